@@ -1,0 +1,30 @@
+#pragma once
+// The words on the command line. The five switches are whole words compared with case, in any
+// order and repeated at will; other words are ignored. The developer options (simulated devices,
+// transfer trace) start with "--".
+
+#include <string>
+#include <vector>
+
+namespace vt {
+
+struct CommandLine {
+    bool destroy = false;
+    bool destroyDelete = false;
+    bool hide = false;
+    bool demo = false;
+    bool beta = false;
+
+    // --simulate, --simulate=keyboard, --simulate=mousepad
+    bool simulateKeyboard = false;
+    bool simulateMousePad = false;
+    std::string simulateState;  // --simulate-state DIR
+    std::string traceHid;       // --trace-hid FILE
+
+    bool Simulated() const { return simulateKeyboard || simulateMousePad; }
+};
+
+// `args` excludes the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace vt

@@ -1,0 +1,28 @@
+#include <QApplication>
+#include <exception>
+
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/plain_message.h"
+#include "app/program_folders.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The program lives in the notification area: closing the window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+        const vt::ProgramFolders folders = vt::ResolveProgramFolders(
+            QCoreApplication::applicationDirPath().toStdString(), vt::UserConfigHome());
+        vt::TForm1 form(vt::ParseCommandLine(args), folders);
+        if (form.Terminating()) return 0;
+        form.FinishStartup();
+        const int rc = QApplication::exec();
+        form.FormDestroy();
+        return rc;
+    } catch (const std::exception& e) {
+        vt::ShowPlainMessage(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}

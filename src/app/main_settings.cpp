@@ -1,0 +1,31 @@
+#include "main_settings.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/ini_file.h"
+
+namespace vt {
+
+MainSettings ReadMainSettings(const std::string& configFolder) {
+    IniFile ini;
+    ini.Load(configFolder + kMainSettingsFile);
+    MainSettings s;
+    s.www = ini.ReadString("Setting", "WWW");
+    s.language = ini.ReadInteger("Setting", "Language", -1);
+    return s;
+}
+
+void DeleteProgramDataFiles(const std::string& configFolder) {
+    for (const char* name : kUserDataFiles) {
+        std::error_code ec;
+        std::filesystem::remove(configFolder + name, ec);
+    }
+}
+
+void RemoveFolderIfEmpty(const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_empty(folder, ec) && !ec) std::filesystem::remove(folder, ec);
+}
+
+}  // namespace vt

@@ -1,0 +1,35 @@
+#pragma once
+// config/Config_Main.ini: section "Setting" with WWW (support address, read only) and Language.
+
+#include <string>
+
+namespace vt {
+
+struct MainSettings {
+    std::string www;
+    int language = -1;
+};
+
+inline constexpr const char* kMainSettingsFile = "Config_Main.ini";
+
+MainSettings ReadMainSettings(const std::string& configFolder);
+
+// Files of the program itself that DeleteUserData removes (device kinds remove their own).
+inline constexpr const char* kUserDataFiles[] = {"Config_Main.ini", "lightSyncData.bin",
+                                                 "customDefineColor.txt", "macro.ryn"};
+
+// Deletes the program's user data files, skipping any that cannot be deleted; `deviceFiles`
+// runs between the files and the removal of the config folder, which happens only when empty.
+template <typename DeviceFiles>
+void DeleteUserData(const std::string& configFolder, DeviceFiles&& deviceFiles);
+void DeleteProgramDataFiles(const std::string& configFolder);
+void RemoveFolderIfEmpty(const std::string& folder);
+
+template <typename DeviceFiles>
+void DeleteUserData(const std::string& configFolder, DeviceFiles&& deviceFiles) {
+    DeleteProgramDataFiles(configFolder);
+    deviceFiles();
+    RemoveFolderIfEmpty(configFolder);
+}
+
+}  // namespace vt

@@ -1,0 +1,12 @@
+#pragma once
+// The plain messages shown before any skinned window exists ("Application Init Fail!!" ...).
+
+#include <QString>
+
+namespace vt {
+
+// A standard message box with the application title. Where no screen can show it (the offscreen
+// and minimal platforms), the text goes to standard error instead of blocking on an unseen box.
+void ShowPlainMessage(const QString& text);
+
+}  // namespace vt

@@ -1,0 +1,49 @@
+#include "program_folders.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace vt {
+
+namespace {
+
+std::string WithSlash(std::filesystem::path p) {
+    std::string s = p.lexically_normal().string();
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+}  // namespace
+
+ProgramFolders ResolveProgramFolders(const std::filesystem::path& programFolder,
+                                     const std::filesystem::path& userConfigHome) {
+    ProgramFolders f;
+    f.program = WithSlash(programFolder);
+    f.skins = f.program + "skins/";
+    f.download = f.program + "download/";
+    f.font = f.program + "font/";
+    const std::filesystem::path local = programFolder / "config";
+    std::error_code ec;
+    const bool localUsable = std::filesystem::is_directory(local, ec)
+                                 ? ::access(local.c_str(), W_OK) == 0
+                                 : ::access(programFolder.c_str(), W_OK) == 0;
+    f.config = localUsable ? WithSlash(local) : WithSlash(userConfigHome / "VarkossTallyhall");
+    return f;
+}
+
+bool EnsureFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
+}
+
+std::filesystem::path UserConfigHome() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config";
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace vt

@@ -1,0 +1,31 @@
+#pragma once
+// The folders the program works in, all found from the executable's folder: skins/ (read-only
+// skin data), config/ (user data, created on first save), download/ and font/. When the program
+// folder is not writable (an installed copy), config/ lives in the user's configuration folder.
+// Every folder path ends with a '/'.
+
+#include <filesystem>
+#include <string>
+
+namespace vt {
+
+struct ProgramFolders {
+    std::string program;
+    std::string skins;
+    std::string config;
+    std::string download;
+    std::string font;
+};
+
+// `programFolder` is the executable's folder; `userConfigHome` the user's configuration folder
+// (XDG_CONFIG_HOME or ~/.config).
+ProgramFolders ResolveProgramFolders(const std::filesystem::path& programFolder,
+                                     const std::filesystem::path& userConfigHome);
+
+// Creates the config folder if needed; false when it cannot be made.
+bool EnsureFolder(const std::string& folder);
+
+// The user's configuration folder from the environment.
+std::filesystem::path UserConfigHome();
+
+}  // namespace vt

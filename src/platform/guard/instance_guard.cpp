@@ -1,0 +1,154 @@
+#include "instance_guard.h"
+
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <array>
+#include <csignal>
+#include <cerrno>
+
+namespace vt {
+
+namespace {
+
+constexpr int kMessageSize = 10;  // u32 message, u16 short parameter, i32 long parameter
+
+std::array<char, kMessageSize> Encode(const InstanceMessage& m) {
+    std::array<char, kMessageSize> out{};
+    const auto put = [&out](int at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(0, m.message, 4);
+    put(4, m.shortParam, 2);
+    put(6, static_cast<std::uint32_t>(m.longParam), 4);
+    return out;
+}
+
+InstanceMessage Decode(const QByteArray& b) {
+    const auto get = [&b](int at, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + i])) << (8 * i);
+        return v;
+    };
+    InstanceMessage m;
+    m.message = get(0, 4);
+    m.shortParam = static_cast<std::uint16_t>(get(4, 2));
+    m.longParam = static_cast<std::int32_t>(get(6, 4));
+    return m;
+}
+
+bool PeerIsSameUser(qintptr fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+    return cred.uid == ::getuid();
+}
+
+QString SafeFileName(const QString& name) {
+    QString out;
+    for (const QChar c : name) out += (c.isLetterOrNumber() || c == '-') ? c : QChar('_');
+    return out;
+}
+
+}  // namespace
+
+InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
+    : QObject(parent),
+      // The runtime folder is private to the user (mode 0700), so only the same user's
+      // processes can find the socket; connections are checked besides.
+      folder_(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)),
+      base_(SafeFileName(name)) {}
+
+InstanceGuard::~InstanceGuard() { Release(); }
+
+QString InstanceGuard::LockPath() const { return folder_ + "/" + base_ + ".lock"; }
+QString InstanceGuard::SocketPath() const { return folder_ + "/" + base_ + ".socket"; }
+
+InstanceGuard::State InstanceGuard::Acquire() {
+    if (folder_.isEmpty() || !QDir().mkpath(folder_)) return State::Failed;
+    lock_ = std::make_unique<QLockFile>(LockPath());
+    // A lock whose process is gone is stale at once; a live owner keeps it however old it is.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) return State::Owner;
+    const auto error = lock_->error();
+    lock_.reset();
+    return error == QLockFile::LockFailedError ? State::OtherRunning : State::Failed;
+}
+
+bool InstanceGuard::Listen() {
+    if (!lock_ || !lock_->isLocked()) return false;
+    // We own the lock, so a socket file left here belongs to a crashed instance.
+    QLocalServer::removeServer(SocketPath());
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_.get(), &QLocalServer::newConnection, this, &InstanceGuard::OnNewConnection);
+    return server_->listen(SocketPath());
+}
+
+void InstanceGuard::OnNewConnection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        socket->setParent(this);
+        if (!PeerIsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->bytesAvailable() >= kMessageSize)
+                emit MessageReceived(Decode(socket->read(kMessageSize)));
+        });
+    }
+}
+
+qint64 InstanceGuard::OwnerPid() const {
+    QLockFile probe(LockPath());
+    qint64 pid = 0;
+    QString host, app;
+    return probe.getLockInfo(&pid, &host, &app) ? pid : 0;
+}
+
+bool InstanceGuard::Send(const InstanceMessage& msg) const {
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath());
+    if (!socket.waitForConnected(1000)) return false;
+    const auto bytes = Encode(msg);
+    socket.write(bytes.data(), bytes.size());
+    const bool ok = socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return ok;
+}
+
+void InstanceGuard::Release() {
+    if (server_) {
+        server_->close();
+        server_.reset();
+    }
+    if (lock_) {
+        lock_->unlock();
+        lock_.reset();
+    }
+}
+
+bool ProcessStillRunningAfter(qint64 pid, int ms) {
+    if (pid <= 0) return false;
+    const auto alive = [pid] {
+        return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (alive()) {
+        if (timer.elapsed() >= ms) return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+}  // namespace vt

@@ -1,0 +1,180 @@
+// The single-instance rules with real processes: the built program is copied into a fresh
+// folder per test (so its config/ is private) and runs offscreen with a private runtime folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "app/main_settings.h"
+#include "app/main_window.h"
+#include "platform/atomic_file.h"
+#include "support/temp_dir.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        return a;
+    }();
+    (void)app;
+}
+
+template <typename Pred>
+bool WaitFor(Pred pred, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class InstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        App() = AppState{};
+        prog_ = dir_ / "prog";
+        fs::create_directories(prog_);
+        fs::copy_file(VT_PROGRAM_BINARY, prog_ / "VarkossTallyhall");
+        const fs::path skins = fs::path(VT_PROGRAM_BINARY).parent_path() / "skins";
+        if (fs::exists(skins)) fs::create_directory_symlink(skins, prog_ / "skins");
+        fs::create_directories(dir_ / "run");
+        ::chmod((dir_ / "run").c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir_ / "run").string()));
+        qputenv("HOME", QByteArray::fromStdString((dir_ / "home").string()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_ / "home/.config").string()));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        guard_ = std::make_unique<InstanceGuard>(kSemaphoreName);
+    }
+    void TearDown() override {
+        if (first_.state() != QProcess::NotRunning) {
+            first_.kill();
+            first_.waitForFinished();
+        }
+    }
+
+    void StartFirst(const QStringList& args = {}) {
+        first_.start(Program(), args);
+        ASSERT_TRUE(first_.waitForStarted());
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(guard_->SocketPath().toStdString()); }));
+    }
+    struct Run {
+        int exitCode;
+        qint64 ms;
+    };
+    Run RunSecond(const QStringList& args) {
+        QProcess second;
+        QElapsedTimer t;
+        t.start();
+        second.start(Program(), args);
+        // Pump while waiting so an in-process first instance can answer.
+        EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+        return {second.exitCode(), t.elapsed()};
+    }
+    bool FirstEnds(int ms) {
+        return WaitFor([&] { return first_.state() == QProcess::NotRunning; }, ms);
+    }
+    bool FirstRunsAfter(int ms) { return !FirstEnds(ms); }
+    void WriteUserData() {
+        fs::create_directories(prog_ / "config");
+        for (const char* name : kUserDataFiles)
+            WriteFileAtomic(prog_ / "config" / name, std::string_view("data"));
+    }
+    QString Program() const { return QString::fromStdString((prog_ / "VarkossTallyhall").string()); }
+
+    test::TempDir dir_;
+    fs::path prog_;
+    QProcess first_;
+    std::unique_ptr<InstanceGuard> guard_;
+};
+
+TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
+    ProgramFolders folders;
+    folders.program = folders.config = (dir_ / "inproc/").string();
+    TForm1 form(CommandLine{}, folders);
+    ASSERT_FALSE(form.Terminating());
+    form.FinishStartup();
+    ASSERT_FALSE(form.isVisible());
+
+    const Run run = RunSecond({});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_GE(run.ms, 200);
+    EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 2000));
+}
+
+TEST_F(InstanceTest, WrongCaseDestroyOrDestroyDeleteAloneLeaveItRunning) {
+    StartFirst();
+    WriteUserData();
+    for (const QStringList& args : {QStringList{"destroy"}, QStringList{"DestroyDelete"}}) {
+        EXPECT_EQ(RunSecond(args).exitCode, 0);
+        EXPECT_TRUE(FirstRunsAfter(300)) << args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(fs::exists(prog_ / "config" / "macro.ryn"));
+}
+
+TEST_F(InstanceTest, DestroyWithNothingRunningTouchesNothing) {
+    const Run run = RunSecond({"Destroy", "DestroyDelete"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(fs::exists(prog_ / "config"));
+    // Nothing is left listening.
+    EXPECT_FALSE(guard_->Send({WM_APP_SHOW_REQUEST, kRequestCode, kRequestGuard}));
+}
+
+TEST_F(InstanceTest, DestroyEndsTheRunningInstance) {
+    StartFirst();
+    WriteUserData();
+    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
+    EXPECT_TRUE(FirstEnds(1000));
+    EXPECT_EQ(first_.exitCode(), 0);
+    EXPECT_TRUE(fs::exists(prog_ / "config" / "Config_Main.ini"));
+}
+
+TEST_F(InstanceTest, DestroyDeleteRemovesTheUserDataAndTheEmptyFolder) {
+    StartFirst();
+    WriteUserData();
+    EXPECT_EQ(RunSecond({"DestroyDelete", "Destroy"}).exitCode, 0);
+    EXPECT_TRUE(FirstEnds(1000));
+    EXPECT_FALSE(fs::exists(prog_ / "config"));
+}
+
+TEST_F(InstanceTest, ForgedRequestsChangeNothing) {
+    StartFirst();
+    const InstanceMessage forged[] = {
+        {WM_APP_CLOSE_REQUEST, kRequestCode, kRequestGuard + 1},
+        {WM_APP_CLOSE_REQUEST, 0x1234, kRequestGuard},
+        {WM_APP_PROFILE_SWITCH, 0x0003, kRequestGuard},
+    };
+    for (const InstanceMessage& msg : forged) EXPECT_TRUE(guard_->Send(msg));
+    EXPECT_TRUE(FirstRunsAfter(500));
+    EXPECT_TRUE(guard_->Send({WM_APP_CLOSE_REQUEST, kRequestCode, kRequestGuard}));
+    EXPECT_TRUE(FirstEnds(5000));
+}
+
+TEST_F(InstanceTest, GuardOfACrashedInstanceDoesNotBlockTheNextStart) {
+    StartFirst();
+    ::kill(static_cast<pid_t>(first_.processId()), SIGKILL);
+    ASSERT_TRUE(first_.waitForFinished());
+    StartFirst();
+    EXPECT_TRUE(FirstRunsAfter(300));
+}
+
+}  // namespace
+}  // namespace vt

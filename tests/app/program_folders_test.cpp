@@ -1,0 +1,64 @@
+#include "app/program_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/main_settings.h"
+#include "platform/atomic_file.h"
+#include "support/temp_dir.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProgramFolders, ConfigBesideTheProgramWhenWritable) {
+    test::TempDir dir;
+    const ProgramFolders f = ResolveProgramFolders(dir.path(), dir / "home");
+    EXPECT_EQ(f.skins, dir.path().string() + "/skins/");
+    EXPECT_EQ(f.config, dir.path().string() + "/config/");
+    EXPECT_EQ(f.font, dir.path().string() + "/font/");
+}
+
+TEST(ProgramFolders, ConfigFallsBackToTheUserFolderWhenProgramFolderIsReadOnly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+    test::TempDir dir;
+    fs::create_directory(dir / "prog");
+    fs::permissions(dir / "prog", fs::perms::owner_read | fs::perms::owner_exec);
+    const ProgramFolders f = ResolveProgramFolders(dir / "prog", dir / "home");
+    EXPECT_EQ(f.config, (dir / "home").string() + "/VarkossTallyhall/");
+    fs::permissions(dir / "prog", fs::perms::owner_all);
+}
+
+TEST(MainSettings, DefaultsAndValues) {
+    test::TempDir dir;
+    const std::string config = dir.path().string() + "/";
+    EXPECT_EQ(ReadMainSettings(config).language, -1);
+    EXPECT_EQ(ReadMainSettings(config).www, "");
+    ASSERT_TRUE(WriteFileAtomic(dir / kMainSettingsFile,
+                                std::string_view("[setting]\nwww = http://x.invalid\nLanguage=3\n")));
+    EXPECT_EQ(ReadMainSettings(config).language, 3);
+    EXPECT_EQ(ReadMainSettings(config).www, "http://x.invalid");
+}
+
+TEST(MainSettings, DeleteUserDataRemovesOnlyItsFilesAndAnEmptyFolder) {
+    test::TempDir dir;
+    const std::string config = dir.path().string() + "/config/";
+    fs::create_directory(config);
+    for (const char* name : kUserDataFiles) WriteFileAtomic(config + name, std::string_view("x"));
+    bool devicesAsked = false;
+    DeleteUserData(config, [&] { devicesAsked = true; });
+    EXPECT_TRUE(devicesAsked);
+    EXPECT_FALSE(fs::exists(config));
+
+    fs::create_directory(config);
+    WriteFileAtomic(config + "macro.ryn", std::string_view("x"));
+    WriteFileAtomic(config + "mine.txt", std::string_view("keep"));
+    DeleteUserData(config, [] {});
+    EXPECT_FALSE(fs::exists(config + "macro.ryn"));
+    EXPECT_TRUE(fs::exists(config + "mine.txt"));
+}
+
+}  // namespace
+}  // namespace vt

@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test sanitize fuzz tidy check bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -17,8 +17,25 @@ build: configure
 run: build
 	@tools/run.sh $(BUILD)
 
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole test suite again under AddressSanitizer (with leak detection) and UBSan.
+sanitize: deps
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DVT_SANITIZE=ON"
+
+fuzz: deps
+	@tools/fuzz.sh
+
+tidy: configure
+	@tools/tidy.sh $(BUILD)
+
+# What CI checks beyond `make test`, for running before a push.
+check: test sanitize tidy
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

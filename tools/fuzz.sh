@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target with clang and runs each for FUZZ_SECONDS on a copy of its seed
+# corpus. A crash, leak or sanitizer finding fails the run; the input is kept in build-fuzz/findings.
+set -euo pipefail
+seconds=${FUZZ_SECONDS:-60}
+build=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVT_FUZZ=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzzers
+mkdir -p "$build/findings"
+status=0
+for fuzzer in "$build"/fuzz/*; do
+    [ -x "$fuzzer" ] || continue
+    name=$(basename "$fuzzer")
+    seeds=$(find fuzz -type d -path "*/corpus/$name" | head -n 1)
+    work="$build/corpus/$name"
+    mkdir -p "$work"
+    [ -n "$seeds" ] && cp -r "$seeds"/. "$work"/
+    echo "fuzzing $name for ${seconds}s"
+    if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$build/findings/$name-" -print_final_stats=0 "$work" \
+        >"$build/findings/$name.log" 2>&1; then
+        echo "FUZZ FAILURE in $name:"; tail -n 40 "$build/findings/$name.log"
+        status=1
+    fi
+done
+exit $status

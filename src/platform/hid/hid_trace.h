@@ -1,0 +1,58 @@
+#pragma once
+// Transfer tracing for any HID backend: the controller reports every report that passes, and a
+// trace sink records it. HidTraceFile writes the lines of `--trace-hid FILE`:
+//   <ms> <device> <out|in|fget|fset> <report-id> <hex>
+// milliseconds since the trace started, the device's role name, the report id in decimal, the
+// bytes after the report id as lower-case hex pairs; a failed transfer's line ends with " !".
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace vt::hid {
+
+class HidDevice;
+
+enum class TraceKind { Out, In, FeatureGet, FeatureSet };
+
+class HidTraceSink {
+public:
+    virtual ~HidTraceSink() = default;
+    // `report` starts with the report id byte.
+    virtual void OnTransfer(const HidDevice& device, TraceKind kind,
+                            std::span<const std::uint8_t> report, bool ok) = 0;
+};
+
+// The role name of a device in the trace: "keyboard", "keyboard-boot", "mousepad",
+// "mousepad-boot", or "vvvv:pppp" (hex) for anything else.
+std::string TraceDeviceName(const HidDevice& device);
+
+// One trace line without its line feed.
+std::string FormatTraceLine(std::int64_t ms, const std::string& device, TraceKind kind,
+                            std::span<const std::uint8_t> report, bool ok);
+
+// Keeps the trace in memory and writes the whole file (through a temporary file and a rename)
+// a quarter of a second after the last line and when destroyed.
+class HidTraceFile : public QObject, public HidTraceSink {
+    Q_OBJECT
+public:
+    explicit HidTraceFile(std::filesystem::path path, QObject* parent = nullptr);
+    ~HidTraceFile() override;
+
+    void OnTransfer(const HidDevice& device, TraceKind kind, std::span<const std::uint8_t> report,
+                    bool ok) override;
+    bool Flush();
+    const std::string& Text() const { return text_; }
+
+private:
+    std::filesystem::path path_;
+    std::string text_;
+    QElapsedTimer clock_;
+    QTimer flushTimer_;
+};
+
+}  // namespace vt::hid

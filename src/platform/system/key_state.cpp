@@ -9,17 +9,12 @@ namespace vt {
 
 namespace {
 
-// One connection for the whole run: the state is asked for on every pointer event.
+// One connection for the whole run: the state is asked for on every pointer event. It is left
+// for the system to close at exit, when the server may already be gone.
 Display* SharedDisplay() {
-    struct Connection {
-        Display* display = nullptr;
-        ~Connection() {
-            if (display) XCloseDisplay(display);
-        }
-    };
-    static Connection connection;
-    if (!connection.display) connection.display = XOpenDisplay(nullptr);
-    return connection.display;
+    static Display* display = nullptr;
+    if (!display) display = XOpenDisplay(nullptr);
+    return display;
 }
 
 std::vector<KeySym> KeySymsOf(int vk) {

@@ -186,8 +186,11 @@ struct ReverseTables {
         }
         // Usage 0x32 (the non-US "#~" key) is the "\|" key above Enter on most boards.
         if (keyboard[0x32].row == 0) keyboard[0x32] = keyboard[0x31];
-        if (keyboard[0x91].row == 113) keyboard[0x91] = {keyboard[0x91].name, 241, kKeyExtended};
-        if (keyboard[0x90].row == 114) keyboard[0x90] = {keyboard[0x90].name, 242, kKeyExtended};
+        // The Korean keys are known by the scan codes they report.
+        for (int scan : {kHanjaScanCode, kHangulScanCode}) {
+            CodeEntry& entry = keyboard[kRows[scan - kKoreanRowOffset].plain.code];
+            if (entry.row == scan - kKoreanRowOffset) entry = {entry.name, scan, kKeyExtended};
+        }
     }
 };
 

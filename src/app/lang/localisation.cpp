@@ -95,6 +95,7 @@ void Localisation::ChooseFont(const QStringList& installedFamilies) {
         PlatformFontFaces(current.id) + PlatformFontFaces(system.id),
     };
     auto addFontFile = [this](const QString& file) {
+        if (setup_.fontFolder.empty()) return false;  // never a path from the working folder
         const QString path =
             QDir(QString::fromStdString(setup_.fontFolder.string())).filePath(file);
         return QFileInfo::exists(path) && addedFont_.Add(path);

@@ -30,7 +30,7 @@ std::vector<LanguageMenuEntry> LanguageMenu();
 
 struct LocalisationSetup {
     QString systemLocale;                            // empty: SystemLocaleName()
-    std::filesystem::path fontFolder;                // where a table's font file is looked for
+    std::filesystem::path fontFolder;                // font/ of the program; empty: no font files
     std::function<QStringList()> installedFamilies;  // empty: the system's font families
 };
 

@@ -1,0 +1,210 @@
+#pragma once
+// TClassDevice: the base of every supported device kind. It holds the HID device it claimed from
+// the controller, the connection bookkeeping (attach, detach, firmware-version gate), the report
+// transfers (hid_transport.cpp), the bound application paths of the five profiles, the device's
+// skin pages and the firmware offer of the online update. Everything that differs between kinds
+// is one of the 51 virtual operations below, declared in their fixed slot order.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QString>
+#include <QStringList>
+
+#include "device/bound_app_path.h"
+#include "device/device_page.h"
+#include "platform/hid/hid_controller.h"
+
+class QWidget;
+
+namespace vt {
+
+// Records owned by other parts of the program, passed through device operations.
+struct KeyFunctionRecord;     // the 300-byte key-function record
+struct ColourDialogSettings;  // the colour dialog's settings record
+struct LightSyncRecord;       // the 48-byte light-sync record
+
+// One entry of a device's page table: language rows of the tab caption and the page caption.
+struct PageTableEntry {
+    std::int32_t tabRow;
+    std::int32_t captionRow;
+};
+
+class TClassDevice {
+public:
+    static constexpr int kProfileCount = 5;
+    static constexpr int kPageCount = 4;
+
+    TClassDevice(std::uint16_t vendor, std::uint16_t product);
+    TClassDevice(const TClassDevice&) = delete;
+    TClassDevice& operator=(const TClassDevice&) = delete;
+
+    // The controller the device claims its HID device from (set once by the registry).
+    void SetHidController(hid::HidController* controller) { controller_ = controller; }
+
+    // --- non-virtual operations --------------------------------------------------------------
+    bool IsVirtual() const { return virtualDevice || vendorId < 0 || productId < 0; }
+    void SetVirtual(bool value) { virtualDevice = value; }
+    bool IsOpen() const;
+    bool IsAvailable(bool requireSetup) const;
+    void GetProductName(QString& out) const { out = IsOpen() ? productName : QString(); }
+    int UpdateConnection();
+    void SelectProfile(int index);
+    void SelectPage(int index);
+    void DestroyPages();
+    void ResetPageHover();
+    void ClearBoundApps();
+    int PageTabRow(int index);
+    int PageCaptionRow(int index);
+
+    // Report transfers (hid_transport.cpp).
+    bool SendCommand(std::uint8_t command, std::uint16_t parameter, const std::uint8_t* data,
+                     int length);
+    bool GetFeatureReport(std::uint8_t reportId, std::uint8_t* data, std::uint16_t length);
+    bool SetFeatureReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t length);
+    bool SendKeepAlive();
+    bool DispatchInputReport(hid::HidDevice* source, std::uint8_t reportId, std::uint16_t size,
+                             const std::uint8_t* data);
+    bool WaitForIoSlot();
+    void MarkIo();
+    // The longest wait for a command's answer (5000 ms; tests shorten it).
+    void SetCommandTimeout(int ms) { commandTimeoutMs_ = ms; }
+
+    // Accessors of the state the registry and the windows read.
+    bool IoEnabled() const { return ioEnabled; }
+    bool IsBusy() const { return busy; }
+    int LastResponse() const { return lastResponse; }
+    void SetLastResponse(int value) { lastResponse = value; }
+    std::int32_t FirmwareVersion() const { return firmwareVersion; }
+    hid::HidDevice* ClaimedHidDevice() const { return hidDevice; }
+    bool IsPolled() const { return polled; }
+    bool IsSetupDone() const { return setupDone; }
+    int ConnectGeneration() const { return connectGeneration; }
+    int ActiveProfile() const { return activeProfile; }
+    int HomeProfile() const { return homeProfile; }
+    int CurrentProfile() const { return currentProfile; }
+    int ShownPage() const { return shownPage; }
+    int RequestedPage() const { return requestedPage; }
+    BoundAppPath& BoundApp(int profile) { return boundApps[profile]; }
+
+    // The firmware offer of the online update.
+    const std::string& OfferedFirmwareFile() const { return offeredFirmwareFile; }
+    std::int32_t OfferedFirmwareVersion() const { return offeredFirmwareVersion; }
+    bool FirmwareOffered() const { return firmwareOffered; }
+    void SetFirmwareOffer(const std::string& file, std::int32_t version);
+    QStringList& UpdateFiles() { return updateFiles; }
+    bool UpdateExcluded() const { return updateExcluded; }
+    void SetUpdateExcluded(bool value) { updateExcluded = value; }
+
+    // --- virtual operations, in slot order -----------------------------------------------------
+    /* 1 */ virtual void OnDetach() {}
+    /* 2 */ virtual void OnAttach() {}
+    /* 3 */ virtual bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                                           std::uint16_t size);
+    /* 4 */ virtual int GetMacroGroup() { return -1; }
+    /* 5 */ virtual void SetMacroGroup(int group);
+    /* 6 */ virtual std::uint8_t CommandReportId() = 0;
+    /* 7 */ virtual std::uint8_t KeepAliveReportId() { return 0; }
+    /* 8 */ virtual ~TClassDevice();
+    /* 9 */ virtual bool MatchesHidDevice(hid::HidDevice& device);
+    /* 10 */ virtual int CheckProfileIndex(int index) { return index; }
+    /* 11 */ virtual void ActivateProfile() {}
+    /* 12 */ virtual int CheckPageIndex(int index) { return index; }
+    /* 13 */ virtual void ShowPage(int index);
+    /* 14 */ virtual int RefreshState(int windowShowing);
+    /* 15 */ virtual void OnMainWindowClose(bool exiting);
+    /* 16 */ virtual void Commit(bool remember);
+    /* 17 */ virtual void ResetToDefault() {}
+    /* 18 */ virtual bool AcceptsProfileFileName(const std::string& path);
+    /* 19 */ virtual bool TransferProfileFile(bool import, int profile, const QString& path);
+    /* 20 */ virtual KeyFunctionRecord* GetAssignment(int key, int profile);
+    /* 21 */ virtual BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex);
+    // The kind's profile record (its first field is the profile name); out: its bound path.
+    /* 22 */ virtual void* GetProfile(int profile, BoundAppPath** outPath);
+    /* 23 */ virtual int GetPages(const PageTableEntry** out);
+    /* 24 */ virtual std::uint8_t* GetSmartKeyData(int key);
+    /* 25 */ virtual int MatchGamePath(int profile, const QString& path);
+    // Builds the pages; the result is non-zero on success (a kind returns its page bit mask).
+    /* 26 */ virtual int BuildPages(const std::string& skinsFolder, QWidget* owner, int left,
+                                    int top);
+    /* 27 */ virtual void SetFont(const QString& fontName, int charset);
+    /* 28 */ virtual void ApplyLanguage() {}
+    /* 29 */ virtual void OnWindowMoved() {}
+    /* 30 */ virtual void SendLightSync(const LightSyncRecord* record, bool final, bool deferred);
+    /* 31 */ virtual void ApplyLightingEdit(const ColourDialogSettings* settings);
+    /* 32 */ virtual bool IsFullySupported() { return ready; }
+    /* 33 */ virtual bool HasLightSync() { return true; }
+    /* 34 */ virtual bool HasSmartKey() { return false; }
+    /* 35 */ virtual bool HasLightEffectKey() { return false; }
+    /* 36 */ virtual bool HasMacroGroupSwitch() { return false; }
+    /* 37 */ virtual bool HasDpiShift() { return false; }
+    /* 38 */ virtual std::string FirmwareFileDescription() { return "Hex file"; }
+    /* 39 */ virtual void DeleteDataFiles() = 0;
+    /* 40 */ virtual std::string DeviceImageFile() = 0;
+    /* 41 */ virtual int DisplayNameRow() = 0;
+    /* 42 */ virtual int LightSyncKindMask() = 0;
+    /* 43 */ virtual std::uint16_t MinFirmwareVersion() = 0;
+    /* 44 */ virtual std::uint16_t MaxFirmwareVersion() = 0;
+    /* 45 */ virtual std::string ProfileFileExtension() = 0;
+    /* 46 */ virtual std::string ProfileFileDescription() = 0;
+    /* 47 */ virtual bool SupportsFirmwareUpdate() = 0;
+    /* 48 */ virtual int BootloaderKind() = 0;
+    /* 49 */ virtual std::string FirmwareFileMask() = 0;
+    /* 50 */ virtual std::string FirmwareFileScan() = 0;
+    /* 51 */ virtual const char* FirmwareImageName() = 0;
+
+protected:
+    // The claim test both kinds share: identifiers, top-level usage page and usage, 64-byte
+    // input and output reports, and the command report id among the input and output values.
+    bool MatchesHidDeviceWith(hid::HidDevice& device, std::uint16_t usagePage);
+    // Moves `count` bytes of device memory in chunks of at most 59 bytes, each acknowledged
+    // before the next: command 3 reads (the data arrives as input reports of code 3), `command`
+    // writes `data`. Stops with false at the first chunk that is not acknowledged.
+    bool TransferMemory(std::uint16_t address, std::uint16_t count, const std::uint8_t* data,
+                        std::uint8_t command);
+
+    // Members, in the order the device model declares them.
+    bool busy = false;
+    bool ioEnabled = true;
+    std::int32_t lastResponse = -1;
+    std::int32_t firmwareVersion = -1;
+    QString productName;
+    std::uint32_t lastIoTick = 0;
+    bool virtualDevice = false;
+    std::int32_t connectGeneration = 0;
+    std::int32_t ioGeneration = 0;
+    bool ready = true;
+    std::int32_t vendorId;
+    std::int32_t productId;
+    hid::HidDevice* hidDevice = nullptr;
+    bool polled = false;
+    bool setupDone = false;
+    std::int32_t activeProfile = 0;
+    std::int32_t homeProfile = 0;
+    std::int32_t currentProfile = 0;
+    std::array<BoundAppPath, kProfileCount> boundApps{};
+    std::array<std::unique_ptr<DevicePage>, kPageCount> pages;
+    std::int32_t shownPage = 0;
+    std::int32_t requestedPage = -1;
+    std::string offeredFirmwareFile;
+    QStringList updateFiles;
+    std::int32_t offeredFirmwareVersion = -1;
+    bool firmwareOffered = false;
+    bool updateExcluded = true;
+
+private:
+    void Detach();
+
+    hid::HidController* controller_ = nullptr;
+    // Precise time of the last transfer, for the 2 ms gap (lastIoTick keeps the millisecond tick).
+    std::chrono::steady_clock::time_point lastIoTime_;
+    int commandTimeoutMs_ = 5000;
+};
+
+// Millisecond tick count of the system (monotonic; wraps like a 32-bit tick).
+std::uint32_t TickCount();
+
+}  // namespace vt

@@ -1,0 +1,79 @@
+#include "device/class_device_mouse_pad.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "device/device_runtime.h"
+#include "device/hid_transport.h"
+
+namespace vt {
+namespace {
+
+TClassDeviceMousePad* mousePadInstance = nullptr;
+
+constexpr PageTableEntry kPadPages[] = {{89, 138}};
+
+}  // namespace
+
+TClassDeviceMousePad::TClassDeviceMousePad() : TClassDevice(0x3938, 0x1131) {
+    mousePadInstance = this;
+}
+
+TClassDeviceMousePad::~TClassDeviceMousePad() {
+    if (mousePadInstance == this) mousePadInstance = nullptr;
+}
+
+TClassDeviceMousePad* TClassDeviceMousePad::Instance() { return mousePadInstance; }
+
+bool TClassDeviceMousePad::MatchesHidDevice(hid::HidDevice& device) {
+    return MatchesHidDeviceWith(device, 0xFF32);
+}
+
+bool TClassDeviceMousePad::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
+    return TransferMemory(address, count, nullptr, 3);
+}
+
+bool TClassDeviceMousePad::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
+                                             const std::uint8_t* data) {
+    return data && TransferMemory(address, count, data, 5);
+}
+
+bool TClassDeviceMousePad::ReadDeviceImage() {
+    return SendCommand(1, 0, nullptr, 0) && ReadDeviceMemory(kBlockAddress, kBlockSize);
+}
+
+void TClassDeviceMousePad::OnAttach() {
+    ReadDeviceImage();
+    setupDone = true;
+}
+
+bool TClassDeviceMousePad::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                                             std::uint16_t size) {
+    if (reportId != 4 || size != kInputDataLength) return false;
+    if (data[0] == 1) {
+        std::copy_n(data + 1, 7, image_.begin());
+    } else if (data[0] == 3) {
+        MemoryData memory;
+        if (ParseMemoryData(std::span(data, size), memory) && memory.address >= kBlockAddress &&
+            memory.address - kBlockAddress + memory.bytes.size() <= kBlockSize)
+            std::copy(memory.bytes.begin(), memory.bytes.end(),
+                      image_.begin() + (memory.address - kBlockAddress));
+    }
+    return true;
+}
+
+int TClassDeviceMousePad::GetPages(const PageTableEntry** out) {
+    *out = kPadPages;
+    return 1;
+}
+
+void TClassDeviceMousePad::DeleteDataFiles() {
+    const std::filesystem::path& folder = Runtime().configFolder;
+    if (folder.empty()) return;
+    std::error_code error;
+    std::filesystem::remove(folder / "Config_HVM205.ini", error);
+    for (int i = 1; i <= kProfileCount; ++i)
+        std::filesystem::remove(folder / ("Default" + std::to_string(i) + ".HVM205"), error);
+}
+
+}  // namespace vt

@@ -1,0 +1,19 @@
+#pragma once
+// One skin page of a device's area in the main window, as the device object sees it. The skin
+// engine's page implements it; the device object owns its pages.
+
+#include <QString>
+
+namespace vt {
+
+class DevicePage {
+public:
+    virtual ~DevicePage() = default;
+    virtual void Show() = 0;
+    // The pointer has left the page: drop hover highlights.
+    virtual void ResetHover() = 0;
+    // Applies a bitmap font name and character set, redrawing when they change.
+    virtual void SetFont(const QString& fontName, int charset) = 0;
+};
+
+}  // namespace vt

@@ -1,0 +1,183 @@
+#include "device/hid_transport.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "device/class_device.h"
+#include "device/device_runtime.h"
+#include "device/event_pump.h"
+
+namespace vt {
+
+std::uint16_t BlockSum(std::span<const std::uint8_t> bytes) {
+    std::uint16_t sum = 0x8032;
+    for (std::uint8_t b : bytes) sum = static_cast<std::uint16_t>(sum + b);
+    return sum;
+}
+
+bool BlockSumMatches(std::span<const std::uint8_t> blockAndSum) {
+    if (blockAndSum.size() < 2) return false;
+    const std::size_t n = blockAndSum.size() - 2;
+    const std::uint16_t stored =
+        static_cast<std::uint16_t>(blockAndSum[n] | (blockAndSum[n + 1] << 8));
+    return BlockSum(blockAndSum.first(n)) == stored;
+}
+
+std::vector<std::uint8_t> ComposeCommandReport(std::uint8_t reportId, std::uint8_t command,
+                                               std::uint16_t parameter, const std::uint8_t* data,
+                                               int length, int outputLength) {
+    // A command that does not fit whole in the device's report is not sent cut short.
+    if (length < 0 || length > kMaxCommandData || outputLength > kCommandBufferSize ||
+        outputLength < 5 + (data ? length : 0))
+        return {};
+    std::vector<std::uint8_t> report(kCommandBufferSize, 0);
+    report[0] = reportId;
+    report[1] = command;
+    report[2] = static_cast<std::uint8_t>(parameter);
+    report[3] = static_cast<std::uint8_t>(parameter >> 8);
+    report[4] = static_cast<std::uint8_t>(length);
+    if (data && length > 0) std::memcpy(report.data() + 5, data, static_cast<std::size_t>(length));
+    report.resize(static_cast<std::size_t>(outputLength));
+    return report;
+}
+
+bool ParseMemoryData(std::span<const std::uint8_t> data, MemoryData& out) {
+    if (data.size() < 4) return false;
+    const std::size_t length = std::min<std::size_t>(data[3], kMemoryChunk);
+    if (4 + length > data.size()) return false;
+    out.address = static_cast<std::uint16_t>(data[1] | (data[2] << 8));
+    out.bytes = data.subspan(4, length);
+    return true;
+}
+
+// --- TClassDevice transfers -------------------------------------------------------------------
+
+namespace {
+
+bool IoSuspended(const TClassDevice* device) {
+    const DeviceRuntime& runtime = Runtime();
+    return runtime.firmwareWriting && runtime.firmwareDevice == device;
+}
+
+}  // namespace
+
+void TClassDevice::MarkIo() {
+    lastIoTick = TickCount();
+    lastIoTime_ = std::chrono::steady_clock::now();
+}
+
+bool TClassDevice::WaitForIoSlot() {
+    using namespace std::chrono;
+    constexpr auto kGap = milliseconds(kIoGapMs);
+    while (!Runtime().terminating && IsOpen() && ioGeneration == connectGeneration) {
+        const auto elapsed = steady_clock::now() - lastIoTime_;
+        if (elapsed >= kGap) break;
+        PumpEvents(duration_cast<microseconds>(kGap - elapsed) + microseconds(1));
+    }
+    return ioGeneration == connectGeneration && IsOpen();
+}
+
+bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t parameter,
+                               const std::uint8_t* data, int length) {
+    using namespace std::chrono;
+    busy = true;
+    ioGeneration = connectGeneration;
+    bool result = false;
+    if (hidDevice && length >= 0 && length <= kMaxCommandData && ioEnabled &&
+        !IoSuspended(this) && IsOpen()) {
+        const std::vector<std::uint8_t> report =
+            ComposeCommandReport(CommandReportId(), command, parameter, data, length,
+                                 hidDevice->Info().outputReportLength);
+        lastResponse = -1;
+        bool written = false;
+        if (!report.empty() && WaitForIoSlot())
+            written = hidDevice->WriteOutputReport(report) == static_cast<int>(report.size());
+        MarkIo();
+        if (written) {
+            const auto deadline = steady_clock::now() + milliseconds(commandTimeoutMs_);
+            while (!Runtime().terminating && ioGeneration == connectGeneration && IsOpen() &&
+                   lastResponse != command) {
+                const auto now = steady_clock::now();
+                if (now >= deadline) break;
+                PumpEvents(std::min<microseconds>(duration_cast<microseconds>(deadline - now),
+                                                  milliseconds(50)));
+            }
+            result = ioGeneration == connectGeneration && lastResponse == command;
+        }
+    }
+    busy = false;
+    ioGeneration = connectGeneration;
+    return result;
+}
+
+bool TClassDevice::GetFeatureReport(std::uint8_t reportId, std::uint8_t* data,
+                                    std::uint16_t length) {
+    if (length == 0 || !ioEnabled || IoSuspended(this) || !IsOpen()) return false;
+    ioGeneration = connectGeneration;
+    std::vector<std::uint8_t> buffer(std::size_t{length} + 1, 0);
+    buffer[0] = reportId;
+    bool ok = WaitForIoSlot() && hidDevice->GetFeatureReport(buffer) && buffer[0] == reportId;
+    if (ok && data) std::memcpy(data, buffer.data() + 1, length);
+    MarkIo();
+    ioGeneration = connectGeneration;
+    return ok;
+}
+
+bool TClassDevice::SetFeatureReport(std::uint8_t reportId, const std::uint8_t* data,
+                                    std::uint16_t length) {
+    if (length == 0 || !data || !ioEnabled || IoSuspended(this) || !IsOpen()) return false;
+    ioGeneration = connectGeneration;
+    std::vector<std::uint8_t> buffer(std::size_t{length} + 1);
+    buffer[0] = reportId;
+    std::memcpy(buffer.data() + 1, data, length);
+    const bool ok = WaitForIoSlot() && hidDevice->SetFeatureReport(buffer);
+    MarkIo();
+    ioGeneration = connectGeneration;
+    return ok;
+}
+
+bool TClassDevice::SendKeepAlive() {
+    const std::uint8_t id = KeepAliveReportId();
+    if (id == 0) return false;
+    const std::uint32_t tick = TickCount();
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(tick),
+                                   static_cast<std::uint8_t>(tick >> 8),
+                                   static_cast<std::uint8_t>(tick >> 16),
+                                   static_cast<std::uint8_t>(tick >> 24)};
+    return SetFeatureReport(id, bytes, sizeof bytes);
+}
+
+bool TClassDevice::DispatchInputReport(hid::HidDevice* source, std::uint8_t reportId,
+                                       std::uint16_t size, const std::uint8_t* data) {
+    if (Runtime().terminating || !ioEnabled || !source || source != hidDevice || !IsOpen())
+        return false;
+    if (size == 0 || !data || !HandleInputReport(reportId, data, size)) return false;
+    lastResponse = data[0];
+    return true;
+}
+
+bool TClassDevice::TransferMemory(std::uint16_t address, std::uint16_t count,
+                                  const std::uint8_t* data, std::uint8_t command) {
+    std::size_t done = 0;
+    while (done < count) {
+        const int chunk = static_cast<int>(std::min<std::size_t>(count - done, kMemoryChunk));
+        const bool ok = data ? SendCommand(command, address, data + done, chunk)
+                             : SendCommand(3, address, nullptr, chunk);
+        if (!ok) return false;
+        address = static_cast<std::uint16_t>(address + chunk);
+        done += static_cast<std::size_t>(chunk);
+    }
+    return true;
+}
+
+bool TClassDevice::MatchesHidDeviceWith(hid::HidDevice& device, std::uint16_t usagePage) {
+    const hid::HidDeviceInfo& info = device.Info();
+    const std::uint8_t reportId = CommandReportId();
+    return device.IsPluggedIn() && info.vendorId == vendorId && info.productId == productId &&
+           info.usagePage == usagePage && info.usage == usagePage &&
+           info.inputReportLength == kReportLength && info.outputReportLength == kReportLength &&
+           info.inputValueReportIds.contains(reportId) &&
+           info.outputValueReportIds.contains(reportId);
+}
+
+}  // namespace vt

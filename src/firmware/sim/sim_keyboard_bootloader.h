@@ -1,0 +1,78 @@
+#pragma once
+// The keyboard as its bootloader sees it: the keyboard's own interface and the bootloader
+// interface (usage page 0x01FF, report id 5) over a 64 KiB flash. The bootloader unlocks with
+// the unlock sequence, initialises, erases 4 KiB blocks, programs (bits only go from 1 to 0),
+// reads and compares, refuses its own range 0xF000..0xFFFF (status 4), answers fillers, and
+// restarts the keyboard with a new bus identity.
+
+#include <optional>
+#include <vector>
+
+#include "firmware/hex_parser.h"
+#include "firmware/kind1_packet.h"
+#include "firmware/sim/sim_device_model.h"
+#include "firmware/sim/sim_scheduler.h"
+
+namespace vt::firmware::sim {
+
+struct SimKeyboardOptions {
+    bool bootloaderInterface = true;
+    int replyLatencyMs = 0;
+    // Replies take slowReplyLatencyMs unless this many filler packets follow the request.
+    int fillersForFastReply = 0;
+    int slowReplyLatencyMs = 20;
+    int restartDelayMs = 20;       // from the restart command until the keyboard leaves
+    int reenumerateDelayMs = 300;  // from leaving until it is back
+    // The keyboard leaves the bus for good once it has taken this many output reports.
+    std::optional<int> unplugAfterOutputs;
+};
+
+class SimKeyboardBootloader final : public SimDeviceModel {
+  public:
+    static constexpr std::uint16_t kVendorId = 0x3938;
+    static constexpr std::uint16_t kProductId = 0x1130;
+    static constexpr std::uint32_t kOwnRangeStart = 0xF000;
+
+    explicit SimKeyboardBootloader(SimScheduler& scheduler, SimKeyboardOptions options = {});
+
+    void AddFault(const SimFault& fault) { faults_.push_back(fault); }
+    FirmwareImageBytes& Flash() { return flash_; }
+    // Every packet the bootloader interface took, in order.
+    const std::vector<kind1::Packet>& Received() const { return received_; }
+    int Restarts() const { return restarts_; }
+    void Unplug();
+
+    std::vector<SimHidDevice> Devices() const override;
+    std::optional<SimHidDevice> ApplicationDevice() const override;
+    bool OutputReport(int handle, std::span<const std::uint8_t> report) override;
+    bool FeatureReport(int handle, std::span<const std::uint8_t> report) override;
+    bool StringDescriptor(int handle, int index) override;
+
+  private:
+    HidDeviceInfo Info(std::uint16_t usagePage, std::uint16_t usage, std::uint8_t reportId) const;
+    void Answer(const kind1::Packet& request);
+    int Execute(kind1::Packet& reply);
+    void ScheduleReply(const kind1::Packet& reply, int delayMs);
+    void PlugIn();
+    void Leave();
+
+    SimScheduler& scheduler_;
+    SimKeyboardOptions options_;
+    FirmwareImageBytes flash_{};
+    std::vector<SimFault> faults_;
+    std::vector<kind1::Packet> received_;
+    bool present_ = false;
+    int appHandle_ = 0;
+    int bootHandle_ = 0;
+    std::uint32_t busIdentity_ = 0x0105;
+    std::size_t unlockStep_ = 0;
+    bool initialised_ = false;
+    int outputs_ = 0;
+    int restarts_ = 0;
+    // The reply waiting for its fillers.
+    int pendingToken_ = 0;
+    int fillersSeen_ = 0;
+    std::optional<kind1::Packet> pending_;
+};
+
+}  // namespace vt::firmware::sim

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "firmware/bootloader_kind2.h"
+#include "firmware/bootloader_values.h"
+#include "firmware/sim/sim_mousepad_bootloader.h"
+#include "firmware/sim/test_bootloader_link.h"
+#include "progress_recorder.h"
+#include "test_image.h"
+
+namespace vt::firmware {
+namespace {
+
+using sim::SimFault;
+using sim::SimFaultKind;
+using sim::SimMousePadBootloader;
+using sim::SimMousePadOptions;
+
+class Kind2Update : public ::testing::Test {
+  protected:
+    void Start(SimMousePadOptions options = {}, const std::vector<SimFault>& faults = {}) {
+        // Each start is a fresh bus: nothing scheduled for an earlier device survives.
+        engine.reset();
+        link.reset();
+        pad.reset();
+        scheduler = std::make_unique<sim::SimScheduler>();
+        pad = std::make_unique<SimMousePadBootloader>(*scheduler, options);
+        for (const auto& fault : faults) pad->AddFault(fault);
+        link = std::make_unique<sim::TestBootloaderLink>(*scheduler, *pad);
+        engine = std::make_unique<BootloaderKind2>(*link, progress);
+        link->onInputReport = [this](std::uint8_t id, std::span<const std::uint8_t> data) {
+            engine->OnInputReport(id, data);
+        };
+        link->onDeviceChange = [this] { engine->OnHidDeviceChange(); };
+        oldFlash = pad->Flash();
+        busBefore = pad->ApplicationDevice()->info.busIdentity;
+    }
+
+    void Run() { engine->UpdateFirmwareKind2(*image); }
+
+    bool RegionHoldsImage() const {
+        return std::equal(image->begin() + 0xC000, image->begin() + 0xF800, pad->Flash().begin());
+    }
+    bool OwnRangeUntouched() const {
+        return std::equal(oldFlash.begin() + 0x3800, oldFlash.end(), pad->Flash().begin() + 0x3800);
+    }
+
+    std::unique_ptr<sim::SimScheduler> scheduler;
+    std::unique_ptr<SimMousePadBootloader> pad;
+    std::unique_ptr<sim::TestBootloaderLink> link;
+    test::ProgressRecorder progress;
+    std::unique_ptr<BootloaderKind2> engine;
+    // A mouse pad image holds data only in the region the bootloader writes.
+    std::unique_ptr<FirmwareImageBytes> image = [] {
+        auto bytes = test::PatternImage(5);
+        std::fill(bytes->begin(), bytes->begin() + 0xC000, 0xFF);
+        std::fill(bytes->begin() + 0xF800, bytes->end(), 0xFF);
+        return bytes;
+    }();
+    std::array<std::uint8_t, SimMousePadBootloader::kFlashSize> oldFlash{};
+    std::uint32_t busBefore = 0;
+};
+
+TEST_F(Kind2Update, WritesTheRegionAndRestarts) {
+    Start();
+    Run();
+    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 291, 293}));
+    EXPECT_TRUE(RegionHoldsImage());
+    EXPECT_TRUE(OwnRangeUntouched());
+
+    EXPECT_EQ(pad->CurrentMode(), SimMousePadBootloader::Mode::kPad);
+    EXPECT_NE(pad->ApplicationDevice()->info.busIdentity, busBefore);
+    EXPECT_FALSE(link->HoldsBootloader());
+    EXPECT_EQ(progress.writingChanges, (std::vector<bool>{false}));
+
+    // Three string reads; 28 page erases of five reports; enable, timing, 448 address and data
+    // pairs, disable; 448 reads; restart.
+    EXPECT_EQ(link->Counts().stringReads, 3);
+    EXPECT_EQ(link->Counts().outputReports, 28 * 5 + 2 + 448 * 2 + 1 + 448 + 1);
+    const std::vector<test::ProgressRecorder::Range> ranges = {{0, 0x7000, 0}, {0, 0x3800, 0}};
+    EXPECT_EQ(progress.ranges, ranges);
+    EXPECT_EQ(progress.reachedBeforeComplete, (std::vector<int>{0x7000, 0x3800}));
+}
+
+TEST_F(Kind2Update, PadThatNeverBecomesItsBootloaderWaitsUntilTheEnd) {
+    SimMousePadOptions options;
+    options.entersBootloader = false;
+    Start(options);
+    link->TerminateAt(600000);
+    Run();
+    EXPECT_EQ(progress.rows, (std::vector<int>{285, 286}));
+    EXPECT_GE(scheduler->Now(), 600000u);
+    EXPECT_EQ(link->Counts().outputReports, 0);
+}
+
+TEST_F(Kind2Update, FailuresEndWithValidationFailedAndARestart) {
+    struct Case {
+        const char* what;
+        std::optional<int> unplugAfterOutputs;
+        std::vector<SimFault> faults;
+        bool padBackByItself;
+    };
+    const std::vector<Case> cases = {
+        // Two bytes swapped keep the 16-bit sum: only the byte comparison sees it.
+        {"programmed bytes swapped",
+         std::nullopt,
+         {{SimFaultKind::kVerifyError, kind2::kData, 0xC040, 1}},
+         true},
+        {"read reply never comes",
+         std::nullopt,
+         {{SimFaultKind::kNoReply, kind2::kRead, 0xC100, 1}},
+         true},
+        {"unplugged while writing", 300, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress = {};
+        SimMousePadOptions options;
+        options.unplugAfterOutputs = c.unplugAfterOutputs;
+        Start(options, c.faults);
+        // Unplugged, the pad comes back only when the user plugs it in again.
+        const std::uint64_t replug = scheduler->Now() + 100000;
+        if (!c.padBackByItself) scheduler->At(replug, [this] { pad->PlugInPad(); });
+        Run();
+        EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 290}));
+        EXPECT_EQ(pad->CurrentMode(), SimMousePadBootloader::Mode::kPad);
+        EXPECT_FALSE(link->HoldsBootloader());
+        if (!c.padBackByItself) {
+            EXPECT_GE(scheduler->Now(), replug);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vt::firmware

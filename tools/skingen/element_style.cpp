@@ -149,12 +149,25 @@ void Dropdown(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
     p.restore();
 }
 
+// A radio or check element wider than twice its height carries its own text: the mark sits at
+// the left and the row lights up on hover.
+bool IsTextRow(const QRect& r) { return r.width() > 2 * r.height(); }
+
 QRectF MarkBox(const QRect& r) {
     const double side = std::min(18, std::min(r.width(), r.height()));
-    return QRectF(r.left() + (r.width() - side) / 2.0, r.top() + (r.height() - side) / 2.0, side, side);
+    const double left = IsTextRow(r) ? r.left() + 4 : r.left() + (r.width() - side) / 2.0;
+    return QRectF(left, r.top() + (r.height() - side) / 2.0, side, side);
+}
+
+void RowHover(QPainter& p, const QRect& r, State s) {
+    if (!IsTextRow(r) || (s != State::Over && s != State::Down)) return;
+    QColor bg = kAccent;
+    bg.setAlphaF(s == State::Over ? 0.08 : 0.12);
+    Panel(p, r, 5, QBrush(bg), QColor());
 }
 
 void Radio(QPainter& p, const QRect& r, State s) {
+    RowHover(p, r, s);
     const QRectF b = MarkBox(r);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -176,6 +189,7 @@ void Radio(QPainter& p, const QRect& r, State s) {
 }
 
 void Check(QPainter& p, const QRect& r, State s) {
+    RowHover(p, r, s);
     const QRectF b = MarkBox(r);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -341,6 +355,11 @@ void AddImplicitSubRect(ElementLine& line, const ElementStyle& style) {
         line.b = r.top() + 1;
         line.c = 16;
         line.d = 13;
+    } else if ((style.kind == "radio" || style.kind == "check") && IsTextRow(r)) {
+        line.a = r.left() + 30;
+        line.b = r.top();
+        line.c = r.width() - 32;
+        line.d = r.height();
     } else if (style.kind == "button" && !style.Option("tag").empty()) {
         line.a = r.left() + 44;
         line.b = r.top();

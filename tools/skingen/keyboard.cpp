@@ -305,15 +305,15 @@ void DrawLegend(QPainter& p, const std::string& name, const QString& legend, con
     if (DrawSymbol(p, name, face, c)) return;
     if (legend.isEmpty()) return;
     const QStringList parts = legend.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const bool word = parts.size() == 1 && parts[0].size() > 2;
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(c);
     const QRectF inner = face.adjusted(unit * 0.12, unit * 0.06, -unit * 0.12, -unit * 0.1);
     if (parts.size() == 1) {
-        const double size = word ? unit * 0.26 : unit * (parts[0].size() == 1 ? 0.42 : 0.34);
+        const int n = static_cast<int>(parts[0].size());
+        const double size = n == 1 ? unit * 0.42 : n <= 3 ? unit * 0.3 : unit * 0.24;
         p.setFont(BoldFont(size));
-        p.drawText(inner, word ? (Qt::AlignLeft | Qt::AlignBottom) : Qt::AlignCenter, parts[0]);
+        p.drawText(inner, n <= 3 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignBottom), parts[0]);
     } else {
         p.setFont(BoldFont(unit * 0.3));
         const QRectF top(inner.left(), inner.top(), inner.width(), inner.height() / 2);
@@ -325,9 +325,34 @@ void DrawLegend(QPainter& p, const std::string& name, const QString& legend, con
     p.restore();
 }
 
+// Legends that no national layout changes unless its LEGENDS section says otherwise.
+const std::map<std::string, const char*>& DefaultLegends() {
+    static const std::map<std::string, const char*> legends = {
+        {"KEY_ESC", "Esc"}, {"KEY_F1", "F1"}, {"KEY_F2", "F2"}, {"KEY_F3", "F3"},
+        {"KEY_F4", "F4"}, {"KEY_F5", "F5"}, {"KEY_F6", "F6"}, {"KEY_F7", "F7"},
+        {"KEY_F8", "F8"}, {"KEY_F9", "F9"}, {"KEY_F10", "F10"}, {"KEY_F11", "F11"},
+        {"KEY_F12", "F12"}, {"KEY_PRINTSCREEN", "PrtSc"}, {"KEY_SCROLLLOCK", "ScrLk"},
+        {"KEY_PAUSEBREAK", "Pause"}, {"KEY_BACKSPACE", "Backspace"}, {"KEY_INSERT", "Ins"},
+        {"KEY_HOME", "Home"}, {"KEY_PAGEUP", "PgUp"}, {"KEY_NUMLOCK", "Num"},
+        {"KEY_NDIV", "/"}, {"KEY_NMUL", "*"}, {"KEY_NSUB", "-"}, {"KEY_TAB", "Tab"},
+        {"KEY_DELETE", "Del"}, {"KEY_END", "End"}, {"KEY_PAGEDOWN", "PgDn"},
+        {"KEY_N7", "7"}, {"KEY_N8", "8"}, {"KEY_N9", "9"}, {"KEY_NADD", "+"},
+        {"KEY_CAPSLOCK", "Caps"}, {"KEY_ENTER", "Enter"}, {"KEY_N4", "4"}, {"KEY_N5", "5"},
+        {"KEY_N6", "6"}, {"KEY_LSHIFT", "Shift"}, {"KEY_RSHIFT", "Shift"},
+        {"KEY_UP", "\u25B2"}, {"KEY_N1", "1"}, {"KEY_N2", "2"}, {"KEY_N3", "3"},
+        {"KEY_NENTER", "Ent"}, {"KEY_LCTRL", "Ctrl"}, {"KEY_LALT", "Alt"},
+        {"KEY_RALT", "Alt"}, {"KEY_FN", "Fn"}, {"KEY_APP", "Menu"}, {"KEY_RCTRL", "Ctrl"},
+        {"KEY_LEFT", "\u25C0"}, {"KEY_DOWN", "\u25BC"}, {"KEY_RIGHT", "\u25B6"},
+        {"KEY_N0", "0"}, {"KEY_NDOT", "."}, {"KEY_M1", "M1"}, {"KEY_M2", "M2"},
+        {"KEY_M3", "M3"}, {"KEY_M4", "M4"}, {"KEY_M5", "M5"}};
+    return legends;
+}
+
 QString LegendOf(const KeyboardLayout& layout, const std::string& name) {
     const auto it = layout.legends.find(name);
-    return it == layout.legends.end() ? QString() : it->second;
+    if (it != layout.legends.end()) return it->second;
+    const auto d = DefaultLegends().find(name);
+    return d == DefaultLegends().end() ? QString() : QString::fromUtf8(d->second);
 }
 
 struct CapLook {
@@ -396,11 +421,23 @@ void DrawBody(QPainter& p, const QRect& body, const Frame& f) {
     p.setPen(QPen(QBrush(g), 1.5));
     p.drawLine(QPointF(body.left() + radius, body.top() + 1.5), QPointF(body.right() - radius, body.top() + 1.5));
     p.restore();
-    // logo mark in the top strip
-    const QRectF mark = Units(f, 1.3, -0.8, 2.4, 0.5);
+    // the brand's mark in the top strip
     if (f.unit >= 14) {
-        CentredText(p, mark, QStringLiteral("V/T"), f.unit * 0.34, QColor(0x5C, 0x67, 0x75),
-                    Qt::AlignLeft | Qt::AlignVCenter);
+        const QRectF m = Units(f, 1.3, -0.78, 0.5, 0.45);
+        QPainterPath mark;
+        mark.moveTo(m.left(), m.top());
+        mark.lineTo(m.left() + m.width() * 0.3, m.top());
+        mark.lineTo(m.center().x(), m.top() + m.height() * 0.46);
+        mark.lineTo(m.right() - m.width() * 0.3, m.top());
+        mark.lineTo(m.right(), m.top());
+        mark.lineTo(m.center().x(), m.bottom());
+        mark.closeSubpath();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x4A, 0x55, 0x63));
+        p.drawPath(mark);
+        p.restore();
     }
 }
 

@@ -179,6 +179,13 @@ TEST_F(ForegroundWatcherTest, ReportsNothingWhileSwitchedOff) {
               (std::vector<Event>{{"created", first}, {"created", last}, {"destroyed", last}}));
 }
 
+TEST_F(ForegroundWatcherTest, GoesQuietWhenTheServerGoesAway) {
+    server_.reset();
+    ASSERT_TRUE(WaitFor([&] { return !watcher_->IsAvailable(); }));
+    EXPECT_FALSE(watcher_->IsActive());
+    EXPECT_FALSE(watcher_->SetActive(true));
+}
+
 TEST(ForegroundWatcherWithoutDisplay, StaysInactive) {
     EnsureApplication();
     ForegroundWatcher watcher("unix:9999");

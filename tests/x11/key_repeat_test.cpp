@@ -83,6 +83,18 @@ TEST_F(KeyRepeatTest, RestoreReturnsToTheValuesLastSetPersistently) {
     EXPECT_EQ(ServerValues(), std::make_pair(250u, 33u));
 }
 
+TEST_F(KeyRepeatTest, FailsQuietlyOnceTheServerIsGone) {
+    KeyRepeat repeat(server_->Display());
+    ASSERT_TRUE(repeat.IsAvailable());
+    XCloseDisplay(probe_);
+    probe_ = nullptr;
+    server_.reset();
+
+    EXPECT_FALSE(repeat.SetDelay(2, true));
+    EXPECT_FALSE(repeat.Restore());
+    EXPECT_FALSE(repeat.IsAvailable());
+}
+
 TEST(KeyRepeatWithoutDisplay, DoesNothing) {
     KeyRepeat repeat("unix:9999");
     EXPECT_FALSE(repeat.IsAvailable());

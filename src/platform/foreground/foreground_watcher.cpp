@@ -31,10 +31,9 @@ QString LocalHostName() {
 }  // namespace
 
 ForegroundWatcher::ForegroundWatcher(const QString& displayName, QObject* parent)
-    : QObject(parent) {
-    const QByteArray name = displayName.toLocal8Bit();
-    display_ = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
-    if (!display_) return;
+    : QObject(parent), connection_(displayName.toLocal8Bit().toStdString()) {
+    if (!connection_.Usable()) return;
+    display_ = connection_.Display();
     for (int screen = 0; screen < ScreenCount(display_); ++screen)
         roots_.push_back(RootWindow(display_, screen));
     pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
@@ -44,14 +43,10 @@ ForegroundWatcher::ForegroundWatcher(const QString& displayName, QObject* parent
     connect(notifier_.get(), &QSocketNotifier::activated, this, &ForegroundWatcher::Drain);
 }
 
-ForegroundWatcher::~ForegroundWatcher() {
-    if (!display_) return;
-    notifier_.reset();
-    XCloseDisplay(display_);
-}
+ForegroundWatcher::~ForegroundWatcher() = default;
 
 bool ForegroundWatcher::SetActive(bool active) {
-    if (!display_) return !active;
+    if (!IsAvailable()) return !active;
     if (active == active_) return true;
     active_ = active;
     {
@@ -76,7 +71,7 @@ void ForegroundWatcher::Drain() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (!active_) continue;
+        if (!active_ || !IsAvailable()) continue;
         switch (event.type) {
             case CreateNotify:
                 OnCreated(event.xcreatewindow.window, event.xcreatewindow.override_redirect);
@@ -94,6 +89,13 @@ void ForegroundWatcher::Drain() {
             default:
                 break;
         }
+    }
+    if (!IsAvailable()) {
+        // The server went away: its socket is closed and nothing will come from it any more.
+        notifier_->setEnabled(false);
+        active_ = false;
+        pending_.clear();
+        known_.clear();
     }
 }
 

@@ -19,8 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/foreground/x_connection.h"
+
 class QSocketNotifier;
-struct _XDisplay;
 
 namespace vt {
 
@@ -31,11 +32,12 @@ class ForegroundWatcher : public QObject {
     explicit ForegroundWatcher(const QString& displayName = {}, QObject* parent = nullptr);
     ~ForegroundWatcher() override;
 
-    // False when no display could be opened; the watcher then never reports anything.
-    bool IsAvailable() const { return display_ != nullptr; }
+    // False when no display could be opened or the connection to it was lost; the watcher then
+    // reports nothing.
+    bool IsAvailable() const { return connection_.Usable(); }
     // Switches watching on or off. Off forgets every window seen so far and drops events not yet
     // delivered. Returns whether the watcher is now in the requested state (switching on fails
-    // without a display).
+    // when it is not available).
     bool SetActive(bool active);
     bool IsActive() const { return active_; }
 
@@ -62,6 +64,7 @@ class ForegroundWatcher : public QObject {
     void SelectEvents(unsigned long window, long mask);
     void ForgetAll();
 
+    XConnection connection_;
     _XDisplay* display_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::vector<unsigned long> roots_;

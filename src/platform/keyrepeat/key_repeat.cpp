@@ -7,27 +7,24 @@
 
 namespace vt {
 
-KeyRepeat::KeyRepeat(const std::string& displayName) {
-    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
-    if (!display) return;
+KeyRepeat::KeyRepeat(const std::string& displayName) : connection_(displayName) {
+    if (!connection_.Usable()) return;
     int opcode = 0, event = 0, error = 0;
     int major = XkbMajorVersion, minor = XkbMinorVersion;
-    display_ = display;
-    if (!XkbQueryExtension(display, &opcode, &event, &error, &major, &minor) ||
-        !Read(savedDelayMs_, savedIntervalMs_)) {
-        display_ = nullptr;
-        XCloseDisplay(display);
-    }
-}
-
-KeyRepeat::~KeyRepeat() {
-    if (display_) XCloseDisplay(display_);
+    started_ = XkbQueryExtension(connection_.Display(), &opcode, &event, &error, &major, &minor) &&
+               ReadServer(savedDelayMs_, savedIntervalMs_);
 }
 
 bool KeyRepeat::Read(int& delayMs, int& intervalMs) const {
-    if (!display_) return false;
+    return started_ && ReadServer(delayMs, intervalMs);
+}
+
+bool KeyRepeat::ReadServer(int& delayMs, int& intervalMs) const {
+    if (!connection_.Usable()) return false;
     unsigned int delay = 0, interval = 0;
-    if (!XkbGetAutoRepeatRate(display_, XkbUseCoreKbd, &delay, &interval)) return false;
+    if (!XkbGetAutoRepeatRate(connection_.Display(), XkbUseCoreKbd, &delay, &interval) ||
+        !connection_.Usable())
+        return false;
     delayMs = static_cast<int>(delay);
     intervalMs = static_cast<int>(interval);
     return true;
@@ -57,11 +54,12 @@ bool KeyRepeat::Restore() {
 }
 
 bool KeyRepeat::Write(int delayMs, int intervalMs) {
-    if (!XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, static_cast<unsigned>(delayMs),
+    Display* display = connection_.Display();
+    if (!XkbSetAutoRepeatRate(display, XkbUseCoreKbd, static_cast<unsigned>(delayMs),
                               static_cast<unsigned>(intervalMs)))
         return false;
-    XSync(display_, False);
-    return true;
+    XSync(display, False);
+    return connection_.Usable();
 }
 
 }  // namespace vt

@@ -6,11 +6,12 @@
 // own settings service may put its value back); both kinds of change set that. What "persist"
 // adds here is the value Restore returns to: Restore undoes values only shown (session-only) by
 // setting the ones read when the object was made, or the ones last set with persist since.
-// Without a display every call returns false and changes nothing.
+// Without a display (or once the connection to it is lost) every call returns false and changes
+// nothing.
 
 #include <string>
 
-struct _XDisplay;
+#include "platform/foreground/x_connection.h"
 
 namespace vt {
 
@@ -18,11 +19,10 @@ class KeyRepeat {
   public:
     // Connects to `displayName` ($DISPLAY when empty) and reads the current values.
     explicit KeyRepeat(const std::string& displayName = {});
-    ~KeyRepeat();
     KeyRepeat(const KeyRepeat&) = delete;
     KeyRepeat& operator=(const KeyRepeat&) = delete;
 
-    bool IsAvailable() const { return display_ != nullptr; }
+    bool IsAvailable() const { return connection_.Usable() && started_; }
 
     // The server's current delay before the first repeat and time between repeats.
     bool Read(int& delayMs, int& intervalMs) const;
@@ -33,9 +33,11 @@ class KeyRepeat {
     bool Restore();
 
   private:
+    bool ReadServer(int& delayMs, int& intervalMs) const;
     bool Write(int delayMs, int intervalMs);
 
-    _XDisplay* display_ = nullptr;
+    XConnection connection_;
+    bool started_ = false;  // XKB is there and the start values were read
     int savedDelayMs_ = 0;
     int savedIntervalMs_ = 0;
 };

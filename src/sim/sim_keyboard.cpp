@@ -61,7 +61,7 @@ SimIdentity SimKeyboard::Identity() const {
 }
 
 void SimKeyboard::SetLayout(int index) {
-    layout_ = std::clamp(index, 0, 6);
+    layout_ = index & 7;  // 7 is what a confused device may report; hosts treat it as US
     keyToLed_ = BuildKeyToLedTable(layout_, rows_, columns_);
 }
 

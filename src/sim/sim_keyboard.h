@@ -36,8 +36,8 @@ public:
 
     void SetFirmwareVersion(std::uint16_t version) { version_ = version; }
     std::uint16_t FirmwareVersion() const { return version_; }
-    // Keyboard layout index 0..6 (US, UK, FRA, GER, ITA, SPA, US1), reported in the device
-    // information.
+    // Keyboard layout index reported in the device information: 0..6 (US, UK, FRA, GER, ITA,
+    // SPA, US1), or 7, a value the host must read as US.
     void SetLayout(int index);
     // LED matrix size reported in the device information (bytes 2 and 3).
     void SetLedMatrix(std::uint8_t rows, std::uint8_t columns);

@@ -24,7 +24,7 @@ QImage Thumb(bool vertical, bool enabled) {
     {
         QPainter p(&cover);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF knob = QRectF(0, 0, size.width(), size.height()).adjusted(1.5, 1.5, -1.5, -1.5);
+        const QRectF knob = QRectF(0, 0, size.width(), size.height()).adjusted(2, 2, -2, -2);
         p.setPen(QPen(enabled ? kAccent : kDim, 1.4));
         p.setBrush(VerticalGradient(knob, enabled ? QColor(0xEE, 0xF3, 0xF7) : QColor(0x4A, 0x52, 0x5C),
                                     enabled ? QColor(0xB8, 0xC2, 0xCC) : QColor(0x38, 0x3F, 0x48)));
@@ -38,7 +38,8 @@ QImage Thumb(bool vertical, bool enabled) {
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const QColor c = QColor::fromRgba(cover.pixel(x, y));
-            if (c.alpha() < 40) {
+            // the edge pixels where the program reads the key colour stay see-through
+            if (c.alpha() < 40 || x == 0 || y == 0 || x == size.width() - 1 || y == size.height() - 1) {
                 out.setPixel(x, y, kKeyColour.rgb());
                 continue;
             }

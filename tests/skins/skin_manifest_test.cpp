@@ -1,0 +1,346 @@
+// Checks the built skins against what the program looks up: every element name the code finds
+// by name is present exactly, every picture a skin file or the code names exists and has the
+// size the code relies on.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "skin_file.h"
+
+namespace fs = std::filesystem;
+using vt::test::ReadSkinFile;
+using vt::test::SkinFile;
+
+namespace {
+
+const fs::path kSkins = VT_BUILT_SKINS_DIR;
+const fs::path kProgram = VT_PROGRAM_DIR;
+
+std::vector<std::string> Numbered(const std::string& prefix, int first, int last,
+                                  const std::string& suffix = {}) {
+    std::vector<std::string> out;
+    for (int i = first; i <= last; ++i) out.push_back(prefix + std::to_string(i) + suffix);
+    return out;
+}
+
+std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The 119 key elements by index, as the key-to-LED table orders them.
+const std::vector<std::string> kKeyNames = {
+    "KEY_ESC", "KEY_F1", "KEY_F2", "KEY_F3", "KEY_F4", "KEY_F5", "KEY_F6", "KEY_F7", "KEY_F8",
+    "KEY_F9", "KEY_F10", "KEY_F11", "KEY_F12", "KEY_PRINTSCREEN", "KEY_SCROLLLOCK",
+    "KEY_PAUSEBREAK", "KEY_GRAVE_ACCENT", "KEY_1", "KEY_2", "KEY_3", "KEY_4", "KEY_5", "KEY_6",
+    "KEY_7", "KEY_8", "KEY_9", "KEY_0", "KEY_DASH", "KEY_EQU", "KEY_BACKSPACE", "KEY_INSERT",
+    "KEY_HOME", "KEY_PAGEUP", "KEY_NUMLOCK", "KEY_NDIV", "KEY_NMUL", "KEY_NSUB", "KEY_TAB",
+    "KEY_Q", "KEY_W", "KEY_E", "KEY_R", "KEY_T", "KEY_Y", "KEY_U", "KEY_I", "KEY_O", "KEY_P",
+    "KEY_LBRACKETS", "KEY_RBRACKETS", "KEY_BACK_OBLIQUELINE", "KEY_DELETE", "KEY_END",
+    "KEY_PAGEDOWN", "KEY_N7", "KEY_N8", "KEY_N9", "KEY_NADD", "KEY_CAPSLOCK", "KEY_A", "KEY_S",
+    "KEY_D", "KEY_F", "KEY_G", "KEY_H", "KEY_J", "KEY_K", "KEY_L", "KEY_SEMICOLON",
+    "KEY_QUOTATION_MARK", "KEY_ENTER", "KEY_N4", "KEY_N5", "KEY_N6", "KEY_LSHIFT", "KEY_Z",
+    "KEY_X", "KEY_C", "KEY_V", "KEY_B", "KEY_N", "KEY_M", "KEY_COMMA", "KEY_DOT",
+    "KEY_OBLIQUELINE", "KEY_RSHIFT", "KEY_UP", "KEY_N1", "KEY_N2", "KEY_N3", "KEY_NENTER",
+    "KEY_LCTRL", "KEY_LWIN", "KEY_LALT", "KEY_SPACE", "KEY_RALT", "KEY_FN", "KEY_APP",
+    "KEY_RWIN", "KEY_RCTRL", "KEY_LEFT", "KEY_DOWN", "KEY_RIGHT", "KEY_N0", "KEY_NDOT",
+    "KEY_NONUS_BACK_OBLIQUELINE", "KEY_BACK_OBLIQUELINE1", "KEY_WIN_LOCK", "KEY_KEY_LOCK",
+    "KEY_MUTE", "KEY_M1", "KEY_M2", "KEY_M3", "KEY_M4", "KEY_M5", "KEY_LIGHT_MODE",
+    "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK"};
+
+const std::vector<std::string> kStateLeds = {"STATE_LED_WIN_LOCK", "STATE_LED_NUM_LOCK",
+                                             "STATE_LED_CAPS_LOCK", "STATE_LED_SCROLL_LOCK"};
+
+// Colour controls shared by the light-sync page and the mouse pad's page.
+const std::vector<std::string> kColourControls = Join({
+    {"Light Effect Caption", "Light Effect Select", "Light Speed Caption",
+     "Light Speed Slow Caption", "Light Speed Fast Caption", "Light Speed TrackBar",
+     "Light Bright Caption", "Light Bright Bright Caption", "Light Bright TrackBar",
+     "Led Setup Caption", "Led RGB Mode Caption", "Led Single Mode Caption", "Led RGB Mode",
+     "Led Single Mode", "red", "green", "blue", "red_edit", "green_edit", "blue_edit",
+     "color_select", "color_select_bar"},
+    Numbered("UserDef", 1, 9)});
+
+struct SkinNames {
+    std::string file;
+    std::vector<std::string> names;
+};
+
+const std::vector<SkinNames>& ExpectedNames() {
+    static const std::vector<SkinNames> table = {
+        {"skin_main.ini",
+         Join({{"Min", "Exit", "Ok", "Apply", "Cancel", "Help", "Web1", "Page Pos", "Language",
+                "Prev Device Page", "Next Device Page", "Profile Select", "Profile Management",
+                "Profile Management-1", "Update Tool", "Device Select Popup", "RESET DEFAULT",
+                "Device Caption1", "Device Caption", "Page Caption", "SW/FW Version",
+                "SW Version", "HW Version", "RESET DEFAULT String", "Device Image"},
+               Numbered("Page", 1, 4), Numbered("Macro Group", 1, 3)})},
+        {"skin_main_synchronize.ini",
+         Join({kColourControls,
+               {"Light Bright Off Caption", "Device Icon Keyboard", "Device Icon Mouse",
+                "Device Icon MousePad", "Device Icon Headset", "Device Icon Speaker",
+                "Device Icon Chassis", "Device Icon Fan", "Device Icon Hub"}})},
+        {"skin_message.ini",
+         {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_OK", "BUTTON_CANCEL"}},
+        {"skin_message_notice.ini",
+         {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_OK1"}},
+        {"HVK205/skin_button.ini",
+         Join({{"Image Area", "Macro Manager", "RESET DEFAULT", "Game Mode",
+                "RESET DEFAULT String", "Keyboard Mode Caption", "Std Keyboard Caption",
+                "Bmp Keyboard Caption", "Keyboard Option Win Lock Caption",
+                "Keyboard Option WASD Change Caption", "Keyboard Mode State Caption",
+                "GMode Lock State Caption", "Std Keyboard", "Bmp Keyboard",
+                "Keyboard Option Win Lock", "Keyboard Option WASD Change"},
+               Numbered("Btn", 1, 5)})},
+        {"HVK205/skin_sensitivity.ini",
+         {"Image Area", "POLLING RATE", "REPEAT Delay1", "REPEAT Delay2", "REPEAT Delay4",
+          "REPEAT Delay8", "REPEAT RATE", "POLLING RATE str", "REPEAT Delay str",
+          "REPEAT RATE str", "REPEAT RATE Low str", "REPEAT RATE High str", "REPEAT TEST str",
+          "REPEAT TEST script str", "REPEAT TEST"}},
+        {"HVK205/skin_lighting.ini",
+         Join({{"Keyboard Posi", "Mode Caption", "Speed Caption", "Speed1", "Speed2", "Speed3",
+                "Speed1 Caption", "Speed2 Caption", "Speed3 Caption", "Brightness Caption",
+                "Track Bar R", "Track Bar G", "Track Bar B", "Edit R", "Edit G", "Edit B",
+                "Color Panel", "Color Panel TrackBar"},
+               Numbered("Mode", 1, 5), Numbered("Mode", 1, 5, " Caption"),
+               Numbered("Mode", 1, 5, " Mode Sel"), Numbered("Mode", 1, 5, " Mode Caption"),
+               Numbered("Mode", 1, 5, " Color"), Numbered("Brightness", 1, 4),
+               Numbered("Brightness", 1, 4, " Caption"), Numbered("Custom Color", 1, 9)})},
+        {"HVK205/skin_pop_option.ini",
+         {"TITLE String", "BUTTON_OK", "BUTTON_CANCEL", "Caption Keyboard Mode",
+          "Keyboard Mode Std", "Keyboard Mode Game", "Option Disable Alt + Tab",
+          "Option Disable Alt + F4", "Option Disable Win Key", "Option Exchange wasd"}},
+        {"HVM205/skin_lighting.ini",
+         Join({kColourControls,
+               {"Light Bright Dim Caption", "Reset Single Led Setup",
+                "Reset Single Led Setup Caption", "Direction Caption", "Direction Normal",
+                "Direction Inverse"}})},
+    };
+    return table;
+}
+
+struct Layout {
+    std::string suffix;
+    std::string file;
+    bool iso;
+};
+
+const std::vector<Layout> kLayouts = {
+    {"US", "HVK205/skin_keyboard.ini", false},      {"UK", "HVK205/skin_keyboard_UK.ini", true},
+    {"FRA", "HVK205/skin_keyboard_FRA.ini", true},  {"GER", "HVK205/skin_keyboard_GER.ini", true},
+    {"ITA", "HVK205/skin_keyboard_ITA.ini", true},  {"SPA", "HVK205/skin_keyboard_SPA.ini", true},
+    {"US1", "HVK205/skin_keyboard_US1.ini", true}};
+
+std::vector<std::string> AllSkinFiles() {
+    std::vector<std::string> files;
+    for (const auto& s : ExpectedNames()) files.push_back(s.file);
+    for (const auto& l : kLayouts) files.push_back(l.file);
+    return files;
+}
+
+QImage Picture(const fs::path& path) { return QImage(QString::fromStdString(path.string())); }
+
+SkinFile MustRead(const std::string& file) {
+    auto skin = ReadSkinFile(kSkins, file);
+    EXPECT_TRUE(skin.has_value()) << file << " was not built";
+    return skin.value_or(SkinFile{});
+}
+
+QSize NormalSize(const SkinFile& skin) {
+    return Picture(skin.folder / skin.screen.at("Normal")).size();
+}
+
+// Pictures the code paints into an element: the size of that element.
+void ExpectPictureFits(const fs::path& path, const QSize& size) {
+    const QImage image = Picture(path);
+    ASSERT_FALSE(image.isNull()) << path << " is missing or unreadable";
+    EXPECT_EQ(image.size(), size) << path;
+}
+
+}  // namespace
+
+TEST(SkinManifest, EveryNameTheCodeLooksUpIsPresentExactly) {
+    for (const SkinNames& expected : ExpectedNames()) {
+        const SkinFile skin = MustRead(expected.file);
+        for (const std::string& name : expected.names) {
+            EXPECT_NE(skin.Find(name), nullptr) << expected.file << " lacks \"" << name << "\"";
+        }
+    }
+    for (const Layout& layout : kLayouts) {
+        const SkinFile skin = MustRead(layout.file);
+        for (const std::string& name : kKeyNames) EXPECT_NE(skin.Find(name), nullptr) << layout.file << " " << name;
+        for (const std::string& name : kStateLeds) EXPECT_NE(skin.Find(name), nullptr) << layout.file << " " << name;
+        EXPECT_EQ(skin.Find("KEY_ENTER_EXT") != nullptr, layout.iso) << layout.file;
+    }
+}
+
+TEST(SkinManifest, LinesAreWholeAndNamesUnique) {
+    for (const std::string& file : AllSkinFiles()) {
+        const SkinFile skin = MustRead(file);
+        EXPECT_TRUE(skin.droppedLines.empty()) << file << ": " << skin.droppedLines.front();
+        for (std::size_t i = 0; i < skin.elements.size(); ++i) {
+            const auto& e = skin.elements[i];
+            EXPECT_EQ(skin.Find(e.name), &e) << file << " names \"" << e.name << "\" twice";
+            if (e.textRect) {
+                EXPECT_TRUE(e.rect.contains(*e.textRect)) << file << " " << e.name << ": text outside";
+            }
+        }
+    }
+}
+
+TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
+    for (const std::string& file : AllSkinFiles()) {
+        const SkinFile skin = MustRead(file);
+        ASSERT_TRUE(skin.screen.count("Normal")) << file;
+        const QSize size = NormalSize(skin);
+        ASSERT_TRUE(size.isValid()) << file << ": Normal sheet unreadable";
+        for (const auto& [key, name] : skin.screen) {
+            EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << file << ": " << name;
+            if (key == "OffsetX" || key == "OffsetY") continue;
+            const QImage image = Picture(skin.folder / name);
+            ASSERT_FALSE(image.isNull()) << file << ": " << key << " picture " << name;
+            EXPECT_EQ(image.size(), size) << file << ": " << key;
+            EXPECT_EQ(image.depth() == 24 || image.depth() == 32, true);
+        }
+        for (const char* sheet : {"Over", "Down", "Disable", "Hide"}) {
+            EXPECT_TRUE(skin.screen.count(sheet)) << file << " has no " << sheet << " sheet";
+        }
+    }
+}
+
+TEST(SkinManifest, WindowMasksCutOnlyTheCorners) {
+    for (const char* file : {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
+                             "HVK205/skin_pop_option.ini"}) {
+        const SkinFile skin = MustRead(file);
+        ASSERT_TRUE(skin.screen.count("Mask")) << file;
+        const QImage mask = Picture(skin.folder / skin.screen.at("Mask"));
+        const QRgb cut = qRgb(255, 255, 255);
+        EXPECT_EQ(mask.pixel(0, 0), cut) << file;
+        EXPECT_EQ(mask.pixel(mask.width() - 1, mask.height() - 1), cut) << file;
+        EXPECT_NE(mask.pixel(mask.width() / 2, mask.height() / 2), cut) << file;
+        EXPECT_NE(mask.pixel(mask.width() / 2, 0), cut) << file;
+    }
+}
+
+TEST(SkinManifest, PagesFitThePageAreaOfTheMainWindow) {
+    const SkinFile main = MustRead("skin_main.ini");
+    const auto* pagePos = main.Find("Page Pos");
+    ASSERT_NE(pagePos, nullptr);
+    for (const char* file : {"skin_main_synchronize.ini", "HVK205/skin_button.ini",
+                             "HVK205/skin_sensitivity.ini", "HVK205/skin_lighting.ini",
+                             "HVM205/skin_lighting.ini"}) {
+        EXPECT_EQ(NormalSize(MustRead(file)), pagePos->rect.size()) << file;
+    }
+    const SkinFile lighting = MustRead("HVK205/skin_lighting.ini");
+    const auto* keyboardPosi = lighting.Find("Keyboard Posi");
+    ASSERT_NE(keyboardPosi, nullptr);
+    for (const Layout& layout : kLayouts) {
+        EXPECT_EQ(NormalSize(MustRead(layout.file)), keyboardPosi->rect.size()) << layout.file;
+    }
+}
+
+TEST(SkinManifest, LayoutKeysLieOnTheSheetWhereTheLayoutHasThem) {
+    for (const Layout& layout : kLayouts) {
+        const SkinFile skin = MustRead(layout.file);
+        const QRect sheet(QPoint(0, 0), NormalSize(skin));
+        ASSERT_TRUE(skin.screen.count("ColorMask")) << layout.file;
+        // ANSI has the backslash above Enter, ISO the two keys beside Enter and left Shift
+        const std::vector<std::string> ansiOnly = {"KEY_BACK_OBLIQUELINE"};
+        const std::vector<std::string> isoOnly = {"KEY_NONUS_BACK_OBLIQUELINE", "KEY_BACK_OBLIQUELINE1",
+                                                  "KEY_ENTER_EXT"};
+        for (const auto& e : skin.elements) {
+            const bool absent = (layout.iso && e.name == ansiOnly[0]) ||
+                                (!layout.iso && std::find(isoOnly.begin(), isoOnly.end(), e.name) != isoOnly.end());
+            EXPECT_EQ(sheet.contains(e.rect), !absent) << layout.file << " " << e.name;
+            EXPECT_FALSE(absent && sheet.intersects(e.rect)) << layout.file << " " << e.name;
+        }
+        // no two keys share a pixel, or a click would reach two keys
+        for (std::size_t i = 0; i < skin.elements.size(); ++i) {
+            for (std::size_t j = i + 1; j < skin.elements.size(); ++j) {
+                EXPECT_FALSE(skin.elements[i].rect.intersects(skin.elements[j].rect))
+                    << layout.file << " " << skin.elements[i].name << " / " << skin.elements[j].name;
+            }
+        }
+    }
+}
+
+TEST(SkinManifest, PicturesTheCodeNamesExistAtTheirElementSize) {
+    const SkinFile main = MustRead("skin_main.ini");
+    const QSize management = main.Find("Profile Management-1")->rect.size();
+    const QSize update = main.Find("Update Tool")->rect.size();
+    for (const char* state : {"normal", "over", "down"}) {
+        const std::string s = state;
+        ExpectPictureFits(kSkins / ("Main_Profile_Management_" + s + ".bmp"), management);
+        ExpectPictureFits(kSkins / ("Main_Profile_Management-1_" + s + ".bmp"), management);
+        ExpectPictureFits(kSkins / ("Main_UpdateToolButton_" + s + ".bmp"), update);
+        ExpectPictureFits(kSkins / ("Main_UpdateToolButton-1_" + s + ".bmp"), update);
+    }
+    const SkinFile buttonPage = MustRead("HVK205/skin_button.ini");
+    const SkinFile sensitivityPage = MustRead("HVK205/skin_sensitivity.ini");
+    const QSize keys = buttonPage.Find("Image Area")->rect.size();
+    const QSize sens = sensitivityPage.Find("Image Area")->rect.size();
+    const QSize device = main.Find("Device Image")->rect.size();
+    for (const Layout& layout : kLayouts) {
+        for (const char* state : {"normal", "over", "down"}) {
+            const std::string tail = layout.suffix + "_" + state + ".bmp";
+            ExpectPictureFits(kSkins / "HVK205" / ("button_img_" + tail), keys);
+            ExpectPictureFits(kSkins / "HVK205" / ("sens_img_" + tail), sens);
+        }
+        const std::string image = layout.suffix == "US" ? "Device_image.bmp" : "Device_image_" + layout.suffix + ".bmp";
+        ExpectPictureFits(kSkins / "HVK205" / image, device);
+    }
+    ExpectPictureFits(kSkins / "HVM205" / "Device_image.bmp", device);
+}
+
+TEST(SkinManifest, SharedPicturesAndIcons) {
+    const QImage bar = Picture(kSkins / "ScrollBar.bmp");
+    EXPECT_GE(bar.width(), 144);
+    EXPECT_GE(bar.height(), 54);
+    for (const char* icon : {"Icon.ico", "IconUnplug.ico"}) {
+        EXPECT_FALSE(Picture(kProgram / icon).isNull()) << icon;
+    }
+    struct Arrow {
+        const char* name;
+        int keyX, keyY;  // where the program reads the key colour, in halves of width and height
+    };
+    // key-colour pixel: up (0, h/2), down (w-1, h/2), left (w/2, 0), right (w/2, h-1)
+    for (const char* suffix : {"", "_dis"}) {
+        for (const char* name : {"up", "down", "left", "right"}) {
+            const QImage arrow = Picture(kSkins / (std::string("scroll_arrow_") + name + suffix + ".bmp"));
+            ASSERT_FALSE(arrow.isNull()) << name << suffix;
+            const int w = arrow.width(), h = arrow.height();
+            const std::string n = name;
+            const QPoint key = n == "up" ? QPoint(0, h / 2) : n == "down" ? QPoint(w - 1, h / 2)
+                             : n == "left" ? QPoint(w / 2, 0) : QPoint(w / 2, h - 1);
+            // the key colour must mark the see-through corners, never the knob itself
+            EXPECT_NE(arrow.pixel(key), arrow.pixel(w / 2, h / 2)) << name << suffix;
+            EXPECT_EQ(arrow.pixel(key), arrow.pixel(0, 0)) << name << suffix;
+        }
+    }
+}
+
+TEST(SkinManifest, TrackBarsAreHighEnoughForTheirThumb) {
+    // a thumb taller than its track is dropped by the program, leaving the bar without a handle
+    const QImage thumb = Picture(kSkins / "scroll_arrow_up.bmp");
+    ASSERT_FALSE(thumb.isNull());
+    const std::vector<std::pair<std::string, std::vector<std::string>>> tracks = {
+        {"skin_main_synchronize.ini", {"Light Speed TrackBar", "Light Bright TrackBar", "red", "green", "blue"}},
+        {"HVM205/skin_lighting.ini", {"Light Speed TrackBar", "Light Bright TrackBar", "red", "green", "blue"}},
+        {"HVK205/skin_sensitivity.ini", {"POLLING RATE", "REPEAT RATE"}},
+        {"HVK205/skin_lighting.ini", {"Track Bar R", "Track Bar G", "Track Bar B"}}};
+    for (const auto& [file, names] : tracks) {
+        const SkinFile skin = MustRead(file);
+        for (const std::string& name : names) {
+            const auto* e = skin.Find(name);
+            ASSERT_NE(e, nullptr) << file << " " << name;
+            EXPECT_GE(e->rect.height(), thumb.height()) << file << " " << name;
+            EXPECT_GT(e->rect.width(), e->rect.height()) << file << " " << name << " is not horizontal";
+        }
+    }
+}

@@ -74,11 +74,9 @@ bool AdoptDeviceMacro(MacroStore& store, KeyFunctionRecord& record) {
         for (int j = 0; j < kMaxMacros; ++j) {
             const std::u16string candidate = DeviceMacroName(j);
             if (store.FindByName(candidate) >= 0) continue;
-            if (store.AddFromRecord(candidate, record) >= 0) {
-                record.SetName(candidate);
-                store.SaveStore();
-                named = true;
-            }
+            record.SetName(candidate);
+            named = true;
+            if (store.AddFromRecord(candidate, record) >= 0) store.SaveStore();
             break;
         }
     }

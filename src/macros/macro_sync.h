@@ -22,8 +22,8 @@ bool EnsureStoreHasMacro(MacroStore& store, KeyFunctionRecord& record);
 // For a key record of kind macro with at least one item whose block was read back from the
 // device, which keeps no names. Resets the record's name and editor settings (playback mode and
 // repeat count from the block), then names it after the first store macro with the same items,
-// or else adds it to the store as "[%05d]" with the first free number 0..99. Returns true when the
-// record was given a name.
+// or else names it "[%05d]" with the first free number 0..99 and adds it to the store (unless the
+// store is full). Returns true when the record was given a name.
 bool AdoptDeviceMacro(MacroStore& store, KeyFunctionRecord& record);
 
 }  // namespace vt::macros

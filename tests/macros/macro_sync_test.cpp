@@ -157,16 +157,17 @@ TEST_F(MacroSyncTest, AdoptNamesUnknownMacrosWithTheFirstFreeNumber) {
         << "an adopted macro is stored with the default settings";
 }
 
-TEST_F(MacroSyncTest, AdoptIntoAFullStoreLeavesTheKeyUnnamed) {
+TEST_F(MacroSyncTest, AdoptIntoAFullStoreStillNamesTheKey) {
     MacroStore writer(store.FilePath());
     for (int i = 0; i < kMaxMacros; ++i) {
         samples::Fill(writer, {samples::MacroRecord(u"m", {static_cast<std::uint16_t>(i + 100)})});
     }
     ASSERT_TRUE(writer.SaveStore());
     KeyFunctionRecord key = fire;
-    EXPECT_FALSE(AdoptDeviceMacro(store, key));
-    EXPECT_EQ(key.Name(), u"");
+    EXPECT_TRUE(AdoptDeviceMacro(store, key));
+    EXPECT_EQ(key.Name(), u"[00000]");
     EXPECT_EQ(store.Count(), kMaxMacros);
+    EXPECT_EQ(store.FindByName(u"[00000]"), -1);
 }
 
 TEST_F(MacroSyncTest, RefreshRequestsReachTheEditor) {

@@ -47,8 +47,7 @@ TEST(StoreFile, RejectsWrongLengthCountOrChecksum) {
     const auto good = RandomStoreFile(3, 9);
     auto longer = good;
     longer.push_back(0);  // checksum over the first 30002 bytes still right
-    auto shorter = good;
-    shorter.pop_back();
+    std::vector<std::uint8_t> shorter(good.begin(), good.end() - 1);
     auto overFull = good;
     overFull[0] = 101;
     SetChecksum(overFull, StoreImage::kSize);

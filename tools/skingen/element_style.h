@@ -1,7 +1,21 @@
 #pragma once
 // How an element looks: the value of its line in a skin source's STYLE section,
-// "kind[:variant][,option=value]...". Kinds: none label button tab icon dropdown radio check
-// swatch track level spin field frame well device keyboard.
+// "kind[:variant][,option=value]...". Kinds and their options:
+//   none, label          nothing drawn: the background shows (labels get their text at run time)
+//   button[:primary|danger]  icon=NAME iconleft=1 legend=TEXT size=PIXELS tag=TEXT radius=R;
+//                        also toggles that look like buttons (Down is the checked look)
+//   tab                  a page tab; slanted when the element line gives slants
+//   icon:NAME            an icon button (icon:close reddens on hover); badge=1 adds the count badge
+//   dropdown             a button with an arrow; the text stays left of the arrow
+//   radio, check         a round or square mark; a row wider than twice its height keeps its
+//                        text right of the mark
+//   swatch               a colour frame around a see-through checker (the colour area)
+//   track[:red|green|blue]  a groove; the Down sheet holds the filled groove
+//   level, spin          a level bar trough (Over and Down fills), a spin box with its arrows
+//   field                a flat well for an edit, list or colour panel placed over it
+//   well                 a recessed frame for a picture (the device image)
+//   device:KIND          a device-kind toggle with its icon (keyboard mouse mousepad ...)
+//   keyboard[:sens]      the keyboard picture; export=PREFIX writes it for every layout
 
 #include <QPainter>
 #include <map>

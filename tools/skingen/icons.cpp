@@ -228,10 +228,8 @@ bool DrawIcon(QPainter& p, const std::string& name, const QRectF& box, const QCo
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(box.center().x() - side / 2, box.center().y() - side / 2);
     p.scale(scale, scale);
-    QPen pen(colour, std::max(1.6, 1.9 / std::max(scale, 0.75)), Qt::SolidLine, Qt::RoundCap,
-             Qt::RoundJoin);
-    pen.setWidthF(side >= 20 ? 1.9 : 2.2);
-    p.setPen(pen);
+    // thinner strokes on large icons, thicker on small ones, so both stay crisp
+    p.setPen(QPen(colour, side >= 20 ? 1.9 : 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     it->second(p);
     p.restore();

@@ -4,11 +4,11 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QThread>
-#include <csignal>
 
 #include "app/app_state.h"
 #include "app/main_settings.h"
 #include "app/plain_message.h"
+#include "platform/system/process.h"
 
 namespace vt {
 
@@ -81,12 +81,13 @@ bool TForm1::InitInstance() {
 
 void TForm1::NotifyRunningInstance(InstanceGuard& guard) {
     if (commandLine_.destroy) {
-        const qint64 pid = guard.OwnerPid();
+        // Held before the request, so the wait can never be for a process that reused the id.
+        const ProcessHandle running(guard.OwnerPid());
         InstanceMessage msg{WM_APP_CLOSE_REQUEST,
                             commandLine_.destroyDelete ? kDeleteRequestCode : kRequestCode,
                             kRequestGuard};
         if (!guard.Send(msg)) return;
-        if (ProcessStillRunningAfter(pid, kDestroyWaitMs)) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        if (WaitForProcess(running, kDestroyWaitMs)) TerminateProcess(running);
         return;
     }
     if (guard.Send({WM_APP_SHOW_REQUEST, kRequestCode, kRequestGuard}))

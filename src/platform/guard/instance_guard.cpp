@@ -5,13 +5,9 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QStandardPaths>
-#include <QThread>
 #include <array>
-#include <csignal>
-#include <cerrno>
 
 namespace vt {
 
@@ -135,20 +131,6 @@ void InstanceGuard::Release() {
         lock_->unlock();
         lock_.reset();
     }
-}
-
-bool ProcessStillRunningAfter(qint64 pid, int ms) {
-    if (pid <= 0) return false;
-    const auto alive = [pid] {
-        return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-    };
-    QElapsedTimer timer;
-    timer.start();
-    while (alive()) {
-        if (timer.elapsed() >= ms) return true;
-        QThread::msleep(10);
-    }
-    return false;
 }
 
 }  // namespace vt

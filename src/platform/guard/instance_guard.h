@@ -55,7 +55,4 @@ private:
     std::unique_ptr<QLocalServer> server_;
 };
 
-// Waits up to `ms` milliseconds for process `pid` to end; true when it still runs afterwards.
-bool ProcessStillRunningAfter(qint64 pid, int ms);
-
 }  // namespace vt

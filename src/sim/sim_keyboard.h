@@ -77,7 +77,7 @@ private:
     std::array<std::uint8_t, kKeyboardHeaderSize> liveHeader_{};
     std::array<std::uint8_t, kKeyboardMapsSize> liveMaps_{};
     std::array<std::uint8_t, 256> keyToLed_{};
-    std::uint16_t version_ = 0x0105;
+    std::uint16_t version_ = 0x0021;  // "0.21"
     int layout_ = 0;
     std::uint8_t rows_ = 6;
     std::uint8_t columns_ = 19;

@@ -47,7 +47,7 @@ private:
     std::array<std::uint8_t, kMousePadBlockSize> stored_{};
     std::array<std::uint8_t, 7> live_{};
     std::array<std::uint8_t, 2> markers_{};
-    std::uint16_t version_ = 0x0103;
+    std::uint16_t version_ = 0x0015;  // "0.15"
     bool inTransaction_ = false;
 };
 

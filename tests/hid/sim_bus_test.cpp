@@ -46,7 +46,7 @@ TEST_F(SimBusTest, KeyboardShowsTwoInterfacesOnOneBusIdentity) {
     EXPECT_EQ(devices[0]->Info().usagePage, 0xFF19);
     EXPECT_EQ(devices[1]->Info().usagePage, 0x01FF);
     EXPECT_EQ(devices[0]->Info().busIdentity, devices[1]->Info().busIdentity);
-    EXPECT_EQ(devices[0]->Info().version, 0x0105);
+    EXPECT_EQ(devices[0]->Info().version, 0x0021);
     EXPECT_EQ(devices[0]->GetStringDescriptor(2), QStringLiteral("Tovu Gaming Keyboard"));
     EXPECT_FALSE(devices[0]->GetStringDescriptor(9));
 

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>

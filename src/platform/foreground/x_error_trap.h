@@ -4,7 +4,7 @@
 // and our request about it. The previous handler is back when the trap ends. GUI thread only;
 // traps do not nest.
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's name behind Display
 
 namespace vt {
 

@@ -4,23 +4,22 @@
 // spaced). These turn them into the milliseconds the X server takes. Values outside the ranges
 // count as the nearest end, as Windows treats them.
 
+#include <algorithm>
+
 namespace vt {
 
 inline constexpr int kRepeatDelayIndexMax = 3;
 inline constexpr int kRepeatSpeedMax = 31;
 
 constexpr int RepeatDelayMs(int delayIndex) {
-    const int index = delayIndex < 0                      ? 0
-                      : delayIndex > kRepeatDelayIndexMax ? kRepeatDelayIndexMax
-                                                          : delayIndex;
-    return 250 * (index + 1);
+    return 250 * (std::clamp(delayIndex, 0, kRepeatDelayIndexMax) + 1);
 }
 
-// Time between two repeats, rounded to the nearest millisecond.
+// Time between two repeats, rounded to the nearest millisecond. Speed s gives
+// 2.5 + 27.5 * s / 31 = (155 + 55 * s) / 62 repeats a second.
 constexpr int RepeatIntervalMs(int speed) {
-    const int s = speed < 0 ? 0 : speed > kRepeatSpeedMax ? kRepeatSpeedMax : speed;
-    const double perSecond = 2.5 + s * (30.0 - 2.5) / kRepeatSpeedMax;
-    return static_cast<int>(1000.0 / perSecond + 0.5);
+    const int repeatsPer62s = 155 + 55 * std::clamp(speed, 0, kRepeatSpeedMax);
+    return (2 * 62000 + repeatsPer62s) / (2 * repeatsPer62s);
 }
 
 }  // namespace vt

@@ -1,0 +1,43 @@
+#include "skin/picture_name.h"
+
+#include "platform/ini_file.h"
+
+namespace vt::skin {
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+}  // namespace
+
+PictureDecoder PictureDecoderFor(std::string_view name) {
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) return PictureDecoder::kNone;
+    const std::size_t sep = name.find_last_of("/\\");
+    if (sep != std::string_view::npos && sep > dot) return PictureDecoder::kNone;
+    const std::string_view ext = name.substr(dot);
+    if (EqualNoCase(ext, ".jpg") || EqualNoCase(ext, ".jpeg")) return PictureDecoder::kJpeg;
+    return PictureDecoder::kBitmap;
+}
+
+std::string JoinSkinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && !IsSeparator(path.back())) path += '/';
+    path += name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::string FolderOf(std::string_view path) {
+    const std::size_t sep = path.find_last_of("/\\");
+    if (sep == std::string_view::npos) return {};
+    std::string folder(path.substr(0, sep + 1));
+    for (char& c : folder)
+        if (c == '\\') c = '/';
+    return folder;
+}
+
+}  // namespace vt::skin

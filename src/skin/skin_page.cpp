@@ -1,0 +1,303 @@
+#include "skin/skin_page.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/ini_file.h"
+#include "skin/picture_name.h"
+#include "skin/skin_file.h"
+#include "skin/skin_pixels.h"
+#include "skin/skin_window_shape.h"
+
+namespace vt::skin {
+
+namespace {
+
+QString& DefaultFontFamily() {
+    static QString family;
+    return family;
+}
+
+QString FromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+QEvent::Type TSkinWindowMovedEvent::EventType() {
+    static const auto type =
+        static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 200));
+    return type;
+}
+
+void SetDefaultPageFontFamily(const QString& family) {
+    DefaultFontFamily() = family;
+}
+
+int IndexOfName(std::string_view name, std::span<const std::string_view> table) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
+                                      QWidget* parent, ElementHandler handler, int left, int top,
+                                      int maxWidth, int maxHeight) {
+    return CreateSkinPage(skinsFolder, fileName, parent, nullptr, std::move(handler), left, top,
+                          maxWidth, maxHeight);
+}
+
+std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
+                                      QWidget* parent, TSkinSurface* surface,
+                                      ElementHandler handler, int left, int top, int maxWidth,
+                                      int maxHeight) {
+    std::unique_ptr<TSkin> page(new TSkin);
+    if (!page->Load(skinsFolder, fileName, maxWidth, maxHeight)) return nullptr;
+    page->parent_ = parent;
+    page->handler_ = std::move(handler);
+    page->pageFont_ = QFont(DefaultFontFamily().isEmpty() ? QGuiApplication::font().family()
+                                                          : DefaultFontFamily());
+    page->pageFont_.setPointSize(8);
+
+    TSkin* const p = page.get();
+    page->hoverTimer_ = std::make_unique<QTimer>();
+    page->hoverTimer_->setInterval(100);
+    QObject::connect(page->hoverTimer_.get(), &QTimer::timeout, [p] { p->HoverTick(); });
+
+    page->ownsSurface_ = surface == nullptr;
+    page->surface_ = surface != nullptr ? surface : new TSkinSurface(parent);
+    page->surface_->SetPointerHandler([p](int x, int y) {
+        const bool down = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+        p->PointerEvent(x, y, down, p->parent_ != nullptr && p->parent_->isActiveWindow());
+    });
+    page->surface_->setCursor(Qt::ArrowCursor);
+    page->surface_->setEnabled(true);
+    page->surface_->SetPicture(page->pageBitmap_);
+    page->surface_->move(left, top);
+    if (parent != nullptr) page->surface_->setVisible(true);
+    return page;
+}
+
+TSkin::~TSkin() {
+    if (hoverTimer_) hoverTimer_->stop();
+    if (surface_) {
+        surface_->SetPointerHandler({});
+        if (ownsSurface_) delete surface_.data();
+    }
+}
+
+bool TSkin::Load(const QString& skinsFolder, const QString& fileName, int maxWidth, int maxHeight) {
+    const std::string filePath = JoinSkinPath(skinsFolder.toStdString(), fileName.toStdString());
+    IniFile ini;
+    if (!QFileInfo(FromStd(filePath)).isFile() || !ini.Load(filePath)) return false;
+    const SkinFileDescription d = DescribeSkinFile(ini);
+    const std::string folder = FolderOf(filePath);
+    const auto load = [&](const std::string& name) {
+        return name.empty()
+                   ? QImage()
+                   : LoadSkinPicture(FromStd(JoinSkinPath(folder, name)), maxWidth, maxHeight);
+    };
+    normalSheet_ = load(d.normal);
+    if (normalSheet_.isNull()) return false;
+    if (!d.mask.empty()) maskPath_ = FromStd(JoinSkinPath(folder, d.mask));
+    overSheet_ = load(d.over);
+    downSheet_ = load(d.down);
+    disableSheet_ = load(d.disable);
+    hideSheet_ = load(d.hide);
+    colourMask_ = load(d.colourMask);
+    for (int i = 0; i < 8; ++i) arrows_[i] = LoadArrowPicture(skinsFolder, i, maxWidth, maxHeight);
+    elements_.reserve(d.elements.size());
+    for (const ElementSpec& spec : d.elements) {
+        auto e = std::make_unique<TSkinButton>(spec.name, spec.rect);
+        e->textRect = spec.textRect;
+        e->leftSlant = spec.leftSlant;
+        e->rightSlant = spec.rightSlant;
+        e->once = spec.once;
+        e->backgroundColour = PixelColour(normalSheet_, spec.rect.CentreX(), spec.rect.CentreY());
+        e->textColour = e->backgroundColour ^ 0xFFFFFFu;
+        for (TSkinFont& f : e->fonts) f.colour = e->textColour;
+        elements_.push_back(std::move(e));
+    }
+    pageBitmap_ = normalSheet_.copy();
+    return !pageBitmap_.isNull();
+}
+
+const QImage& TSkin::Sheet(SheetId id) const {
+    switch (id) {
+        case SheetId::kOver:
+            return overSheet_;
+        case SheetId::kDown:
+            return downSheet_;
+        case SheetId::kDisable:
+            return disableSheet_.isNull() ? normalSheet_ : disableSheet_;
+        case SheetId::kHide:
+            return hideSheet_.isNull() ? normalSheet_ : hideSheet_;
+        case SheetId::kNormal:
+            break;
+    }
+    return normalSheet_;
+}
+
+QImage* TSkin::MutableSheet(Target target) {
+    switch (target) {
+        case Target::kPage:
+            wholeDirty_ = dirty_ = true;
+            return &pageBitmap_;
+        case Target::kNormal:
+            return &normalSheet_;
+        case Target::kOver:
+            return &overSheet_;
+        case Target::kDown:
+            return &downSheet_;
+        case Target::kDisable:
+            return &disableSheet_;
+        case Target::kHide:
+            return &hideSheet_;
+    }
+    return nullptr;
+}
+
+QImage& TSkin::PaintPageBitmap() {
+    dirty_ = wholeDirty_ = true;
+    return pageBitmap_;
+}
+
+bool TSkin::PlaceWindow(int left, int top, int right, int bottom, bool centre, Colour keyColour) {
+    if (!parent_ || !surface_) return false;
+    if (right > left && bottom > top) {
+        const int w = surface_->width();
+        const int h = surface_->height();
+        int x = left;
+        int y = top;
+        if (centre) {
+            x += (right - left - w) / 2;
+            y += (bottom - top - h) / 2;
+        }
+        const QScreen* screen = parent_->screen();
+        const QRect area = screen != nullptr ? screen->geometry() : QRect();
+        if (x + w > area.width()) x = area.width() - w;
+        if (y + h > area.height()) y = area.height() - h;
+        parent_->setGeometry(std::max(x, 0), std::max(y, 0), w, h);
+    }
+    const std::optional<QRegion> shape = WindowMaskRegion(maskPath_, keyColour);
+    if (!shape) return false;
+    parent_->setMask(*shape);
+    return true;
+}
+
+void TSkin::SetPageFont(const QString& family, bool redraw) {
+    if (family.isEmpty() || family == pageFont_.family()) return;
+    pageFont_.setFamily(family);
+    if (!redraw) return;
+    for (const auto& e : elements_) RedrawElement(e.get());
+    Present();
+}
+
+void TSkin::MarkDirty(const Rect& rect) {
+    if (rect.Empty()) return;
+    if (!dirty_ || dirtyRect_.Empty()) {
+        dirtyRect_ = rect;
+    } else {
+        dirtyRect_ = {std::min(dirtyRect_.left, rect.left), std::min(dirtyRect_.top, rect.top),
+                      std::max(dirtyRect_.right, rect.right),
+                      std::max(dirtyRect_.bottom, rect.bottom)};
+    }
+    dirty_ = true;
+}
+
+void TSkin::Present(bool force) {
+    if (!force && !dirty_) return;
+    if (surface_) {
+        if (force || wholeDirty_)
+            surface_->SetPicture(pageBitmap_);
+        else
+            surface_->UpdatePicture(pageBitmap_, dirtyRect_);
+    }
+    dirty_ = wholeDirty_ = false;
+    dirtyRect_ = {};
+}
+
+void TSkin::RedrawByName(std::string_view name) {
+    if (name.empty()) {
+        for (const auto& e : elements_) RedrawElement(e.get());
+    } else {
+        RedrawElement(FindElement(name));
+    }
+    Present(true);
+}
+
+void TSkin::BringToFront() {
+    if (surface_) surface_->raise();
+}
+
+TSkinButton* TSkin::FindElement(std::string_view name) const {
+    for (const auto& e : elements_)
+        if (e->name == name) return e.get();
+    return nullptr;
+}
+
+bool TSkin::IsElementHot(std::string_view name) const {
+    const TSkinButton* e = FindElement(name);
+    return e != nullptr && e->IsHot();
+}
+
+bool TSkin::AnyElementHot() const {
+    for (const auto& e : elements_)
+        if (e->IsHot()) return true;
+    return false;
+}
+
+void TSkin::FireElement(std::string_view name) {
+    TSkinButton* e = FindElement(name);
+    if (handler_ && e != nullptr) Dispatch(e);
+}
+
+bool TSkin::PaintPictureIntoElement(TSkinButton* element, Target target, const QString& path,
+                                    int sourceX, int sourceY) {
+    if (element == nullptr) return false;
+    QImage* sheet = MutableSheet(target);
+    if (sheet == nullptr || sheet->isNull()) return false;
+    const QImage picture = LoadSkinPicture(path);
+    if (picture.isNull()) return false;
+    const Rect& hot = element->main.rect;
+    CopyRectTo(*sheet, hot.left, hot.top, picture,
+               {sourceX, sourceY, sourceX + hot.Width(), sourceY + hot.Height()});
+    return true;
+}
+
+bool TSkin::ReplaceElementPictures(std::string_view name, const QString& folder,
+                                   const QString& normalFile, const QString& overFile,
+                                   const QString& downFile, QString disableFile,
+                                   bool samePosition) {
+    TSkinButton* e = FindElement(name);
+    if (e == nullptr) return false;
+    if (disableFile.isEmpty()) disableFile = normalFile;
+    struct Step {
+        const QString& file;
+        Target target;
+        std::size_t slot;
+    };
+    const Step steps[] = {{normalFile, Target::kNormal, 0},
+                          {disableFile, Target::kDisable, 3},
+                          {overFile, Target::kOver, 1},
+                          {downFile, Target::kDown, 2}};
+    const int sx = samePosition ? e->main.rect.left : 0;
+    const int sy = samePosition ? e->main.rect.top : 0;
+    bool painted = false;
+    for (const Step& s : steps) {
+        if (s.file.isEmpty()) continue;
+        const std::string path = JoinSkinPath(folder.toStdString(), s.file.toStdString());
+        if (path == e->lastPictures[s.slot]) continue;
+        e->lastPictures[s.slot] = path;
+        if (PaintPictureIntoElement(e, s.target, FromStd(path), sx, sy)) painted = true;
+    }
+    if (painted && e->visible) {
+        RedrawElement(e);
+        Present();
+    }
+    return painted;
+}
+
+}  // namespace vt::skin

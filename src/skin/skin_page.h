@@ -1,0 +1,230 @@
+#pragma once
+// A skin page: one drawn surface of a window, built from a skin file. It composes the look of
+// its elements into the page bitmap, shows it on a surface on its parent window, turns pointer
+// input into element states, hints and clicks, reports clicks through one element handler,
+// drags and shapes its window, and offers every element operation by the element's name (exact,
+// case-sensitive; the first element of a name; unknown names do nothing).
+
+#include <QEvent>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "skin/skin_button.h"
+#include "skin/skin_picture.h"
+#include "skin/skin_rect.h"
+#include "skin/skin_surface.h"
+
+class QTimer;
+
+namespace vt::skin {
+
+class TSkin;
+
+// Called with the page and the clicked element; the element is null after a band selection.
+using ElementHandler = std::function<void(TSkin* page, TSkinButton* element)>;
+
+// The event posted (not sent) to a page's parent after a drag moved it.
+class TSkinWindowMovedEvent : public QEvent {
+  public:
+    static QEvent::Type EventType();
+    TSkinWindowMovedEvent() : QEvent(EventType()) {}
+};
+
+class TSkin {
+  public:
+    ~TSkin();
+    TSkin(const TSkin&) = delete;
+    TSkin& operator=(const TSkin&) = delete;
+
+    // ---- Creation, presentation, window ----------------------------------------------------
+    // Builds a page from skinsFolder + fileName onto `parent` at (left, top); null when the
+    // file or its Normal sheet cannot be loaded. `surface` may be supplied by the owner (then
+    // the page never frees it). maxWidth/maxHeight (0 = none) cut the loaded pictures.
+    friend std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder,
+                                                 const QString& fileName, QWidget* parent,
+                                                 TSkinSurface* surface, ElementHandler handler,
+                                                 int left, int top, int maxWidth, int maxHeight);
+
+    // Moves `parent` to the rectangle (centred in it when asked, kept on the screen) and
+    // shapes it from the window mask; returns whether a shape was set.
+    bool PlaceWindow(int left, int top, int right, int bottom, bool centre, Colour keyColour);
+    void SetPageFont(const QString& family, bool redraw);
+    void Present(bool force = false);
+    void RedrawByName(std::string_view name);
+    void RedrawElement(TSkinButton* element);
+    void BringToFront();
+    void ResetPointer() { PointerEvent(0, 0, false, false); }
+
+    // The one entry for pointer input, (x, y) in page pixels.
+    void PointerEvent(int x, int y, bool down, bool active);
+
+    // ---- Lookup and dispatch ---------------------------------------------------------------
+    TSkinButton* FindElement(std::string_view name) const;
+    void FireElement(std::string_view name);
+    bool IsElementHot(std::string_view name) const;
+    bool AnyElementHot() const;
+
+    // ---- Text, fonts, hints ----------------------------------------------------------------
+    QString GetElementText(std::string_view name) const;
+    void SetElementText(std::string_view name, const QString& text);
+    void SetElementText(TSkinButton* element, const QString& text);
+    // One font for all four states; a colour of kNoColour keeps each state's colour; an empty
+    // textRect keeps the text rectangle. style: FontStyle bits.
+    void SetElementCaption(std::string_view name, const QString& text, int alignment, int size,
+                           Colour colour, std::uint8_t style, bool inactive, bool multiLine,
+                           bool fitHotArea, const Rect& textRect = {});
+    void SetElementCaption(TSkinButton* element, const QString& text, int alignment, int size,
+                           Colour colour, std::uint8_t style, bool inactive, bool multiLine,
+                           bool fitHotArea, const Rect& textRect = {});
+    // Fonts for normal, over and down; the disabled state uses the normal font.
+    void SetElementCaptionFonts(std::string_view name, const QString& text, int alignment,
+                                const TSkinFont& normal, const TSkinFont& over,
+                                const TSkinFont& down, bool inactive, bool multiLine,
+                                bool fitHotArea, const Rect& textRect = {});
+    void SetElementCaptionFonts(TSkinButton* element, const QString& text, int alignment,
+                                const TSkinFont& normal, const TSkinFont& over,
+                                const TSkinFont& down, bool inactive, bool multiLine,
+                                bool fitHotArea, const Rect& textRect = {});
+    void SetElementTextColour(std::string_view name, Colour colour, bool redraw);
+    void SetElementHint(std::string_view name, const QString& hintText, bool enabled,
+                        bool useCaptionWhenEmpty);
+
+    // ---- State -----------------------------------------------------------------------------
+    void SetElementEnabled(std::string_view name, bool enabled);
+    void SetElementEnabled(std::span<const std::string_view> names, bool enabled);
+    void SetElementVisible(std::string_view name, bool visible);
+    void SetElementVisible(std::span<const std::string_view> names, bool visible);
+    void SetElementDrawHidden(std::string_view name, bool on);
+    bool IsElementChecked(std::string_view name) const;
+    void SetElementChecked(std::string_view name, bool checked);
+    void SetElementChecked(std::span<const std::string_view> names, bool checked);
+
+    // ---- Kinds -----------------------------------------------------------------------------
+    // group < 0: independent check boxes; otherwise one radio group.
+    void MakeToggleGroup(std::span<const std::string_view> names, int group);
+    void MakeColourSwatch(std::string_view name, bool recolourWhite);
+    void SetSwatchRainbow(std::string_view name, bool on);
+    void MakeTint(std::string_view name, int alpha);
+    void SetElementColour(std::string_view name, Colour colour, int alpha, bool present);
+    void MakeSpinBox(std::string_view name, int minimum, int maximum, int value, bool showNumber,
+                     const QString& text);
+    void SetSpinValue(std::string_view name, int value, const QString& text);
+    void MakeTrackBar(std::string_view name, int minimum, int maximum, int position, bool reversed,
+                      bool thumbPicture, bool thumbSide, int fillLeft = 0, int fillTop = 0,
+                      int fillRight = 0, int fillBottom = 0);
+    void SetTrackPosition(std::string_view name, int position);
+    void MakeLevelBar(std::string_view name, int minimum, int maximum, int value, int threshold,
+                      bool showPercent, bool reversed);
+    void SetLevelRange(std::string_view name, int minimum, int maximum, int value);
+    void SetLevelValue(std::string_view name, int value);
+    void LinkElements(std::string_view name, std::string_view extensionName, bool extensionVisible,
+                      bool linkActive);
+
+    // ---- Pictures --------------------------------------------------------------------------
+    bool ReplaceElementPictures(std::string_view name, const QString& folder,
+                                const QString& normalFile, const QString& overFile,
+                                const QString& downFile, QString disableFile, bool samePosition);
+    enum class Target { kPage, kNormal, kOver, kDown, kDisable, kHide };
+    bool PaintPictureIntoElement(TSkinButton* element, Target target, const QString& path,
+                                 int sourceX, int sourceY);
+
+    // ---- Members the owner reads or sets ---------------------------------------------------
+    const QImage& PageBitmap() const { return pageBitmap_; }
+    // For painting into the page; the next Present shows the whole page.
+    QImage& PaintPageBitmap();
+    const QImage& Sheet(SheetId id) const;  // with the Normal fallbacks for Disable and Hide
+    const QImage& ColourMask() const { return colourMask_; }
+    const ArrowPicture& Arrow(int index) const { return arrows_[static_cast<std::size_t>(index)]; }
+    const QFont& PageFont() const { return pageFont_; }
+    TSkinSurface* Surface() const { return surface_; }
+    QWidget* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<TSkinButton>>& Elements() const { return elements_; }
+    const QString& MaskPath() const { return maskPath_; }
+    TSkinButton* Captured() const { return captured_; }
+    bool Dragging() const { return dragging_; }
+
+    bool rubberBandMode = false;
+    bool rubberBandEnabled = false;
+    bool windowDrag = true;
+
+  private:
+    TSkin() = default;
+    bool Load(const QString& skinsFolder, const QString& fileName, int maxWidth, int maxHeight);
+    QImage* MutableSheet(Target target);
+    void SetChecked(TSkinButton* e, bool checked);
+
+    // Drawing (skin_page_draw.cpp).
+    void DrawSheet(TSkinButton& e, const QImage& sheet);
+    void DrawTrackBar(TSkinButton& e);
+    void DrawLevelBar(TSkinButton& e);
+    void DrawCaption(TSkinButton& e, const TSkinFont& font, const QString& text);
+    void DrawLink(TSkinButton& e);
+    void ApplyTint(const TSkinButton& e, const Rect& rect);
+    QFont MakeFont(const TSkinFont& font) const;
+    void MarkDirty(const Rect& rect);
+    void LayoutText(TSkinButton& e, const QString& text);
+
+    // Pointer (skin_page_pointer.cpp).
+    void DragStep(bool down, bool active);
+    void UpdateElements(int x, int y, bool down, bool active, bool& anyChanged);
+    void HandleHint(TSkinButton& e);
+    void HandleClicks(int x, int y, bool down, bool active);
+    void Report(TSkinButton& e, bool down, bool active);
+    void Dispatch(TSkinButton* e);
+    void StartHoverTimer();
+    void HoverTick();
+    Rect BandRect() const;
+    void BandPreview();
+    void BandFinal();
+    void SetCursorHot(bool hot);
+
+    QImage normalSheet_, overSheet_, downSheet_, disableSheet_, hideSheet_, colourMask_;
+    QImage pageBitmap_;
+    QFont pageFont_;
+    QPointer<TSkinSurface> surface_;
+    bool ownsSurface_ = false;
+    QPointer<QWidget> parent_;
+    ElementHandler handler_;
+    std::vector<std::unique_ptr<TSkinButton>> elements_;
+    std::array<ArrowPicture, 8> arrows_;
+    QString maskPath_;
+    std::unique_ptr<QTimer> hoverTimer_;
+    TSkinButton* captured_ = nullptr;
+    QPoint dragStart_;
+    bool dragging_ = false;
+    bool dirty_ = false;
+    bool wholeDirty_ = false;
+    Rect dirtyRect_;
+    bool suppressPress_ = false;
+    bool handCursor_ = false;
+};
+
+std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
+                                      QWidget* parent, TSkinSurface* surface,
+                                      ElementHandler handler, int left, int top, int maxWidth = 0,
+                                      int maxHeight = 0);
+std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
+                                      QWidget* parent, ElementHandler handler, int left, int top,
+                                      int maxWidth = 0, int maxHeight = 0);
+
+// Index of the first entry of `table` equal to `name`, or -1.
+int IndexOfName(std::string_view name, std::span<const std::string_view> table);
+
+// Whether an element handler of any page is running (also from messages pumped inside one).
+bool IsDispatchingSkinEvent();
+
+// The font family every new page starts with (the main window's interface font).
+void SetDefaultPageFontFamily(const QString& family);
+
+}  // namespace vt::skin

@@ -1,0 +1,292 @@
+// Composing elements into the page bitmap: sheets by state and kind, captions, swatches,
+// tints and linked areas.
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include "skin/skin_page.h"
+#include "skin/skin_pixels.h"
+
+namespace vt::skin {
+
+namespace {
+
+QColor ToQColor(Colour c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// The full rectangle widened by the lean of slanted edges.
+Rect OutlineOf(const TSkinButton& e) {
+    Rect r = e.fullRect;
+    r.left += std::min(0, e.leftSlant);
+    r.right += std::max(0, e.rightSlant);
+    return r;
+}
+
+Qt::Alignment Horizontal(int alignment) {
+    if (alignment == 0) return Qt::AlignHCenter;
+    return alignment < 0 ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+}  // namespace
+
+QFont TSkin::MakeFont(const TSkinFont& font) const {
+    QFont f(pageFont_);
+    if (font.size > 0)
+        f.setPointSize(font.size);
+    else if (font.size < 0)
+        f.setPixelSize(-font.size);
+    f.setBold((font.style & kBold) != 0);
+    f.setItalic((font.style & kItalic) != 0);
+    f.setUnderline((font.style & kUnderline) != 0);
+    f.setStrikeOut((font.style & kStrikeOut) != 0);
+    return f;
+}
+
+void TSkin::DrawSheet(TSkinButton& e, const QImage& sheet) {
+    if (sheet.isNull()) return;
+    if (e.IsSlanted())
+        CopySlanted(pageBitmap_, sheet, e.fullRect, e.leftSlant, e.rightSlant);
+    else
+        CopyRect(pageBitmap_, sheet, e.fullRect);
+    MarkDirty(OutlineOf(e));
+}
+
+void TSkin::RedrawElement(TSkinButton* element) {
+    if (element == nullptr) return;
+    TSkinButton& e = *element;
+    if (!e.visible && !e.drawHidden && e.kind != kTint) return;
+    switch (e.kind) {
+        case kSpinBox:
+            CopyRect(pageBitmap_, normalSheet_, e.valueArea.rect);
+            for (const TSkinRegion* half : {&e.upHalf, &e.downHalf})
+                CopyRect(pageBitmap_, Sheet(e.StateSheet(*half)), half->rect);
+            break;
+        case kTrackBar:
+            DrawTrackBar(e);
+            break;
+        case kLevelBar:
+            DrawLevelBar(e);
+            break;
+        default:
+            DrawSheet(e, Sheet(e.StateSheet(e.main)));
+            break;
+    }
+    if (e.visible && !e.caption.isEmpty()) DrawCaption(e, e.StateFont(e.main), e.caption);
+    if (e.kind == kColourSwatch) {
+        if (e.rainbow)
+            PaintRainbow(pageBitmap_, e.textRect);
+        else if (e.recolourWhite)
+            RecolourWhite(pageBitmap_, e.textRect, e.colour);
+        else if (e.colour != kNoColour)
+            FillRect(pageBitmap_, e.textRect, e.colour);
+    } else if (e.kind == kTint) {
+        ApplyTint(e, e.main.rect);
+    }
+    DrawLink(e);
+    MarkDirty(Union(Union(OutlineOf(e), e.main.rect), Union(e.textRect, e.linkedRect)));
+}
+
+void TSkin::DrawTrackBar(TSkinButton& e) {
+    CopyRect(pageBitmap_, normalSheet_, e.track.rect);
+    if (!e.IsActive()) return;
+    const Rect& thumb = e.thumb.rect;
+    const bool picture = e.thumbPicture;
+    Rect fill{e.fill[0], e.fill[1], e.fill[2], e.fill[3]};
+    if (fill.Empty()) {
+        fill = e.track.rect;
+        if (e.vertical)
+            fill.bottom = picture ? thumb.CentreY() : e.thumbPoint.y;
+        else
+            fill.right = picture ? thumb.CentreX() : e.thumbPoint.x;
+    } else {
+        const int cornerX = picture ? thumb.left : e.thumbPoint.x;
+        const int cornerY = picture ? thumb.top : e.thumbPoint.y;
+        const bool downOrRight = e.thumbDirection == 1 || e.thumbDirection == 3;
+        const int left = cornerX + e.fill[0];
+        const int top = downOrRight ? cornerY - e.fill[1] : cornerY + e.fill[1];
+        fill = {left, top, left + e.fill[2] - e.fill[0], top + e.fill[3] - e.fill[1]};
+    }
+    CopyRect(pageBitmap_, downSheet_, fill);
+    MarkDirty(fill);
+    if (picture && !thumb.Empty()) {
+        const ArrowPicture& arrow = arrows_[static_cast<std::size_t>(e.thumbDirection * 2)];
+        if (!arrow.picture.isNull()) CopyKeyed(pageBitmap_, thumb, arrow.picture, arrow.keyColour);
+    }
+}
+
+void TSkin::DrawLevelBar(TSkinButton& e) {
+    if (!e.visible) {
+        CopyRect(pageBitmap_, Sheet(e.StateSheet(e.main)), e.fullRect);
+        return;
+    }
+    CopyRect(pageBitmap_, normalSheet_, e.fullRect);
+    const int percent = e.LevelPercent(true);
+    Rect filled = e.main.rect;
+    if (filled.Height() > filled.Width()) {
+        const int empty = (100 - percent) * filled.Height() / 100;
+        if (e.levelReversed)
+            filled.bottom -= empty;
+        else
+            filled.top += empty;
+    } else {
+        const int empty = (100 - percent) * filled.Width() / 100;
+        if (e.levelReversed)
+            filled.left += empty;
+        else
+            filled.right -= empty;
+    }
+    CopyRect(pageBitmap_, percent > e.threshold ? overSheet_ : downSheet_, filled);
+}
+
+void TSkin::DrawCaption(TSkinButton& e, const TSkinFont& font, const QString& text) {
+    QPainter painter(&pageBitmap_);
+    const QFont qfont = MakeFont(font);
+    painter.setFont(qfont);
+    painter.setBrush(Qt::NoBrush);
+    const QFontMetrics metrics(qfont);
+    if (e.kind == kLevelBar) {
+        // Outlined: four shadows in the inverse colour around the text in its own colour.
+        const QRect hot = ToQRect(e.main.rect);
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, hot.width());
+        QRect box(0, 0, metrics.horizontalAdvance(shown), metrics.height());
+        box.moveCenter(hot.center());
+        painter.setClipRect(hot);
+        painter.setPen(ToQColor(e.textColour ^ 0xFFFFFFu));
+        for (const QPoint offset : {QPoint(-1, -1), QPoint(-1, 1), QPoint(1, 1), QPoint(1, -1)})
+            painter.drawText(box.translated(offset), Qt::AlignCenter | Qt::TextSingleLine, shown);
+        painter.setPen(ToQColor(e.textColour));
+        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+        return;
+    }
+    painter.setPen(ToQColor(font.colour));
+    const QRect textRect = ToQRect(e.textRect);
+    painter.setClipRect(textRect);
+    if (e.kind == kSpinBox) {
+        painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
+                         metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+        return;
+    }
+    QRect r = textRect;
+    if (e.alignment < 0)
+        r.setLeft(r.left() + 4);
+    else if (e.alignment > 0)
+        r.setRight(r.right() - 4);
+    const Qt::Alignment horizontal = Horizontal(e.alignment);
+    if (!e.multiLine) {
+        painter.drawText(r, horizontal | Qt::AlignVCenter | Qt::TextSingleLine,
+                         metrics.elidedText(text, Qt::ElideRight, r.width()));
+        return;
+    }
+    // Word-wrapped, centred vertically by its measured height; a line that does not fit whole
+    // is left out.
+    QString wrapped = text;
+    wrapped.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    wrapped.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(wrapped, qfont);
+    QTextOption option(horizontal);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    const qreal top = height > r.height() ? r.top() : r.top() + (r.height() - height) / 2;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (top + line.y() + line.height() > r.bottom() + 1) break;
+        line.draw(&painter, QPointF(r.left(), static_cast<int>(top)));
+    }
+}
+
+void TSkin::ApplyTint(const TSkinButton& e, const Rect& rect) {
+    if (e.colour == kNoColour) return;
+    const bool maskFits =
+        colourMask_.width() >= pageBitmap_.width() && colourMask_.height() >= pageBitmap_.height();
+    Tint(pageBitmap_, rect, e.colour, e.alpha, maskFits ? &colourMask_ : nullptr);
+}
+
+void TSkin::DrawLink(TSkinButton& e) {
+    if (e.linkedName.empty()) return;
+    e.linkedElement = FindElement(e.linkedName);
+    if (!e.linkedRect.Empty()) {
+        SheetId id = SheetId::kNormal;
+        if (e.checked)
+            id = SheetId::kDown;
+        else if (e.IsActive() && e.main.over)
+            id = e.main.down ? SheetId::kDown : SheetId::kOver;
+        CopyRect(pageBitmap_, Sheet(id), e.linkedRect);
+        if (e.kind == kTint) ApplyTint(e, e.linkedRect);
+    }
+    if (TSkinButton* linked = e.linkedElement; linked != nullptr && !linked->caption.isEmpty())
+        DrawCaption(*linked, linked->fonts[e.StateFontIndex(e.main)], linked->caption);
+}
+
+void TSkin::LayoutText(TSkinButton& e, const QString& text) {
+    const Rect& full = e.fullRect;
+    const Rect& tr = e.textRect;
+    if (!e.fitHotArea) {
+        e.main.rect = full;
+        return;
+    }
+    if (text.isEmpty()) {
+        if (e.alignment == 0 || tr == full)
+            e.main.rect = {};
+        else if (e.alignment < 0)
+            e.main.rect = {full.left, full.top, tr.left, full.bottom};
+        else
+            e.main.rect = {tr.right, full.top, full.right, full.bottom};
+        return;
+    }
+    const QFontMetrics metrics(MakeFont(e.fonts[kFontNormal]));
+    int w;
+    int h;
+    if (e.multiLine) {
+        const QRect b = metrics.boundingRect(QRect(0, 0, tr.Width(), 1 << 20),
+                                             Horizontal(e.alignment) | Qt::TextWordWrap, text);
+        w = b.width();
+        h = b.height();
+    } else {
+        w = metrics.horizontalAdvance(text);
+        h = metrics.height();
+    }
+    Rect m;
+    m.top = tr.top + (tr.Height() - h) / 2;
+    m.bottom = m.top + h;
+    if (e.alignment == 0) {
+        m.left = tr.left + (tr.Width() - w) / 2;
+        m.right = m.left + w;
+    } else if (e.alignment < 0) {
+        m.left = full.left;
+        m.right = tr.left + 4 + w;
+    } else {
+        m.left = tr.right - 4 - w;
+        m.right = full.right;
+    }
+    if (m.Width() > full.Width()) {
+        m = full;
+    } else {
+        m.top = std::max(m.top, full.top);
+        m.bottom = std::min(m.bottom, full.bottom);
+    }
+    e.main.rect = m;
+}
+
+}  // namespace vt::skin

@@ -1,0 +1,287 @@
+// Pointer input of a skin page: element states, capture, clicks by kind, hints, cursors, the
+// window drag, the selection band and the hover-leave poll.
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QTimer>
+
+#include "skin/skin_balloon.h"
+#include "skin/skin_page.h"
+
+namespace vt::skin {
+
+namespace {
+
+unsigned g_handlerDepth = 0;
+TSkinBalloon* g_balloon = nullptr;
+
+struct DepthGuard {
+    DepthGuard() { ++g_handlerDepth; }
+    ~DepthGuard() { --g_handlerDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+void CancelBalloon() {
+    if (g_balloon != nullptr && g_balloon->IsShowing()) g_balloon->Cancel();
+}
+
+bool CtrlDown() {
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+}  // namespace
+
+bool IsDispatchingSkinEvent() {
+    return g_handlerDepth > 0;
+}
+void SetSkinBalloon(TSkinBalloon* balloon) {
+    g_balloon = balloon;
+}
+TSkinBalloon* SkinBalloon() {
+    return g_balloon;
+}
+
+void TSkin::PointerEvent(int x, int y, bool down, bool active) {
+    if (!down)
+        suppressPress_ = false;
+    else if (suppressPress_)
+        down = false;
+
+    if (dragging_) {
+        DragStep(down, active);
+        return;
+    }
+    bool anyChanged = false;
+    if (captured_ != nullptr) {
+        TSkinButton* e = captured_;
+        if (e->Update(x, y, down, active)) {
+            anyChanged = true;
+            SetCursorHot(e->IsHot());
+            RedrawElement(e);
+        }
+        if (!e->main.held) captured_ = nullptr;
+    } else {
+        UpdateElements(x, y, down, active, anyChanged);
+        SetCursorHot(AnyElementHot());
+        if (windowDrag && active && down && captured_ == nullptr) {
+            dragStart_ = QCursor::pos();
+            dragging_ = true;
+        }
+    }
+    Present();
+    HandleClicks(x, y, down, active);
+    if (anyChanged) StartHoverTimer();
+}
+
+void TSkin::UpdateElements(int x, int y, bool down, bool active, bool& anyChanged) {
+    for (const auto& e : elements_) {
+        if (e->Update(x, y, down, active)) {
+            anyChanged = true;
+            if (!e->main.over) {
+                e->changed = false;
+                RedrawElement(e.get());
+                CancelBalloon();
+            }
+        }
+        if (captured_ == nullptr && e->main.held) captured_ = e.get();
+    }
+    for (const auto& e : elements_) {
+        if (!e->changed) continue;
+        e->changed = false;
+        RedrawElement(e.get());
+        HandleHint(*e);
+    }
+}
+
+void TSkin::HandleHint(TSkinButton& e) {
+    if (g_balloon == nullptr) return;
+    const QString& hint = e.hintFromCaption ? e.caption : e.hintText;
+    const TSkinRegion& m = e.main;
+    if (!(m.over && !m.down && !m.held && !m.clicked && e.hintOn && !hint.isEmpty() &&
+          !g_balloon->IsShowing() && surface_ && parent_)) {
+        CancelBalloon();
+        return;
+    }
+    const QPoint origin =
+        parent_->isAncestorOf(surface_) ? surface_->mapTo(parent_, QPoint()) : surface_->pos();
+    QPoint at(origin.x() + m.rect.CentreX(), origin.y() + m.rect.top);
+    const QScreen* screen = parent_->screen();
+    const int screenHeight = screen != nullptr ? screen->geometry().height() : 0;
+    const bool below = parent_->mapToGlobal(QPoint()).y() + at.y() < screenHeight / 8;
+    if (below) at.setY(origin.y() + m.rect.bottom);
+    g_balloon->Show(parent_, at, below, hint);
+}
+
+void TSkin::SetCursorHot(bool hot) {
+    if (hot == handCursor_ || !surface_) return;
+    handCursor_ = hot;
+    surface_->setCursor(hot ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TSkin::HandleClicks(int x, int y, bool down, bool active) {
+    bool redrawn = false;
+    for (const auto& element : elements_) {
+        TSkinButton& e = *element;
+        if (!e.main.clicked) continue;
+        e.main.clicked = false;
+        redrawn = true;
+        const bool subClicked[5] = {e.valueArea.clicked, e.upHalf.clicked, e.downHalf.clicked,
+                                    e.thumb.clicked, e.track.clicked};
+        e.valueArea.clicked = e.upHalf.clicked = e.downHalf.clicked = false;
+        e.thumb.clicked = e.track.clicked = false;
+        if (!e.IsActive()) continue;
+        switch (e.kind) {
+            case kToggle:
+                if (e.group < 0) {
+                    e.checked = !e.checked;
+                } else if (e.checked) {
+                    break;
+                } else {
+                    SetChecked(&e, true);
+                }
+                Report(e, down, active);
+                break;
+            case kSpinBox:
+                if (subClicked[0]) {
+                    e.valueAreaClicked = true;
+                    Report(e, down, active);
+                } else if ((subClicked[1] && e.StepSpin(+1)) || (subClicked[2] && e.StepSpin(-1))) {
+                    Report(e, down, active);
+                }
+                break;
+            case kTrackBar:
+                if ((subClicked[3] || subClicked[4]) && e.PositionFromPoint(x, y))
+                    Report(e, down, active);
+                if (!(active && down)) {
+                    e.PlaceThumb();
+                    RedrawElement(&e);
+                }
+                break;
+            case kLevelBar:
+                break;
+            default:
+                Report(e, down, active);
+                break;
+        }
+    }
+    if (redrawn) Present();
+}
+
+void TSkin::Report(TSkinButton& e, bool down, bool active) {
+    RedrawElement(&e);
+    if (!handler_) return;
+    if (!(active && down)) suppressPress_ = !down;
+    if (e.once) {
+        e.armed = false;
+        RedrawElement(&e);
+        Present();
+    }
+    Dispatch(&e);
+    if (e.once) {
+        e.armed = true;
+        RedrawElement(&e);
+        Present();
+    }
+}
+
+void TSkin::Dispatch(TSkinButton* e) {
+    const DepthGuard depth;
+    handler_(this, e);
+}
+
+void TSkin::StartHoverTimer() {
+    if (hoverTimer_) hoverTimer_->start();
+}
+
+void TSkin::HoverTick() {
+    if (!surface_ || !parent_) {
+        hoverTimer_->stop();
+        return;
+    }
+    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0) return;
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    if (under == surface_ && parent_->isActiveWindow()) return;
+    PointerEvent(0, 0, false, false);
+    hoverTimer_->stop();
+}
+
+void TSkin::DragStep(bool down, bool active) {
+    if (!active || !down) {
+        dragging_ = false;
+        if (rubberBandMode) BandFinal();
+        return;
+    }
+    if (rubberBandMode) {
+        BandPreview();
+        return;
+    }
+    const QPoint position = QCursor::pos();
+    if (position == dragStart_ || !windowDrag || !parent_) return;
+    parent_->move(parent_->pos() + (position - dragStart_));
+    QCoreApplication::postEvent(parent_, new TSkinWindowMovedEvent);
+    dragStart_ = position;
+}
+
+Rect TSkin::BandRect() const {
+    const QPoint a = surface_->mapFromGlobal(dragStart_);
+    const QPoint b = surface_->mapFromGlobal(QCursor::pos());
+    const int w = surface_->width();
+    const int h = surface_->height();
+    const auto limit = [](int v, int high) { return std::max(1, std::min(v, high - 1)); };
+    return {limit(std::min(a.x(), b.x()), w), limit(std::min(a.y(), b.y()), h),
+            limit(std::max(a.x(), b.x()), w), limit(std::max(a.y(), b.y()), h)};
+}
+
+namespace {
+
+bool InBand(const TSkinButton& e, const Rect& band) {
+    const int cx = e.main.rect.CentreX();
+    const int cy = e.main.rect.CentreY();
+    return !(cx < band.left || cx > band.right || cy < band.top || cy > band.bottom);
+}
+
+}  // namespace
+
+void TSkin::BandPreview() {
+    if (!rubberBandEnabled || !surface_) return;
+    const Rect band = BandRect();
+    const bool ctrl = CtrlDown();
+    for (const auto& element : elements_) {
+        TSkinButton& e = *element;
+        if (!e.IsActive()) continue;
+        const bool in = InBand(e, band);
+        const bool wasChecked = e.checked;
+        const bool suppressHover = wasChecked && in && ctrl;
+        if (wasChecked && in) e.checked = false;
+        const bool hover = in && !suppressHover;
+        e.UpdateRegion(e.main, hover ? e.main.rect.left : -1, hover ? e.main.rect.top : -1, false,
+                       true);
+        RedrawElement(&e);
+        e.checked = wasChecked;
+    }
+    Present(true);
+    surface_->SetBand(band);
+}
+
+void TSkin::BandFinal() {
+    if (!rubberBandEnabled || !surface_) return;
+    const Rect band = BandRect();
+    const bool ctrl = CtrlDown();
+    for (const auto& element : elements_) {
+        TSkinButton& e = *element;
+        if (!e.IsActive()) continue;
+        e.main.over = e.main.down = false;
+        if (InBand(e, band))
+            e.checked = ctrl ? !e.checked : true;
+        else if (!ctrl)
+            e.checked = false;
+        RedrawElement(&e);
+    }
+    surface_->SetBand({});
+    Present(true);
+    if (handler_) Dispatch(nullptr);
+}
+
+}  // namespace vt::skin

@@ -1,0 +1,87 @@
+// Reading a whole keyboard device image from a simulated keyboard that answers at once, against
+// the floor the 2 ms gap between transfers sets: (transfers - 1) x 2 ms. Two ways: with the
+// header and colour-map feature reports, and by memory reads alone.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <QCoreApplication>
+
+#include "device/class_device_keyboard.h"
+#include "platform/hid/hid_trace.h"
+#include "sim/sim_setup.h"
+
+namespace {
+
+// Counts the transfers the host makes (not the device's answers).
+class TransferCounter : public vt::hid::HidTraceSink {
+public:
+    void OnTransfer(const vt::hid::HidDevice&, vt::hid::TraceKind kind,
+                    std::span<const std::uint8_t>, bool) override {
+        if (kind != vt::hid::TraceKind::In) ++count;
+    }
+    int count = 0;
+};
+
+class KeyboardWithoutImageReports : public vt::sim::SimKeyboard {
+public:
+    bool OnGetFeature(std::span<std::uint8_t> report) override {
+        return report[0] != 20 && report[0] != 21 && SimKeyboard::OnGetFeature(report);
+    }
+};
+
+void ReadImage(benchmark::State& state, std::shared_ptr<vt::sim::SimKeyboard> simKeyboard) {
+    vt::sim::SimBus bus;
+    TransferCounter counter;
+    vt::sim::PlugKeyboard(bus, simKeyboard);
+    QCoreApplication::processEvents();
+    vt::TClassDeviceKeyboard keyboard;
+    keyboard.SetHidController(&bus);
+    QObject::connect(&bus, &vt::hid::HidController::DeviceData,
+                     [&](vt::hid::HidDevice* source, quint8 id, const QByteArray& data) {
+                         keyboard.DispatchInputReport(
+                             source, id, static_cast<std::uint16_t>(data.size()),
+                             reinterpret_cast<const std::uint8_t*>(data.data()));
+                     });
+    if (keyboard.UpdateConnection() != 1) {
+        state.SkipWithError("keyboard not attached");
+        return;
+    }
+    bus.SetTraceSink(&counter);
+    int transfers = 0;
+    std::chrono::duration<double, std::milli> total{};
+    for (auto _ : state) {
+        counter.count = 0;
+        const auto start = std::chrono::steady_clock::now();
+        if (!keyboard.ReadDeviceImage()) state.SkipWithError("read failed");
+        total += std::chrono::steady_clock::now() - start;
+        transfers = counter.count;
+    }
+    bus.SetTraceSink(nullptr);
+    const double floorMs = 2.0 * (transfers - 1);
+    const double measuredMs = total.count() / static_cast<double>(state.iterations());
+    state.counters["transfers"] = transfers;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["measured_ms"] = measuredMs;
+    state.counters["ratio"] = measuredMs / floorMs;
+}
+
+void BM_ReadDeviceImage_FeatureReports(benchmark::State& state) {
+    ReadImage(state, std::make_shared<vt::sim::SimKeyboard>());
+}
+void BM_ReadDeviceImage_MemoryReads(benchmark::State& state) {
+    ReadImage(state, std::make_shared<KeyboardWithoutImageReports>());
+}
+BENCHMARK(BM_ReadDeviceImage_FeatureReports)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadDeviceImage_MemoryReads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

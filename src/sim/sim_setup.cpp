@@ -2,13 +2,6 @@
 
 namespace vt::sim {
 
-std::optional<SimChoice> ParseSimChoice(std::string_view value) {
-    if (value.empty()) return SimChoice::Both;
-    if (value == "keyboard") return SimChoice::Keyboard;
-    if (value == "mousepad") return SimChoice::MousePad;
-    return std::nullopt;
-}
-
 int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard) {
     return bus.Plug({keyboard, std::make_shared<SimKeyboardBootInterface>(*keyboard)});
 }
@@ -17,12 +10,12 @@ int PlugMousePad(SimBus& bus, const std::shared_ptr<SimMousePad>& mousePad) {
     return bus.Plug({mousePad});
 }
 
-SimSetup::SimSetup(SimChoice choice, const std::filesystem::path& stateFolder) {
-    if (choice != SimChoice::MousePad) {
+SimSetup::SimSetup(bool withKeyboard, bool withMousePad, const std::filesystem::path& stateFolder) {
+    if (withKeyboard) {
         keyboard_ = std::make_shared<SimKeyboard>(stateFolder);
         PlugKeyboard(bus_, keyboard_);
     }
-    if (choice != SimChoice::Keyboard) {
+    if (withMousePad) {
         mousePad_ = std::make_shared<SimMousePad>(stateFolder);
         PlugMousePad(bus_, mousePad_);
     }

@@ -4,8 +4,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <string_view>
 
 #include "sim/sim_bus.h"
 #include "sim/sim_keyboard.h"
@@ -13,18 +11,14 @@
 
 namespace vt::sim {
 
-enum class SimChoice { Both, Keyboard, MousePad };
-
-// "" (plain --simulate), "keyboard" or "mousepad"; nullopt for anything else.
-std::optional<SimChoice> ParseSimChoice(std::string_view value);
-
 // Plugs the keyboard with its two interfaces (settings and bootloader); returns the handle.
 int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard);
 int PlugMousePad(SimBus& bus, const std::shared_ptr<SimMousePad>& mousePad);
 
 class SimSetup {
 public:
-    SimSetup(SimChoice choice, const std::filesystem::path& stateFolder);
+    // Plugs the chosen devices; an empty `stateFolder` starts them with blank memory.
+    SimSetup(bool withKeyboard, bool withMousePad, const std::filesystem::path& stateFolder);
 
     SimBus& Bus() { return bus_; }
     // Null when the device was not chosen.

@@ -20,7 +20,7 @@ TEST(HidTrace, LineFormat) {
 
 TEST(HidTrace, FileNamesEveryDeviceAndDirection) {
     test::TempDir dir;
-    sim::SimSetup setup(sim::SimChoice::Both, {});
+    sim::SimSetup setup(true, true, {});
     auto& bus = setup.Bus();
     ASSERT_TRUE(test::PumpUntil([&] { return bus.Devices().size() == 3; }));
     {

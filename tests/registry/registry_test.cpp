@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/registry/device_version.h"
+#include "app/registry/hid_setup.h"
+#include "platform/atomic_file.h"
+#include "support/temp_dir.h"
 #include "device/device_runtime.h"
 #include "sim/sim_setup.h"
 #include "sim_test_support.h"
@@ -183,6 +186,36 @@ TEST(RegistryDemo, VirtualDevicesWithoutAController) {
     EXPECT_TRUE(host.trayVisible);
     EXPECT_TRUE(registry.SelectDevice(1, false, true));
     EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(HidSetup, ChoosesTheControllerOfTheRun) {
+    test::TempDir dir;
+    {
+        HidOptions options;
+        options.simulateKeyboard = true;
+        options.traceFile = dir / "trace.txt";
+        HidSetup simulated(options);
+        ASSERT_NE(simulated.Controller(), nullptr);
+        NullRegistryHost host;
+        DeviceRegistry registry(host, simulated.Controller());
+        ASSERT_TRUE(registry.CreateDevices());
+        ASSERT_TRUE(PumpUntil([&] { return registry.DeviceAt(0)->IsOpen(); }));
+        EXPECT_FALSE(registry.DeviceAt(1)->IsOpen()) << "only the keyboard was chosen";
+    }
+    const auto trace = ReadFileBytes(dir / "trace.txt");
+    ASSERT_TRUE(trace);
+    const auto lines = test::ParseTrace(std::string(trace->begin(), trace->end()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].device, "keyboard");
+
+    HidOptions demo;
+    demo.demo = true;
+    EXPECT_EQ(HidSetup(demo).Controller(), nullptr);
+    // The real backend lists whatever hidraw nodes this machine lets it open.
+    HidSetup real(HidOptions{});
+    ASSERT_NE(real.Controller(), nullptr);
+    for (hid::HidDevice* device : real.Controller()->Devices())
+        EXPECT_TRUE(device->IsPluggedIn());
 }
 
 TEST(DeviceVersion, Format) {

@@ -76,7 +76,7 @@ class ReplayModel final : public sim::SimDeviceModel {
         info.vendorId = 0x3938;
         info.productId = 0x1130;
         info.inputReportLength = info.outputReportLength = kind1::kPacketSize;
-        info.busIdentity = 1;
+        info.busIdentity = "1-1";
         return info;
     }
 

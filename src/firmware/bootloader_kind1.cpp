@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "firmware/bootloader_values.h"
 
@@ -156,7 +157,7 @@ bool BootloaderKind1::RestartAndWait() {
     if (!sent) return false;
 
     const auto before = link_.UpdatedDevice();
-    const std::optional<std::uint32_t> noted =
+    const std::optional<std::string> noted =
         before ? std::optional(before->busIdentity) : std::nullopt;
     const auto deviceIsNew = [this, noted] {
         const auto now = link_.UpdatedDevice();

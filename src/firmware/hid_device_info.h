@@ -4,6 +4,7 @@
 // belongs to.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vt::firmware {
@@ -21,8 +22,9 @@ struct HidDeviceInfo {
     // Report ids of the input and output value capabilities.
     std::vector<std::uint8_t> inputReportIds;
     std::vector<std::uint8_t> outputReportIds;
-    // Changes whenever the USB device re-enumerates (bus and device address).
-    std::uint32_t busIdentity = 0;
+    // The USB device's place on its bus ("bus-address"): shared by its interfaces, different
+    // after every re-enumeration.
+    std::string busIdentity;
 };
 
 }  // namespace vt::firmware

@@ -72,7 +72,7 @@ class Kind1Update : public ::testing::Test {
     std::unique_ptr<BootloaderKind1> engine;
     std::unique_ptr<FirmwareImageBytes> image = test::PatternImage(3);
     std::unique_ptr<FirmwareImageBytes> oldFlash;
-    std::uint32_t busBefore = 0;
+    std::string busBefore;
 };
 
 TEST_F(Kind1Update, WritesTheProgramAreaAndRestarts) {

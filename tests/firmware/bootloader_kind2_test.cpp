@@ -63,7 +63,7 @@ class Kind2Update : public ::testing::Test {
         return bytes;
     }();
     std::array<std::uint8_t, SimMousePadBootloader::kFlashSize> oldFlash{};
-    std::uint32_t busBefore = 0;
+    std::string busBefore;
 };
 
 TEST_F(Kind2Update, WritesTheRegionAndRestarts) {

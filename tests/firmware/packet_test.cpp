@@ -39,7 +39,7 @@ HidDeviceInfo Keyboard() {
     info.productId = 0x1130;
     info.usagePage = 0xFF19;
     info.usage = 0xFF19;
-    info.busIdentity = 0x0302;
+    info.busIdentity = "1-3";
     return info;
 }
 
@@ -64,7 +64,7 @@ TEST(Kind1Packet, ClaimTestNeedsEveryProperty) {
         {"usage", [](HidDeviceInfo& i) { i.usage = 2; }},
         {"input length", [](HidDeviceInfo& i) { i.inputReportLength = 65; }},
         {"output length", [](HidDeviceInfo& i) { i.outputReportLength = 37; }},
-        {"bus identity", [](HidDeviceInfo& i) { i.busIdentity = 0x0303; }},
+        {"bus identity", [](HidDeviceInfo& i) { i.busIdentity = "1-4"; }},
         {"input report id", [](HidDeviceInfo& i) { i.inputReportIds = {3}; }},
         {"output report id", [](HidDeviceInfo& i) { i.outputReportIds = {}; }},
     };

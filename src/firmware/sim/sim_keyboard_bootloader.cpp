@@ -1,6 +1,7 @@
 #include "firmware/sim/sim_keyboard_bootloader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "firmware/bootloader_values.h"
 
@@ -33,7 +34,7 @@ HidDeviceInfo SimKeyboardBootloader::Info(std::uint16_t usagePage, std::uint16_t
     info.outputReportLength = kPacketSize;
     info.inputReportIds = {reportId};
     info.outputReportIds = {reportId};
-    info.busIdentity = busIdentity_;
+    info.busIdentity = "1-" + std::to_string(busIdentity_);
     return info;
 }
 

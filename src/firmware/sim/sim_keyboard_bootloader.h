@@ -64,7 +64,7 @@ class SimKeyboardBootloader final : public SimDeviceModel {
     bool present_ = false;
     int appHandle_ = 0;
     int bootHandle_ = 0;
-    std::uint32_t busIdentity_ = 0x0105;
+    int busIdentity_ = 4;  // the device address
     std::size_t unlockStep_ = 0;
     bool initialised_ = false;
     int outputs_ = 0;

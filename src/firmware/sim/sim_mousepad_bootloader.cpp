@@ -1,6 +1,7 @@
 #include "firmware/sim/sim_mousepad_bootloader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "firmware/bootloader_values.h"
 
@@ -32,7 +33,7 @@ HidDeviceInfo SimMousePadBootloader::PadInfo() const {
     info.outputReportLength = kPadReportLength;
     info.inputReportIds = {kPadReportId};
     info.outputReportIds = {kPadReportId};
-    info.busIdentity = busIdentity_;
+    info.busIdentity = "3-" + std::to_string(busIdentity_);
     return info;
 }
 
@@ -45,7 +46,7 @@ HidDeviceInfo SimMousePadBootloader::BootloaderInfo() const {
     info.usage = kind2::kUsage;
     info.inputReportLength = kReportSize;
     info.outputReportLength = kReportSize;
-    info.busIdentity = busIdentity_;
+    info.busIdentity = "3-" + std::to_string(busIdentity_);
     return info;
 }
 

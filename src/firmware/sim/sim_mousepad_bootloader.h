@@ -65,7 +65,7 @@ class SimMousePadBootloader final : public SimDeviceModel {
     std::vector<SimFault> faults_;
     Mode mode_ = Mode::kPad;
     int handle_ = 0;
-    std::uint32_t busIdentity_ = 0x0207;
+    int busIdentity_ = 6;  // the device address
     std::size_t stringStep_ = 0;
     std::array<std::uint8_t, 2> enable_{};
     std::uint16_t timing_ = 0;

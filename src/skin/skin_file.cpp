@@ -22,7 +22,10 @@ std::optional<ElementSpec> DeriveElement(const ElementLine& line, int offsetX, i
     e.once = line.Once();
     const std::int64_t left = std::int64_t{line.x} + offsetX;
     const std::int64_t top = std::int64_t{line.y} + offsetY;
-    e.rect = {Held(left), Held(top), Held(left + line.w), Held(top + line.h)};
+    const int heldLeft = Held(left);
+    const int heldTop = Held(top);
+    e.rect = {heldLeft, heldTop, heldLeft + std::min(line.w, 1 << 24),
+              heldTop + std::min(line.h, 1 << 24)};
     e.textRect = e.rect;
     if (line.a == kNoShape) return e;
     if (line.c < 0 && line.d < 0) {

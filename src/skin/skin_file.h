@@ -32,7 +32,8 @@ struct SkinFileDescription {
 };
 
 // The geometry an element line gives, or nothing when the line is dropped (empty name, width or
-// height not above 0). Coordinates are held within +-2^24 so that no later sum overflows.
+// height not above 0). Left and top are held within +-2^24 and width and height at 2^24, so
+// that no later sum overflows.
 std::optional<ElementSpec> DeriveElement(const ElementLine& line, int offsetX, int offsetY);
 
 SkinFileDescription DescribeSkinFile(const IniFile& ini);

@@ -120,8 +120,9 @@ bool TSkin::Load(const QString& skinsFolder, const QString& fileName, int maxWid
         for (TSkinFont& f : e->fonts) f.colour = e->textColour;
         elements_.push_back(std::move(e));
     }
-    pageBitmap_ = normalSheet_.copy();
-    return !pageBitmap_.isNull();
+    // Shared until the first element is drawn into it.
+    pageBitmap_ = normalSheet_;
+    return true;
 }
 
 const QImage& TSkin::Sheet(SheetId id) const {

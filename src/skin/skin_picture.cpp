@@ -1,24 +1,57 @@
 #include "skin/skin_picture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "skin/bmp24.h"
 #include "skin/picture_name.h"
 #include "skin/skin_pixels.h"
 
 namespace vt::skin {
 
+namespace {
+
+int Limited(int size, int maximum) {
+    return maximum > 0 ? std::min(size, maximum) : size;
+}
+
+// 24-bit uncompressed bitmaps decode straight into the page format; null for any other.
+QImage LoadBmp24(const QString& path, int maxWidth, int maxHeight) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const qint64 size = file.size();
+    const uchar* data = size > 0 ? file.map(0, size) : nullptr;
+    if (data == nullptr) return {};
+    const std::span<const std::uint8_t> bytes(data, static_cast<std::size_t>(size));
+    Bmp24Info info;
+    if (!ReadBmp24Info(bytes, info)) return {};
+    QImage image(Limited(info.width, maxWidth), Limited(info.height, maxHeight),
+                 QImage::Format_RGB888);
+    if (image.isNull()) return {};
+    DecodeBmp24(bytes, info, image.width(), image.height(), image.bits(),
+                static_cast<std::size_t>(image.bytesPerLine()));
+    image.rgbSwap();
+    return image;
+}
+
+}  // namespace
+
 QImage LoadSkinPicture(const QString& path, int maxWidth, int maxHeight) {
     const PictureDecoder decoder = PictureDecoderFor(path.toStdString());
     if (decoder == PictureDecoder::kNone || !QFileInfo(path).isFile()) return {};
+    if (decoder == PictureDecoder::kBitmap) {
+        QImage fast = LoadBmp24(path, maxWidth, maxHeight);
+        if (!fast.isNull()) return fast;
+    }
     QImageReader reader(path, decoder == PictureDecoder::kJpeg ? "jpeg" : "bmp");
     reader.setAutoDetectImageFormat(false);
     if (decoder == PictureDecoder::kJpeg) reader.setQuality(0);  // the fastest decoding
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) return {};
     if (image.format() != QImage::Format_RGB888) image.convertTo(QImage::Format_RGB888);
-    const int w = maxWidth > 0 ? std::min(image.width(), maxWidth) : image.width();
-    const int h = maxHeight > 0 ? std::min(image.height(), maxHeight) : image.height();
+    const int w = Limited(image.width(), maxWidth);
+    const int h = Limited(image.height(), maxHeight);
     if (w != image.width() || h != image.height()) image = image.copy(0, 0, w, h);
     return image;
 }

@@ -13,7 +13,7 @@ TSkinSurface::TSkinSurface(QWidget* parent) : QWidget(parent) {
 }
 
 void TSkinSurface::SetPicture(const QImage& page) {
-    picture_ = page.copy();
+    picture_ = page;  // shared until either side is drawn into
     if (size() != picture_.size()) resize(picture_.size());
     update();
 }

@@ -113,6 +113,7 @@ TEST(ElementGeometry, DroppedLines) {
     const auto far = DeriveElement(ParseElementLine("A,,99999999999,5,99999999999,4"), 0, 0);
     ASSERT_TRUE(far.has_value());
     EXPECT_EQ(far->rect.left, 1 << 24);
+    EXPECT_FALSE(far->rect.Empty());
 }
 
 TEST(SkinFile, ReadsScreenAndElementsInFileOrder) {

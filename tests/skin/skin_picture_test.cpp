@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "skin/bmp24.h"
 
 #include "skin_fixture.h"
 #include "support/temp_dir.h"
@@ -49,6 +53,48 @@ TEST_F(SkinPicture, BitmapsBecome24BitsAndAreCutToTheMaximum) {
     EXPECT_EQ(image.size(), QSize(25, 20));
     EXPECT_EQ(image.pixelColor(24, 19), QColor(1, 2, 3));
     EXPECT_EQ(LoadSkinPicture(Q(dir / "eight.bmp"), 100, 7).size(), QSize(30, 7));
+}
+
+// A 24-bit bitmap whose stored row r has the colour (r * 40, x * 10, 7) at column x.
+std::vector<char> Bmp24(int width, int height, bool topDown) {
+    const int row = (width * 3 + 3) & ~3;
+    std::vector<char> file(54 + static_cast<std::size_t>(row * height));
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(topDown ? -height : height));
+    put32(26, 1 | (24 << 16));
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < width; ++x) {
+            char* p = &file[54 + static_cast<std::size_t>(r * row + x * 3)];
+            p[0] = 7;  // blue, green, red
+            p[1] = static_cast<char>(x * 10);
+            p[2] = static_cast<char>(r * 40);
+        }
+    return file;
+}
+
+TEST_F(SkinPicture, BitmapRowOrderAndDamagedFiles) {
+    for (const bool topDown : {false, true}) {
+        const auto bytes = Bmp24(5, 3, topDown);
+        WriteFileAtomic(dir / "p.bmp", std::string_view(bytes.data(), bytes.size()));
+        const QImage image = LoadSkinPicture(Q(dir / "p.bmp"), 4, 0);
+        ASSERT_EQ(image.size(), QSize(4, 3));
+        EXPECT_EQ(image.pixelColor(3, 0), QColor(topDown ? 0 : 80, 30, 7)) << topDown;
+        EXPECT_EQ(image.pixelColor(1, 2), QColor(topDown ? 80 : 0, 10, 7)) << topDown;
+        // Cut short: the fast reader refuses it (the general reader takes what is there).
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        Bmp24Info info;
+        EXPECT_TRUE(ReadBmp24Info({data, bytes.size()}, info));
+        EXPECT_FALSE(ReadBmp24Info({data, bytes.size() - 3}, info));
+        EXPECT_FALSE(ReadBmp24Info({data, 53}, info));
+    }
 }
 
 TEST_F(SkinPicture, ArrowKeyColourComesFromItsDirectionsPixel) {

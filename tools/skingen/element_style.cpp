@@ -141,11 +141,11 @@ void IconButton(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
 
 void Dropdown(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
     Button(p, r, st, s);
-    const QRectF box(r.right() - 24, r.center().y() - 7, 14, 14);
+    const QRectF box(r.right() - 20, r.center().y() - 6, 12, 12);
     DrawIcon(p, "down", box, s == State::Disable ? kDim : (s == State::Normal ? kMuted : kAccent));
     p.save();
     p.setPen(QPen(s == State::Disable ? QColor(0x22, 0x29, 0x31) : kEdge, 1));
-    p.drawLine(QPointF(r.right() - 30.5, r.top() + 7), QPointF(r.right() - 30.5, r.bottom() - 6));
+    p.drawLine(QPointF(r.right() - 24.5, r.top() + 7), QPointF(r.right() - 24.5, r.bottom() - 6));
     p.restore();
 }
 
@@ -346,9 +346,9 @@ void AddImplicitSubRect(ElementLine& line, const ElementStyle& style) {
         line.c = r.width() - 8;
         line.d = r.height() - 8;
     } else if (style.kind == "dropdown") {
-        line.a = r.left() + 4;
+        line.a = r.left() + 2;
         line.b = r.top();
-        line.c = r.width() - 36;
+        line.c = r.width() - 28;
         line.d = r.height();
     } else if (style.kind == "icon" && !style.Option("badge").empty()) {
         line.a = r.right() - 15;

@@ -62,7 +62,7 @@ class Kind2Update : public ::testing::Test {
         std::fill(bytes->begin() + 0xF800, bytes->end(), 0xFF);
         return bytes;
     }();
-    std::array<std::uint8_t, SimMousePadBootloader::kFlashSize> oldFlash{};
+    sim::Kind2BootloaderCore::Flash oldFlash{};
     std::string busBefore;
 };
 

@@ -1,15 +1,13 @@
 #pragma once
-// The keyboard as its bootloader sees it: the keyboard's own interface and the bootloader
-// interface (usage page 0x01FF, report id 5) over a 64 KiB flash. The bootloader unlocks with
-// the unlock sequence, initialises, erases 4 KiB blocks, programs (bits only go from 1 to 0),
-// reads and compares, refuses its own range 0xF000..0xFFFF (status 4), answers fillers, and
-// restarts the keyboard with a new bus identity.
+// The keyboard as its bootloader sees it, on the virtual clock: the keyboard's own interface
+// and the bootloader interface (usage page 0x01FF, report id 5) of one USB device, with the
+// bootloader's behaviour from Kind1BootloaderCore. Replies take their latency; restart makes
+// the keyboard leave and come back with a new bus identity.
 
 #include <optional>
 #include <vector>
 
-#include "firmware/hex_parser.h"
-#include "firmware/kind1_packet.h"
+#include "firmware/sim/kind1_bootloader_core.h"
 #include "firmware/sim/sim_device_model.h"
 #include "firmware/sim/sim_scheduler.h"
 
@@ -31,16 +29,14 @@ class SimKeyboardBootloader final : public SimDeviceModel {
   public:
     static constexpr std::uint16_t kVendorId = 0x3938;
     static constexpr std::uint16_t kProductId = 0x1130;
-    static constexpr std::uint32_t kOwnRangeStart = 0xF000;
 
     explicit SimKeyboardBootloader(SimScheduler& scheduler, SimKeyboardOptions options = {});
 
-    void AddFault(const SimFault& fault) { faults_.push_back(fault); }
-    FirmwareImageBytes& Flash() { return flash_; }
+    void AddFault(const SimFault& fault) { core_.AddFault(fault); }
+    FirmwareImageBytes& Flash() { return core_.Flash(); }
     // Every packet the bootloader interface took, in order.
     const std::vector<kind1::Packet>& Received() const { return received_; }
     int Restarts() const { return restarts_; }
-    void Unplug();
 
     std::vector<SimHidDevice> Devices() const override;
     std::optional<SimHidDevice> ApplicationDevice() const override;
@@ -50,23 +46,20 @@ class SimKeyboardBootloader final : public SimDeviceModel {
 
   private:
     HidDeviceInfo Info(std::uint16_t usagePage, std::uint16_t usage, std::uint8_t reportId) const;
-    void Answer(const kind1::Packet& request);
-    int Execute(kind1::Packet& reply);
+    bool TakesBootloaderTransfer(int handle) const;
     void ScheduleReply(const kind1::Packet& reply, int delayMs);
+    void Deliver(const kind1::Packet& packet);
     void PlugIn();
     void Leave();
 
     SimScheduler& scheduler_;
     SimKeyboardOptions options_;
-    FirmwareImageBytes flash_{};
-    std::vector<SimFault> faults_;
+    Kind1BootloaderCore core_;
     std::vector<kind1::Packet> received_;
     bool present_ = false;
     int appHandle_ = 0;
     int bootHandle_ = 0;
     int busIdentity_ = 4;  // the device address
-    std::size_t unlockStep_ = 0;
-    bool initialised_ = false;
     int outputs_ = 0;
     int restarts_ = 0;
     // The reply waiting for its fillers.

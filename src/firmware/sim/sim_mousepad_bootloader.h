@@ -1,15 +1,13 @@
 #pragma once
-// The mouse pad and its bootloader device. Reading the three boot string descriptors of the
-// pad makes it leave the bus and come back as the bootloader (0x062A/0x32AB, 37-byte reports)
-// over a 16 KiB flash mapped at 0xC000: registers for write enable, timing, address and data,
-// 512-byte page erase, 32-byte programming, 32-byte reads. Its own code at 0xF800..0xFFFF is
-// never erased or programmed. Restart brings the pad back with a new bus identity.
+// The mouse pad and its bootloader device on the virtual clock. Reading the boot string
+// descriptors of the pad makes it leave the bus and come back as the bootloader (0x062A/0x32AB,
+// 37-byte reports) with the behaviour of Kind2BootloaderCore; restart brings the pad back with
+// a new bus identity.
 
-#include <array>
 #include <optional>
 #include <vector>
 
-#include "firmware/kind2_packet.h"
+#include "firmware/sim/kind2_bootloader_core.h"
 #include "firmware/sim/sim_device_model.h"
 #include "firmware/sim/sim_scheduler.h"
 
@@ -30,20 +28,15 @@ class SimMousePadBootloader final : public SimDeviceModel {
   public:
     static constexpr std::uint16_t kVendorId = 0x3938;
     static constexpr std::uint16_t kProductId = 0x1131;
-    static constexpr std::uint32_t kFlashBase = 0xC000;
-    static constexpr std::uint32_t kFlashSize = 0x4000;
-    static constexpr std::uint32_t kOwnRangeOffset = 0x3800;
 
     enum class Mode { kAbsent, kPad, kBootloader };
 
     explicit SimMousePadBootloader(SimScheduler& scheduler, SimMousePadOptions options = {});
 
-    // kNoReply drops the answer to a command (address: the read's address); kVerifyError with
-    // command kind2::kData swaps the first two of the 32 bytes programmed at that image address.
-    void AddFault(const SimFault& fault) { faults_.push_back(fault); }
-    std::array<std::uint8_t, kFlashSize>& Flash() { return flash_; }
+    void AddFault(const SimFault& fault) { core_.AddFault(fault); }
+    Kind2BootloaderCore::Flash& Flash() { return core_.FlashBytes(); }
     Mode CurrentMode() const { return mode_; }
-    int OutputReports() const { return outputs_; }
+    // The user plugs the pad in again.
     void PlugInPad();
 
     std::vector<SimHidDevice> Devices() const override;
@@ -55,21 +48,15 @@ class SimMousePadBootloader final : public SimDeviceModel {
   private:
     HidDeviceInfo PadInfo() const;
     HidDeviceInfo BootloaderInfo() const;
-    void Execute(const kind2::Report& request, std::array<std::uint8_t, kind2::kReplySize>& reply);
     void SwitchTo(Mode mode, int leaveDelayMs, int arriveDelayMs);
-    std::uint32_t AddressOffset() const;
 
     SimScheduler& scheduler_;
     SimMousePadOptions options_;
-    std::array<std::uint8_t, kFlashSize> flash_{};
-    std::vector<SimFault> faults_;
+    Kind2BootloaderCore core_;
+    BootStringSequence bootStrings_;
     Mode mode_ = Mode::kPad;
     int handle_ = 0;
     int busIdentity_ = 6;  // the device address
-    std::size_t stringStep_ = 0;
-    std::array<std::uint8_t, 2> enable_{};
-    std::uint16_t timing_ = 0;
-    std::array<std::uint8_t, 2> address_{};
     int outputs_ = 0;
 };
 

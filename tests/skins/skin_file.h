@@ -1,7 +1,6 @@
 #pragma once
-// A built skin file as the program sees it: its sheets and its element lines.
+// A built skin file as the skin engine reads it: its picture names and its elements.
 
-#include <QImage>
 #include <QRect>
 #include <filesystem>
 #include <map>
@@ -14,19 +13,19 @@ namespace vt::test {
 struct SkinElement {
     std::string name;
     QRect rect;
-    std::optional<QRect> textRect;  // the sub-rectangle, when the line gives one
+    QRect textRect;
 };
 
 struct SkinFile {
-    std::filesystem::path folder;                // the skin file's folder
-    std::map<std::string, std::string> screen;   // SCREEN key -> picture name
-    std::vector<SkinElement> elements;           // in file order
-    std::vector<std::string> droppedLines;       // lines the program would drop
+    std::filesystem::path folder;               // the skin file's folder
+    std::map<std::string, std::string> screen;  // SCREEN key -> picture name, when given
+    std::vector<SkinElement> elements;          // in file order, as the engine keeps them
+    int droppedLines = 0;                       // BUTTONPOS entries the engine drops
 
     const SkinElement* Find(const std::string& name) const;
 };
 
-// Reads skins folder + relative name; nothing when the file is missing.
+// Reads skins folder + relative name with the engine's reader; nothing when the file is missing.
 std::optional<SkinFile> ReadSkinFile(const std::filesystem::path& skinsDir,
                                      const std::string& relativeName);
 

@@ -35,37 +35,153 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 }
 
 // The 119 key elements by index, as the key-to-LED table orders them.
-const std::vector<std::string> kKeyNames = {
-    "KEY_ESC", "KEY_F1", "KEY_F2", "KEY_F3", "KEY_F4", "KEY_F5", "KEY_F6", "KEY_F7", "KEY_F8",
-    "KEY_F9", "KEY_F10", "KEY_F11", "KEY_F12", "KEY_PRINTSCREEN", "KEY_SCROLLLOCK",
-    "KEY_PAUSEBREAK", "KEY_GRAVE_ACCENT", "KEY_1", "KEY_2", "KEY_3", "KEY_4", "KEY_5", "KEY_6",
-    "KEY_7", "KEY_8", "KEY_9", "KEY_0", "KEY_DASH", "KEY_EQU", "KEY_BACKSPACE", "KEY_INSERT",
-    "KEY_HOME", "KEY_PAGEUP", "KEY_NUMLOCK", "KEY_NDIV", "KEY_NMUL", "KEY_NSUB", "KEY_TAB",
-    "KEY_Q", "KEY_W", "KEY_E", "KEY_R", "KEY_T", "KEY_Y", "KEY_U", "KEY_I", "KEY_O", "KEY_P",
-    "KEY_LBRACKETS", "KEY_RBRACKETS", "KEY_BACK_OBLIQUELINE", "KEY_DELETE", "KEY_END",
-    "KEY_PAGEDOWN", "KEY_N7", "KEY_N8", "KEY_N9", "KEY_NADD", "KEY_CAPSLOCK", "KEY_A", "KEY_S",
-    "KEY_D", "KEY_F", "KEY_G", "KEY_H", "KEY_J", "KEY_K", "KEY_L", "KEY_SEMICOLON",
-    "KEY_QUOTATION_MARK", "KEY_ENTER", "KEY_N4", "KEY_N5", "KEY_N6", "KEY_LSHIFT", "KEY_Z",
-    "KEY_X", "KEY_C", "KEY_V", "KEY_B", "KEY_N", "KEY_M", "KEY_COMMA", "KEY_DOT",
-    "KEY_OBLIQUELINE", "KEY_RSHIFT", "KEY_UP", "KEY_N1", "KEY_N2", "KEY_N3", "KEY_NENTER",
-    "KEY_LCTRL", "KEY_LWIN", "KEY_LALT", "KEY_SPACE", "KEY_RALT", "KEY_FN", "KEY_APP",
-    "KEY_RWIN", "KEY_RCTRL", "KEY_LEFT", "KEY_DOWN", "KEY_RIGHT", "KEY_N0", "KEY_NDOT",
-    "KEY_NONUS_BACK_OBLIQUELINE", "KEY_BACK_OBLIQUELINE1", "KEY_WIN_LOCK", "KEY_KEY_LOCK",
-    "KEY_MUTE", "KEY_M1", "KEY_M2", "KEY_M3", "KEY_M4", "KEY_M5", "KEY_LIGHT_MODE",
-    "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK"};
+const std::vector<std::string> kKeyNames = {"KEY_ESC",
+                                            "KEY_F1",
+                                            "KEY_F2",
+                                            "KEY_F3",
+                                            "KEY_F4",
+                                            "KEY_F5",
+                                            "KEY_F6",
+                                            "KEY_F7",
+                                            "KEY_F8",
+                                            "KEY_F9",
+                                            "KEY_F10",
+                                            "KEY_F11",
+                                            "KEY_F12",
+                                            "KEY_PRINTSCREEN",
+                                            "KEY_SCROLLLOCK",
+                                            "KEY_PAUSEBREAK",
+                                            "KEY_GRAVE_ACCENT",
+                                            "KEY_1",
+                                            "KEY_2",
+                                            "KEY_3",
+                                            "KEY_4",
+                                            "KEY_5",
+                                            "KEY_6",
+                                            "KEY_7",
+                                            "KEY_8",
+                                            "KEY_9",
+                                            "KEY_0",
+                                            "KEY_DASH",
+                                            "KEY_EQU",
+                                            "KEY_BACKSPACE",
+                                            "KEY_INSERT",
+                                            "KEY_HOME",
+                                            "KEY_PAGEUP",
+                                            "KEY_NUMLOCK",
+                                            "KEY_NDIV",
+                                            "KEY_NMUL",
+                                            "KEY_NSUB",
+                                            "KEY_TAB",
+                                            "KEY_Q",
+                                            "KEY_W",
+                                            "KEY_E",
+                                            "KEY_R",
+                                            "KEY_T",
+                                            "KEY_Y",
+                                            "KEY_U",
+                                            "KEY_I",
+                                            "KEY_O",
+                                            "KEY_P",
+                                            "KEY_LBRACKETS",
+                                            "KEY_RBRACKETS",
+                                            "KEY_BACK_OBLIQUELINE",
+                                            "KEY_DELETE",
+                                            "KEY_END",
+                                            "KEY_PAGEDOWN",
+                                            "KEY_N7",
+                                            "KEY_N8",
+                                            "KEY_N9",
+                                            "KEY_NADD",
+                                            "KEY_CAPSLOCK",
+                                            "KEY_A",
+                                            "KEY_S",
+                                            "KEY_D",
+                                            "KEY_F",
+                                            "KEY_G",
+                                            "KEY_H",
+                                            "KEY_J",
+                                            "KEY_K",
+                                            "KEY_L",
+                                            "KEY_SEMICOLON",
+                                            "KEY_QUOTATION_MARK",
+                                            "KEY_ENTER",
+                                            "KEY_N4",
+                                            "KEY_N5",
+                                            "KEY_N6",
+                                            "KEY_LSHIFT",
+                                            "KEY_Z",
+                                            "KEY_X",
+                                            "KEY_C",
+                                            "KEY_V",
+                                            "KEY_B",
+                                            "KEY_N",
+                                            "KEY_M",
+                                            "KEY_COMMA",
+                                            "KEY_DOT",
+                                            "KEY_OBLIQUELINE",
+                                            "KEY_RSHIFT",
+                                            "KEY_UP",
+                                            "KEY_N1",
+                                            "KEY_N2",
+                                            "KEY_N3",
+                                            "KEY_NENTER",
+                                            "KEY_LCTRL",
+                                            "KEY_LWIN",
+                                            "KEY_LALT",
+                                            "KEY_SPACE",
+                                            "KEY_RALT",
+                                            "KEY_FN",
+                                            "KEY_APP",
+                                            "KEY_RWIN",
+                                            "KEY_RCTRL",
+                                            "KEY_LEFT",
+                                            "KEY_DOWN",
+                                            "KEY_RIGHT",
+                                            "KEY_N0",
+                                            "KEY_NDOT",
+                                            "KEY_NONUS_BACK_OBLIQUELINE",
+                                            "KEY_BACK_OBLIQUELINE1",
+                                            "KEY_WIN_LOCK",
+                                            "KEY_KEY_LOCK",
+                                            "KEY_MUTE",
+                                            "KEY_M1",
+                                            "KEY_M2",
+                                            "KEY_M3",
+                                            "KEY_M4",
+                                            "KEY_M5",
+                                            "KEY_LIGHT_MODE",
+                                            "KEY_PREV_TRACK",
+                                            "KEY_PLAY_PAUSE",
+                                            "KEY_NEXT_TRACK"};
 
 const std::vector<std::string> kStateLeds = {"STATE_LED_WIN_LOCK", "STATE_LED_NUM_LOCK",
                                              "STATE_LED_CAPS_LOCK", "STATE_LED_SCROLL_LOCK"};
 
 // Colour controls shared by the light-sync page and the mouse pad's page.
-const std::vector<std::string> kColourControls = Join({
-    {"Light Effect Caption", "Light Effect Select", "Light Speed Caption",
-     "Light Speed Slow Caption", "Light Speed Fast Caption", "Light Speed TrackBar",
-     "Light Bright Caption", "Light Bright Bright Caption", "Light Bright TrackBar",
-     "Led Setup Caption", "Led RGB Mode Caption", "Led Single Mode Caption", "Led RGB Mode",
-     "Led Single Mode", "red", "green", "blue", "red_edit", "green_edit", "blue_edit",
-     "color_select", "color_select_bar"},
-    Numbered("UserDef", 1, 9)});
+const std::vector<std::string> kColourControls = Join({{"Light Effect Caption",
+                                                        "Light Effect Select",
+                                                        "Light Speed Caption",
+                                                        "Light Speed Slow Caption",
+                                                        "Light Speed Fast Caption",
+                                                        "Light Speed TrackBar",
+                                                        "Light Bright Caption",
+                                                        "Light Bright Bright Caption",
+                                                        "Light Bright TrackBar",
+                                                        "Led Setup Caption",
+                                                        "Led RGB Mode Caption",
+                                                        "Led Single Mode Caption",
+                                                        "Led RGB Mode",
+                                                        "Led Single Mode",
+                                                        "red",
+                                                        "green",
+                                                        "blue",
+                                                        "red_edit",
+                                                        "green_edit",
+                                                        "blue_edit",
+                                                        "color_select",
+                                                        "color_select_bar"},
+                                                       Numbered("UserDef", 1, 9)});
 
 struct SkinNames {
     std::string file;
@@ -74,13 +190,33 @@ struct SkinNames {
 
 const std::vector<SkinNames>& ExpectedNames() {
     static const std::vector<SkinNames> table = {
-        {"skin_main.ini",
-         Join({{"Min", "Exit", "Ok", "Apply", "Cancel", "Help", "Web1", "Page Pos", "Language",
-                "Prev Device Page", "Next Device Page", "Profile Select", "Profile Management",
-                "Profile Management-1", "Update Tool", "Device Select Popup", "RESET DEFAULT",
-                "Device Caption1", "Device Caption", "Page Caption", "SW/FW Version",
-                "SW Version", "HW Version", "RESET DEFAULT String", "Device Image"},
-               Numbered("Page", 1, 4), Numbered("Macro Group", 1, 3)})},
+        {"skin_main.ini", Join({{"Min",
+                                 "Exit",
+                                 "Ok",
+                                 "Apply",
+                                 "Cancel",
+                                 "Help",
+                                 "Web1",
+                                 "Page Pos",
+                                 "Language",
+                                 "Prev Device Page",
+                                 "Next Device Page",
+                                 "Profile Select",
+                                 "Profile Management",
+                                 "Profile Management-1",
+                                 "Update Tool",
+                                 "Device Select Popup",
+                                 "RESET DEFAULT",
+                                 "Device Caption1",
+                                 "Device Caption",
+                                 "Page Caption",
+                                 "SW/FW Version",
+                                 "SW Version",
+                                 "HW Version",
+                                 "RESET DEFAULT String",
+                                 "Device Image"},
+                                Numbered("Page", 1, 4),
+                                Numbered("Macro Group", 1, 3)})},
         {"skin_main_synchronize.ini",
          Join({kColourControls,
                {"Light Bright Off Caption", "Device Icon Keyboard", "Device Icon Mouse",
@@ -91,36 +227,38 @@ const std::vector<SkinNames>& ExpectedNames() {
         {"skin_message_notice.ini",
          {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_OK1"}},
         {"HVK205/skin_button.ini",
-         Join({{"Image Area", "Macro Manager", "RESET DEFAULT", "Game Mode",
-                "RESET DEFAULT String", "Keyboard Mode Caption", "Std Keyboard Caption",
-                "Bmp Keyboard Caption", "Keyboard Option Win Lock Caption",
-                "Keyboard Option WASD Change Caption", "Keyboard Mode State Caption",
-                "GMode Lock State Caption", "Std Keyboard", "Bmp Keyboard",
-                "Keyboard Option Win Lock", "Keyboard Option WASD Change"},
+         Join({{"Image Area", "Macro Manager", "RESET DEFAULT", "Game Mode", "RESET DEFAULT String",
+                "Keyboard Mode Caption", "Std Keyboard Caption", "Bmp Keyboard Caption",
+                "Keyboard Option Win Lock Caption", "Keyboard Option WASD Change Caption",
+                "Keyboard Mode State Caption", "GMode Lock State Caption", "Std Keyboard",
+                "Bmp Keyboard", "Keyboard Option Win Lock", "Keyboard Option WASD Change"},
                Numbered("Btn", 1, 5)})},
         {"HVK205/skin_sensitivity.ini",
          {"Image Area", "POLLING RATE", "REPEAT Delay1", "REPEAT Delay2", "REPEAT Delay4",
-          "REPEAT Delay8", "REPEAT RATE", "POLLING RATE str", "REPEAT Delay str",
-          "REPEAT RATE str", "REPEAT RATE Low str", "REPEAT RATE High str", "REPEAT TEST str",
+          "REPEAT Delay8", "REPEAT RATE", "POLLING RATE str", "REPEAT Delay str", "REPEAT RATE str",
+          "REPEAT RATE Low str", "REPEAT RATE High str", "REPEAT TEST str",
           "REPEAT TEST script str", "REPEAT TEST"}},
         {"HVK205/skin_lighting.ini",
          Join({{"Keyboard Posi", "Mode Caption", "Speed Caption", "Speed1", "Speed2", "Speed3",
                 "Speed1 Caption", "Speed2 Caption", "Speed3 Caption", "Brightness Caption",
                 "Track Bar R", "Track Bar G", "Track Bar B", "Edit R", "Edit G", "Edit B",
                 "Color Panel", "Color Panel TrackBar"},
-               Numbered("Mode", 1, 5), Numbered("Mode", 1, 5, " Caption"),
-               Numbered("Mode", 1, 5, " Mode Sel"), Numbered("Mode", 1, 5, " Mode Caption"),
-               Numbered("Mode", 1, 5, " Color"), Numbered("Brightness", 1, 4),
-               Numbered("Brightness", 1, 4, " Caption"), Numbered("Custom Color", 1, 9)})},
+               Numbered("Mode", 1, 5),
+               Numbered("Mode", 1, 5, " Caption"),
+               Numbered("Mode", 1, 5, " Mode Sel"),
+               Numbered("Mode", 1, 5, " Mode Caption"),
+               Numbered("Mode", 1, 5, " Color"),
+               Numbered("Brightness", 1, 4),
+               Numbered("Brightness", 1, 4, " Caption"),
+               Numbered("Custom Color", 1, 9)})},
         {"HVK205/skin_pop_option.ini",
          {"TITLE String", "BUTTON_OK", "BUTTON_CANCEL", "Caption Keyboard Mode",
           "Keyboard Mode Std", "Keyboard Mode Game", "Option Disable Alt + Tab",
           "Option Disable Alt + F4", "Option Disable Win Key", "Option Exchange wasd"}},
-        {"HVM205/skin_lighting.ini",
-         Join({kColourControls,
-               {"Light Bright Dim Caption", "Reset Single Led Setup",
-                "Reset Single Led Setup Caption", "Direction Caption", "Direction Normal",
-                "Direction Inverse"}})},
+        {"HVM205/skin_lighting.ini", Join({kColourControls,
+                                           {"Light Bright Dim Caption", "Reset Single Led Setup",
+                                            "Reset Single Led Setup Caption", "Direction Caption",
+                                            "Direction Normal", "Direction Inverse"}})},
     };
     return table;
 }
@@ -132,9 +270,9 @@ struct Layout {
 };
 
 const std::vector<Layout> kLayouts = {
-    {"US", "HVK205/skin_keyboard.ini", false},      {"UK", "HVK205/skin_keyboard_UK.ini", true},
-    {"FRA", "HVK205/skin_keyboard_FRA.ini", true},  {"GER", "HVK205/skin_keyboard_GER.ini", true},
-    {"ITA", "HVK205/skin_keyboard_ITA.ini", true},  {"SPA", "HVK205/skin_keyboard_SPA.ini", true},
+    {"US", "HVK205/skin_keyboard.ini", false},     {"UK", "HVK205/skin_keyboard_UK.ini", true},
+    {"FRA", "HVK205/skin_keyboard_FRA.ini", true}, {"GER", "HVK205/skin_keyboard_GER.ini", true},
+    {"ITA", "HVK205/skin_keyboard_ITA.ini", true}, {"SPA", "HVK205/skin_keyboard_SPA.ini", true},
     {"US1", "HVK205/skin_keyboard_US1.ini", true}};
 
 std::vector<std::string> AllSkinFiles() {
@@ -144,7 +282,9 @@ std::vector<std::string> AllSkinFiles() {
     return files;
 }
 
-QImage Picture(const fs::path& path) { return QImage(QString::fromStdString(path.string())); }
+QImage Picture(const fs::path& path) {
+    return QImage(QString::fromStdString(path.string()));
+}
 
 SkinFile MustRead(const std::string& file) {
     auto skin = ReadSkinFile(kSkins, file);
@@ -174,8 +314,10 @@ TEST(SkinManifest, EveryNameTheCodeLooksUpIsPresentExactly) {
     }
     for (const Layout& layout : kLayouts) {
         const SkinFile skin = MustRead(layout.file);
-        for (const std::string& name : kKeyNames) EXPECT_NE(skin.Find(name), nullptr) << layout.file << " " << name;
-        for (const std::string& name : kStateLeds) EXPECT_NE(skin.Find(name), nullptr) << layout.file << " " << name;
+        for (const std::string& name : kKeyNames)
+            EXPECT_NE(skin.Find(name), nullptr) << layout.file << " " << name;
+        for (const std::string& name : kStateLeds)
+            EXPECT_NE(skin.Find(name), nullptr) << layout.file << " " << name;
         EXPECT_EQ(skin.Find("KEY_ENTER_EXT") != nullptr, layout.iso) << layout.file;
     }
 }
@@ -183,13 +325,11 @@ TEST(SkinManifest, EveryNameTheCodeLooksUpIsPresentExactly) {
 TEST(SkinManifest, LinesAreWholeAndNamesUnique) {
     for (const std::string& file : AllSkinFiles()) {
         const SkinFile skin = MustRead(file);
-        EXPECT_TRUE(skin.droppedLines.empty()) << file << ": " << skin.droppedLines.front();
+        EXPECT_EQ(skin.droppedLines, 0) << file;
         for (std::size_t i = 0; i < skin.elements.size(); ++i) {
             const auto& e = skin.elements[i];
             EXPECT_EQ(skin.Find(e.name), &e) << file << " names \"" << e.name << "\" twice";
-            if (e.textRect) {
-                EXPECT_TRUE(e.rect.contains(*e.textRect)) << file << " " << e.name << ": text outside";
-            }
+            EXPECT_TRUE(e.rect.contains(e.textRect)) << file << " " << e.name << ": text outside";
         }
     }
 }
@@ -202,7 +342,6 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
         ASSERT_TRUE(size.isValid()) << file << ": Normal sheet unreadable";
         for (const auto& [key, name] : skin.screen) {
             EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << file << ": " << name;
-            if (key == "OffsetX" || key == "OffsetY") continue;
             const QImage image = Picture(skin.folder / name);
             ASSERT_FALSE(image.isNull()) << file << ": " << key << " picture " << name;
             EXPECT_EQ(image.size(), size) << file << ": " << key;
@@ -232,9 +371,9 @@ TEST(SkinManifest, PagesFitThePageAreaOfTheMainWindow) {
     const SkinFile main = MustRead("skin_main.ini");
     const auto* pagePos = main.Find("Page Pos");
     ASSERT_NE(pagePos, nullptr);
-    for (const char* file : {"skin_main_synchronize.ini", "HVK205/skin_button.ini",
-                             "HVK205/skin_sensitivity.ini", "HVK205/skin_lighting.ini",
-                             "HVM205/skin_lighting.ini"}) {
+    for (const char* file :
+         {"skin_main_synchronize.ini", "HVK205/skin_button.ini", "HVK205/skin_sensitivity.ini",
+          "HVK205/skin_lighting.ini", "HVM205/skin_lighting.ini"}) {
         EXPECT_EQ(NormalSize(MustRead(file)), pagePos->rect.size()) << file;
     }
     const SkinFile lighting = MustRead("HVK205/skin_lighting.ini");
@@ -252,11 +391,12 @@ TEST(SkinManifest, LayoutKeysLieOnTheSheetWhereTheLayoutHasThem) {
         ASSERT_TRUE(skin.screen.count("ColorMask")) << layout.file;
         // ANSI has the backslash above Enter, ISO the two keys beside Enter and left Shift
         const std::vector<std::string> ansiOnly = {"KEY_BACK_OBLIQUELINE"};
-        const std::vector<std::string> isoOnly = {"KEY_NONUS_BACK_OBLIQUELINE", "KEY_BACK_OBLIQUELINE1",
-                                                  "KEY_ENTER_EXT"};
+        const std::vector<std::string> isoOnly = {"KEY_NONUS_BACK_OBLIQUELINE",
+                                                  "KEY_BACK_OBLIQUELINE1", "KEY_ENTER_EXT"};
         for (const auto& e : skin.elements) {
-            const bool absent = (layout.iso && e.name == ansiOnly[0]) ||
-                                (!layout.iso && std::find(isoOnly.begin(), isoOnly.end(), e.name) != isoOnly.end());
+            const bool absent =
+                (layout.iso && e.name == ansiOnly[0]) ||
+                (!layout.iso && std::find(isoOnly.begin(), isoOnly.end(), e.name) != isoOnly.end());
             EXPECT_EQ(sheet.contains(e.rect), !absent) << layout.file << " " << e.name;
             EXPECT_FALSE(absent && sheet.intersects(e.rect)) << layout.file << " " << e.name;
         }
@@ -264,7 +404,8 @@ TEST(SkinManifest, LayoutKeysLieOnTheSheetWhereTheLayoutHasThem) {
         for (std::size_t i = 0; i < skin.elements.size(); ++i) {
             for (std::size_t j = i + 1; j < skin.elements.size(); ++j) {
                 EXPECT_FALSE(skin.elements[i].rect.intersects(skin.elements[j].rect))
-                    << layout.file << " " << skin.elements[i].name << " / " << skin.elements[j].name;
+                    << layout.file << " " << skin.elements[i].name << " / "
+                    << skin.elements[j].name;
             }
         }
     }
@@ -292,7 +433,8 @@ TEST(SkinManifest, PicturesTheCodeNamesExistAtTheirElementSize) {
             ExpectPictureFits(kSkins / "HVK205" / ("button_img_" + tail), keys);
             ExpectPictureFits(kSkins / "HVK205" / ("sens_img_" + tail), sens);
         }
-        const std::string image = layout.suffix == "US" ? "Device_image.bmp" : "Device_image_" + layout.suffix + ".bmp";
+        const std::string image =
+            layout.suffix == "US" ? "Device_image.bmp" : "Device_image_" + layout.suffix + ".bmp";
         ExpectPictureFits(kSkins / "HVK205" / image, device);
     }
     ExpectPictureFits(kSkins / "HVM205" / "Device_image.bmp", device);
@@ -312,12 +454,15 @@ TEST(SkinManifest, SharedPicturesAndIcons) {
     // key-colour pixel: up (0, h/2), down (w-1, h/2), left (w/2, 0), right (w/2, h-1)
     for (const char* suffix : {"", "_dis"}) {
         for (const char* name : {"up", "down", "left", "right"}) {
-            const QImage arrow = Picture(kSkins / (std::string("scroll_arrow_") + name + suffix + ".bmp"));
+            const QImage arrow =
+                Picture(kSkins / (std::string("scroll_arrow_") + name + suffix + ".bmp"));
             ASSERT_FALSE(arrow.isNull()) << name << suffix;
             const int w = arrow.width(), h = arrow.height();
             const std::string n = name;
-            const QPoint key = n == "up" ? QPoint(0, h / 2) : n == "down" ? QPoint(w - 1, h / 2)
-                             : n == "left" ? QPoint(w / 2, 0) : QPoint(w / 2, h - 1);
+            const QPoint key = n == "up"     ? QPoint(0, h / 2)
+                               : n == "down" ? QPoint(w - 1, h / 2)
+                               : n == "left" ? QPoint(w / 2, 0)
+                                             : QPoint(w / 2, h - 1);
             // the key colour must mark the see-through corners, never the knob itself
             EXPECT_NE(arrow.pixel(key), arrow.pixel(w / 2, h / 2)) << name << suffix;
             EXPECT_EQ(arrow.pixel(key), arrow.pixel(0, 0)) << name << suffix;
@@ -330,8 +475,10 @@ TEST(SkinManifest, TrackBarsAreHighEnoughForTheirThumb) {
     const QImage thumb = Picture(kSkins / "scroll_arrow_up.bmp");
     ASSERT_FALSE(thumb.isNull());
     const std::vector<std::pair<std::string, std::vector<std::string>>> tracks = {
-        {"skin_main_synchronize.ini", {"Light Speed TrackBar", "Light Bright TrackBar", "red", "green", "blue"}},
-        {"HVM205/skin_lighting.ini", {"Light Speed TrackBar", "Light Bright TrackBar", "red", "green", "blue"}},
+        {"skin_main_synchronize.ini",
+         {"Light Speed TrackBar", "Light Bright TrackBar", "red", "green", "blue"}},
+        {"HVM205/skin_lighting.ini",
+         {"Light Speed TrackBar", "Light Bright TrackBar", "red", "green", "blue"}},
         {"HVK205/skin_sensitivity.ini", {"POLLING RATE", "REPEAT RATE"}},
         {"HVK205/skin_lighting.ini", {"Track Bar R", "Track Bar G", "Track Bar B"}}};
     for (const auto& [file, names] : tracks) {
@@ -340,7 +487,8 @@ TEST(SkinManifest, TrackBarsAreHighEnoughForTheirThumb) {
             const auto* e = skin.Find(name);
             ASSERT_NE(e, nullptr) << file << " " << name;
             EXPECT_GE(e->rect.height(), thumb.height()) << file << " " << name;
-            EXPECT_GT(e->rect.width(), e->rect.height()) << file << " " << name << " is not horizontal";
+            EXPECT_GT(e->rect.width(), e->rect.height())
+                << file << " " << name << " is not horizontal";
         }
     }
 }

@@ -10,7 +10,8 @@ namespace {
 QImage Backdrop(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     QPainter p(&image);
-    p.fillRect(image.rect(), VerticalGradient(image.rect(), QColor(0x0B, 0x0E, 0x12), QColor(0x10, 0x14, 0x1A)));
+    p.fillRect(image.rect(),
+               VerticalGradient(image.rect(), QColor(0x0B, 0x0E, 0x12), QColor(0x10, 0x14, 0x1A)));
     // a soft floor light under the device
     QRadialGradient floor(QPointF(size.width() / 2.0, size.height() * 0.78), size.width() * 0.5);
     QColor glow = colour::kAccent;
@@ -29,7 +30,8 @@ QImage KeyboardPicture(const KeyboardLayout& layout, const QSize& size) {
     QPainter p(&image);
     const QSize box(size.width() - 16, size.height() - 20);
     const QSize kb = KeyboardSize(KeyboardUnitFor(box));
-    const QRect body(QPoint((size.width() - kb.width()) / 2, (size.height() - kb.height()) / 2), kb);
+    const QRect body(QPoint((size.width() - kb.width()) / 2, (size.height() - kb.height()) / 2),
+                     kb);
     DrawKeyboard(p, layout, body, KeyLighting::Rgb, State::Normal);
     return image;
 }
@@ -40,7 +42,8 @@ void DrawMousePad(QPainter& p, const QRectF& r) {
     const double radius = r.height() * 0.12;
     // the light ring around the edge runs through the colours
     QConicalGradient ring(r.center(), 90);
-    for (int i = 0; i <= 6; ++i) ring.setColorAt(i / 6.0, QColor::fromHsvF(std::fmod(0.5 + i / 6.0, 1.0), 0.85, 1.0));
+    for (int i = 0; i <= 6; ++i)
+        ring.setColorAt(i / 6.0, QColor::fromHsvF(std::fmod(0.5 + i / 6.0, 1.0), 0.85, 1.0));
     for (int i = 4; i >= 1; --i) {
         QPen pen(QBrush(ring), i * 1.6);
         p.setOpacity(0.12 * (5 - i));
@@ -59,15 +62,18 @@ void DrawMousePad(QPainter& p, const QRectF& r) {
         return clip;
     }());
     p.setPen(QPen(QColor(0x22, 0x28, 0x30), 1));
-    for (double x = r.left() - r.height(); x < r.right(); x += 5) p.drawLine(QPointF(x, r.bottom()), QPointF(x + r.height(), r.top()));
+    for (double x = r.left() - r.height(); x < r.right(); x += 5)
+        p.drawLine(QPointF(x, r.bottom()), QPointF(x + r.height(), r.top()));
     p.setClipping(false);
     // corner hub with the cable
-    const QRectF hub(r.right() - r.width() * 0.16, r.top() - 3, r.width() * 0.11, r.height() * 0.1 + 3);
+    const QRectF hub(r.right() - r.width() * 0.16, r.top() - 3, r.width() * 0.11,
+                     r.height() * 0.1 + 3);
     p.setPen(QPen(QColor(0x3A, 0x42, 0x4D), 1));
     p.setBrush(QColor(0x24, 0x29, 0x31));
     p.drawRoundedRect(hub, 3, 3);
     p.setPen(QPen(colour::kAccent, 1.2));
-    p.drawLine(QPointF(hub.left() + 4, hub.bottom() - 3), QPointF(hub.right() - 4, hub.bottom() - 3));
+    p.drawLine(QPointF(hub.left() + 4, hub.bottom() - 3),
+               QPointF(hub.right() - 4, hub.bottom() - 3));
     p.restore();
 }
 

@@ -28,8 +28,10 @@ std::optional<ElementLine> ParseElementLine(const std::string& value) {
         if (end == value.c_str() + pos) break;
         numbers.push_back(static_cast<int>(n));
         pos = static_cast<std::size_t>(end - value.c_str());
-        if (pos < value.size() && value[pos] == ',') ++pos;
-        else break;
+        if (pos < value.size() && value[pos] == ',')
+            ++pos;
+        else
+            break;
     }
     if (numbers.size() < 4 || numbers[2] <= 0 || numbers[3] <= 0) return std::nullopt;
     line.rect = QRect(numbers[0], numbers[1], numbers[2], numbers[3]);

@@ -19,34 +19,51 @@ struct Face {
 Face ButtonFace(const std::string& variant, State s) {
     if (variant == "primary") {
         switch (s) {
-            case State::Over: return {QColor(0x15, 0x5C, 0x66), QColor(0x0F, 0x44, 0x4C), kAccent};
-            case State::Down: return {QColor(0x1B, 0x98, 0xA4), QColor(0x12, 0x72, 0x7C), kAccent};
-            case State::Disable: return {kDimFace, kDimFace, QColor(0x22, 0x29, 0x31)};
-            default: return {QColor(0x10, 0x42, 0x4A), QColor(0x0B, 0x2F, 0x35), QColor(0x1E, 0x8E, 0x99)};
+            case State::Over:
+                return {QColor(0x15, 0x5C, 0x66), QColor(0x0F, 0x44, 0x4C), kAccent};
+            case State::Down:
+                return {QColor(0x1B, 0x98, 0xA4), QColor(0x12, 0x72, 0x7C), kAccent};
+            case State::Disable:
+                return {kDimFace, kDimFace, QColor(0x22, 0x29, 0x31)};
+            default:
+                return {QColor(0x10, 0x42, 0x4A), QColor(0x0B, 0x2F, 0x35),
+                        QColor(0x1E, 0x8E, 0x99)};
         }
     }
     if (variant == "danger") {
         switch (s) {
-            case State::Over: return {QColor(0x36, 0x1C, 0x25), QColor(0x2A, 0x15, 0x1C), kDanger};
-            case State::Down: return {QColor(0x5A, 0x1E, 0x2C), QColor(0x44, 0x16, 0x21), kDanger};
-            case State::Disable: return {kDimFace, kDimFace, QColor(0x22, 0x29, 0x31)};
-            default: return {kRaised, kRaisedLow, QColor(0x4A, 0x2E, 0x37)};
+            case State::Over:
+                return {QColor(0x36, 0x1C, 0x25), QColor(0x2A, 0x15, 0x1C), kDanger};
+            case State::Down:
+                return {QColor(0x5A, 0x1E, 0x2C), QColor(0x44, 0x16, 0x21), kDanger};
+            case State::Disable:
+                return {kDimFace, kDimFace, QColor(0x22, 0x29, 0x31)};
+            default:
+                return {kRaised, kRaisedLow, QColor(0x4A, 0x2E, 0x37)};
         }
     }
     switch (s) {
-        case State::Over: return {QColor(0x2A, 0x33, 0x3F), QColor(0x20, 0x28, 0x31), kAccent};
-        case State::Down: return {QColor(0x11, 0x5E, 0x67), kAccentDeep, kAccent};
-        case State::Disable: return {kDimFace, kDimFace, QColor(0x22, 0x29, 0x31)};
-        default: return {kRaised, kRaisedLow, kEdge};
+        case State::Over:
+            return {QColor(0x2A, 0x33, 0x3F), QColor(0x20, 0x28, 0x31), kAccent};
+        case State::Down:
+            return {QColor(0x11, 0x5E, 0x67), kAccentDeep, kAccent};
+        case State::Disable:
+            return {kDimFace, kDimFace, QColor(0x22, 0x29, 0x31)};
+        default:
+            return {kRaised, kRaisedLow, kEdge};
     }
 }
 
 QColor InkFor(State s) {
     switch (s) {
-        case State::Over: return kAccent;
-        case State::Down: return kLight;
-        case State::Disable: return kDim;
-        default: return kMuted;
+        case State::Over:
+            return kAccent;
+        case State::Down:
+            return kLight;
+        case State::Disable:
+            return kDim;
+        default:
+            return kMuted;
     }
 }
 
@@ -62,7 +79,8 @@ void Button(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
         QColor hl = kAccent;
         hl.setAlphaF(s == State::Over ? 0.35 : 0.55);
         p.setPen(QPen(hl, 1));
-        p.drawLine(QPointF(r.left() + radius, r.top() + 1.5), QPointF(r.right() - radius + 1, r.top() + 1.5));
+        p.drawLine(QPointF(r.left() + radius, r.top() + 1.5),
+                   QPointF(r.right() - radius + 1, r.top() + 1.5));
         p.restore();
     }
     const std::string icon = st.Option("icon");
@@ -79,12 +97,14 @@ void Button(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
     if (!icon.empty()) {
         const double side = std::min(20, r.height() - 10);
         const QRectF box = legend.empty() && st.Option("iconleft").empty()
-                               ? QRectF(r.center().x() - side / 2 + 0.5, r.center().y() - side / 2 + 0.5, side, side)
+                               ? QRectF(r.center().x() - side / 2 + 0.5,
+                                        r.center().y() - side / 2 + 0.5, side, side)
                                : QRectF(r.left() + 10, r.center().y() - side / 2 + 0.5, side, side);
         DrawIcon(p, icon, box, s == State::Normal ? kLight : ink);
     }
     if (!legend.empty()) {
-        const QColor text = s == State::Disable ? kDim : (s == State::Normal ? kLight : QColor(0xF2, 0xF6, 0xFA));
+        const QColor text =
+            s == State::Disable ? kDim : (s == State::Normal ? kLight : QColor(0xF2, 0xF6, 0xFA));
         CentredText(p, r, QString::fromStdString(legend), std::stod(st.Option("size", "13")), text);
     }
 }
@@ -99,9 +119,20 @@ void Tab(QPainter& p, const ElementLine& line, State s) {
     shape.lineTo(r.right() + 1, r.bottom() + 1);
     shape.closeSubpath();
     QColor top = QColor(0x1C, 0x22, 0x2B), bottom = QColor(0x16, 0x1B, 0x22), edge = kCardEdge;
-    if (s == State::Over) { top = QColor(0x25, 0x2D, 0x38); bottom = QColor(0x1C, 0x23, 0x2C); edge = kAccent; }
-    if (s == State::Down) { top = QColor(0x12, 0x60, 0x69); bottom = QColor(0x0B, 0x3A, 0x40); edge = kAccent; }
-    if (s == State::Disable) { top = bottom = kDimFace; edge = QColor(0x20, 0x26, 0x2E); }
+    if (s == State::Over) {
+        top = QColor(0x25, 0x2D, 0x38);
+        bottom = QColor(0x1C, 0x23, 0x2C);
+        edge = kAccent;
+    }
+    if (s == State::Down) {
+        top = QColor(0x12, 0x60, 0x69);
+        bottom = QColor(0x0B, 0x3A, 0x40);
+        edge = kAccent;
+    }
+    if (s == State::Disable) {
+        top = bottom = kDimFace;
+        edge = QColor(0x20, 0x26, 0x2E);
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(VerticalGradient(r, top, bottom));
@@ -129,9 +160,12 @@ void IconButton(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
     }
     p.restore();
     QColor ink = InkFor(s);
-    if (close && s != State::Normal && s != State::Disable) ink = s == State::Over ? kDanger : kLight;
+    if (close && s != State::Normal && s != State::Disable)
+        ink = s == State::Over ? kDanger : kLight;
     const double side = std::min(r.width(), r.height()) * 0.72;
-    DrawIcon(p, name, QRectF(r.center().x() + 0.5 - side / 2, r.center().y() + 0.5 - side / 2, side, side), ink);
+    DrawIcon(p, name,
+             QRectF(r.center().x() + 0.5 - side / 2, r.center().y() + 0.5 - side / 2, side, side),
+             ink);
     if (!st.Option("badge").empty() && s != State::Disable) {
         // the update count sits on this badge (the element's text rectangle)
         const QRectF badge = QRectF(r.right() - 15, r.top() + 1, 16, 13);
@@ -151,7 +185,9 @@ void Dropdown(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
 
 // A radio or check element wider than twice its height carries its own text: the mark sits at
 // the left and the row lights up on hover.
-bool IsTextRow(const QRect& r) { return r.width() > 2 * r.height(); }
+bool IsTextRow(const QRect& r) {
+    return r.width() > 2 * r.height();
+}
 
 QRectF MarkBox(const QRect& r) {
     const double side = std::min(18, std::min(r.width(), r.height()));
@@ -171,7 +207,8 @@ void Radio(QPainter& p, const QRect& r, State s) {
     const QRectF b = MarkBox(r);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ring = s == State::Disable ? kDim : (s == State::Normal ? QColor(0x5A, 0x66, 0x75) : kAccent);
+    const QColor ring =
+        s == State::Disable ? kDim : (s == State::Normal ? QColor(0x5A, 0x66, 0x75) : kAccent);
     p.setPen(QPen(ring, 1.6));
     p.setBrush(s == State::Disable ? kDimFace : kField);
     p.drawEllipse(b.adjusted(1, 1, -1, -1));
@@ -193,7 +230,8 @@ void Check(QPainter& p, const QRect& r, State s) {
     const QRectF b = MarkBox(r);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ring = s == State::Disable ? kDim : (s == State::Normal ? QColor(0x5A, 0x66, 0x75) : kAccent);
+    const QColor ring =
+        s == State::Disable ? kDim : (s == State::Normal ? QColor(0x5A, 0x66, 0x75) : kAccent);
     p.setPen(QPen(ring, 1.6));
     p.setBrush(s == State::Down ? kAccent : (s == State::Disable ? kDimFace : kField));
     p.drawRoundedRect(b.adjusted(1, 1, -1, -1), 3.5, 3.5);
@@ -211,7 +249,8 @@ void Check(QPainter& p, const QRect& r, State s) {
 
 void Swatch(QPainter& p, const ElementLine& line, State s) {
     const QRect r = line.rect;
-    const QColor edge = s == State::Disable ? QColor(0x22, 0x29, 0x31) : (s == State::Normal ? kEdge : kAccent);
+    const QColor edge =
+        s == State::Disable ? QColor(0x22, 0x29, 0x31) : (s == State::Normal ? kEdge : kAccent);
     if (s == State::Down) Glow(p, r, 5, kAccent, 3);
     Panel(p, r, 5, QBrush(s == State::Down ? kAccentDeep : kField), edge);
     if (s == State::Down) {
@@ -260,11 +299,13 @@ void Level(QPainter& p, const QRect& r, State s) {
 }
 
 void Spin(QPainter& p, const QRect& r, State s) {
-    Panel(p, r, 5, QBrush(s == State::Disable ? kDimFace : kField), s == State::Normal ? kEdge : (s == State::Disable ? kDim : kAccent));
+    Panel(p, r, 5, QBrush(s == State::Disable ? kDimFace : kField),
+          s == State::Normal ? kEdge : (s == State::Disable ? kDim : kAccent));
     const QRect buttons(r.right() - 15, r.top() + 1, 15, r.height() - 2);
     const QColor ink = InkFor(s);
     const int half = r.height() / 2;
-    DrawIcon(p, "down", QRectF(buttons.left(), buttons.top() + half - 12, 14, 12).adjusted(0, -1, 0, 1), ink);
+    DrawIcon(p, "down",
+             QRectF(buttons.left(), buttons.top() + half - 12, 14, 12).adjusted(0, -1, 0, 1), ink);
     p.save();
     p.translate(buttons.left() + 7, buttons.top() + 6);
     p.rotate(180);
@@ -278,19 +319,31 @@ void Field(QPainter& p, const QRect& r, State s) {
 }
 
 void Well(QPainter& p, const QRect& r) {
-    Panel(p, QRectF(r).adjusted(-3, -3, 3, 3), 8, VerticalGradient(r, QColor(0x0B, 0x0E, 0x12), QColor(0x10, 0x14, 0x1A)), kCardEdge);
+    Panel(p, QRectF(r).adjusted(-3, -3, 3, 3), 8,
+          VerticalGradient(r, QColor(0x0B, 0x0E, 0x12), QColor(0x10, 0x14, 0x1A)), kCardEdge);
 }
 
 void DeviceToggle(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
     Face f{kRaised, kRaisedLow, kEdge};
     QColor ink = kMuted;
-    if (s == State::Over) { f = {QColor(0x28, 0x31, 0x3C), QColor(0x1F, 0x27, 0x30), kAccent}; ink = kLight; }
-    if (s == State::Down) { f = {QColor(0x0F, 0x55, 0x5E), kAccentDeep, kAccent}; ink = kAccent; }
-    if (s == State::Disable) { f = {kDimFace, kDimFace, QColor(0x1F, 0x25, 0x2C)}; ink = QColor(0x30, 0x37, 0x40); }
+    if (s == State::Over) {
+        f = {QColor(0x28, 0x31, 0x3C), QColor(0x1F, 0x27, 0x30), kAccent};
+        ink = kLight;
+    }
+    if (s == State::Down) {
+        f = {QColor(0x0F, 0x55, 0x5E), kAccentDeep, kAccent};
+        ink = kAccent;
+    }
+    if (s == State::Disable) {
+        f = {kDimFace, kDimFace, QColor(0x1F, 0x25, 0x2C)};
+        ink = QColor(0x30, 0x37, 0x40);
+    }
     if (s == State::Down) Glow(p, r, 8, kAccent, 4);
     Panel(p, r, 8, VerticalGradient(r, f.top, f.bottom), f.edge);
     const double side = std::min(r.width(), r.height()) * 0.62;
-    DrawIcon(p, st.variant, QRectF(r.center().x() + 0.5 - side / 2, r.center().y() + 0.5 - side / 2, side, side), ink);
+    DrawIcon(p, st.variant,
+             QRectF(r.center().x() + 0.5 - side / 2, r.center().y() + 0.5 - side / 2, side, side),
+             ink);
     if (s == State::Down) {
         // a lit dot: this kind takes part
         p.save();
@@ -372,19 +425,32 @@ void DrawElement(QPainter& p, const ElementLine& line, const ElementStyle& style
     if (state == State::Hide) return;
     const QRect r = line.rect;
     const std::string& k = style.kind;
-    if (k == "button") Button(p, r, style, state);
-    else if (k == "tab") Tab(p, line, state);
-    else if (k == "icon") IconButton(p, r, style, state);
-    else if (k == "dropdown") Dropdown(p, r, style, state);
-    else if (k == "radio") Radio(p, r, state);
-    else if (k == "check") Check(p, r, state);
-    else if (k == "swatch") Swatch(p, line, state);
-    else if (k == "track") Track(p, r, style, state);
-    else if (k == "level") Level(p, r, state);
-    else if (k == "spin") Spin(p, r, state);
-    else if (k == "field") Field(p, r, state);
-    else if (k == "well") Well(p, r);
-    else if (k == "device") DeviceToggle(p, r, style, state);
+    if (k == "button")
+        Button(p, r, style, state);
+    else if (k == "tab")
+        Tab(p, line, state);
+    else if (k == "icon")
+        IconButton(p, r, style, state);
+    else if (k == "dropdown")
+        Dropdown(p, r, style, state);
+    else if (k == "radio")
+        Radio(p, r, state);
+    else if (k == "check")
+        Check(p, r, state);
+    else if (k == "swatch")
+        Swatch(p, line, state);
+    else if (k == "track")
+        Track(p, r, style, state);
+    else if (k == "level")
+        Level(p, r, state);
+    else if (k == "spin")
+        Spin(p, r, state);
+    else if (k == "field")
+        Field(p, r, state);
+    else if (k == "well")
+        Well(p, r);
+    else if (k == "device")
+        DeviceToggle(p, r, style, state);
 }
 
 }  // namespace vt::skingen

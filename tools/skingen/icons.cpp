@@ -11,9 +11,13 @@ namespace {
 // Every icon is drawn in a 24 x 24 design grid; the painter is scaled to the box.
 using IconFn = std::function<void(QPainter&)>;
 
-void Stroke(QPainter& p, const QPainterPath& path) { p.drawPath(path); }
+void Stroke(QPainter& p, const QPainterPath& path) {
+    p.drawPath(path);
+}
 
-void Minimise(QPainter& p) { p.drawLine(QPointF(6, 13), QPointF(18, 13)); }
+void Minimise(QPainter& p) {
+    p.drawLine(QPointF(6, 13), QPointF(18, 13));
+}
 
 void Close(QPainter& p) {
     p.drawLine(QPointF(7, 7), QPointF(17, 17));

@@ -17,8 +17,8 @@
 namespace vt::skingen {
 
 struct KeyboardLayout {
-    std::string suffix;   // US, UK, FRA, GER, ITA, SPA, US1
-    bool iso = false;     // L-shaped Enter, short left Shift, two extra keys
+    std::string suffix;                      // US, UK, FRA, GER, ITA, SPA, US1
+    bool iso = false;                        // L-shaped Enter, short left Shift, two extra keys
     std::map<std::string, QString> legends;  // by element name; "top bottom [altgr]"
 };
 

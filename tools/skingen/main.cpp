@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(sources, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".ini") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".ini")
+            files.push_back(entry.path());
     }
     if (ec || files.empty()) {
         std::cerr << "skingen: no skin sources in " << sources.string() << "\n";

@@ -26,20 +26,25 @@ QImage Thumb(bool vertical, bool enabled) {
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF knob = QRectF(0, 0, size.width(), size.height()).adjusted(2, 2, -2, -2);
         p.setPen(QPen(enabled ? kAccent : kDim, 1.4));
-        p.setBrush(VerticalGradient(knob, enabled ? QColor(0xEE, 0xF3, 0xF7) : QColor(0x4A, 0x52, 0x5C),
+        p.setBrush(VerticalGradient(knob,
+                                    enabled ? QColor(0xEE, 0xF3, 0xF7) : QColor(0x4A, 0x52, 0x5C),
                                     enabled ? QColor(0xB8, 0xC2, 0xCC) : QColor(0x38, 0x3F, 0x48)));
         p.drawRoundedRect(knob, 4, 4);
-        p.setPen(QPen(enabled ? kAccentDeep : QColor(0x2A, 0x30, 0x38), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(enabled ? kAccentDeep : QColor(0x2A, 0x30, 0x38), 1.6, Qt::SolidLine,
+                      Qt::RoundCap));
         const QPointF c = knob.center();
-        if (vertical) p.drawLine(c - QPointF(3.5, 0), c + QPointF(3.5, 0));
-        else p.drawLine(c - QPointF(0, 3.5), c + QPointF(0, 3.5));
+        if (vertical)
+            p.drawLine(c - QPointF(3.5, 0), c + QPointF(3.5, 0));
+        else
+            p.drawLine(c - QPointF(0, 3.5), c + QPointF(0, 3.5));
     }
     QImage out(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const QColor c = QColor::fromRgba(cover.pixel(x, y));
             // the edge pixels where the program reads the key colour stay see-through
-            if (c.alpha() < 40 || x == 0 || y == 0 || x == size.width() - 1 || y == size.height() - 1) {
+            if (c.alpha() < 40 || x == 0 || y == 0 || x == size.width() - 1 ||
+                y == size.height() - 1) {
                 out.setPixel(x, y, kKeyColour.rgb());
                 continue;
             }
@@ -87,7 +92,8 @@ void ScrollCell(QPainter& p, const QRect& cell, int column, int row) {
         p.save();
         p.translate(box.center());
         p.rotate(180);
-        DrawIcon(p, "down", QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()), ink);
+        DrawIcon(p, "down", QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()),
+                 ink);
         p.restore();
     } else {
         DrawIcon(p, name, box, ink);
@@ -98,7 +104,8 @@ QImage ScrollBarPicture() {
     QImage image(144, 54, QImage::Format_RGB32);
     QPainter p(&image);
     for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 8; ++column) ScrollCell(p, QRect(column * 18, row * 18, 18, 18), column, row);
+        for (int column = 0; column < 8; ++column)
+            ScrollCell(p, QRect(column * 18, row * 18, 18, 18), column, row);
     }
     return image;
 }

@@ -42,16 +42,17 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 }
 
 const char* const kSheetKeys[5] = {"Normal", "Over", "Down", "Disable", "Hide"};
-const State kSheetStates[5] = {State::Normal, State::Over, State::Down, State::Disable, State::Hide};
+const State kSheetStates[5] = {State::Normal, State::Over, State::Down, State::Disable,
+                               State::Hide};
 
 class SkinBuild {
-public:
+  public:
     SkinBuild(const fs::path& source, const fs::path& outDir, const Project& project)
         : source_(source), outDir_(outDir), project_(project) {}
 
     bool Run();
 
-private:
+  private:
     bool Fail(const std::string& why) const {
         std::cerr << "skingen: " << source_.string() << ": " << why << "\n";
         return false;
@@ -97,7 +98,8 @@ bool SkinBuild::LoadElements() {
         elements_.push_back({*line, ParseElementStyle(Style(line->name))});
     }
     if (layout_) {
-        for (const ElementLine& line : KeyboardElementLines(*layout_, keyboardBody_, size_.width())) {
+        for (const ElementLine& line :
+             KeyboardElementLines(*layout_, keyboardBody_, size_.width())) {
             elements_.push_back({line, ElementStyle{"keycap", {}, {}}});
         }
     }
@@ -128,7 +130,8 @@ void SkinBuild::DrawLogo(QPainter& p, int x, int y) const {
     small.setLetterSpacing(QFont::AbsoluteSpacing, 3.2);
     p.setFont(small);
     p.setPen(colour::kAccent);
-    p.drawText(QRectF(x + 41, y + 16, 260, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TALLYHALL"));
+    p.drawText(QRectF(x + 41, y + 16, 260, 14), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("TALLYHALL"));
     p.restore();
 }
 
@@ -153,19 +156,24 @@ void SkinBuild::DrawWindowFrame(QPainter& p) const {
 }
 
 void SkinBuild::DrawBackground(QPainter& p) const {
-    if (Style("@frame") == "window") DrawWindowFrame(p);
-    else p.fillRect(QRect(QPoint(0, 0), size_), colour::kPage);
+    if (Style("@frame") == "window")
+        DrawWindowFrame(p);
+    else
+        p.fillRect(QRect(QPoint(0, 0), size_), colour::kPage);
     for (const std::string& key : ini_.Keys("STYLE")) {
         const std::string value = Style(key);
         if (key.rfind("@card", 0) == 0) {
             const auto n = Numbers(value);
             if (n.size() < 4) continue;
             const QRectF r(n[0], n[1], n[2], n[3]);
-            Panel(p, r, 10, VerticalGradient(r, QColor(0x19, 0x1E, 0x26), QColor(0x15, 0x19, 0x20)), colour::kCardEdge);
+            Panel(p, r, 10, VerticalGradient(r, QColor(0x19, 0x1E, 0x26), QColor(0x15, 0x19, 0x20)),
+                  colour::kCardEdge);
         } else if (key.rfind("@page", 0) == 0) {
             // the flat area a page skin is placed on
             const auto n = Numbers(value);
-            if (n.size() >= 4) Panel(p, QRectF(n[0], n[1], n[2], n[3]), 10, QBrush(colour::kPage), colour::kCardEdge);
+            if (n.size() >= 4)
+                Panel(p, QRectF(n[0], n[1], n[2], n[3]), 10, QBrush(colour::kPage),
+                      colour::kCardEdge);
         } else if (key.rfind("@line", 0) == 0) {
             const auto n = Numbers(value);
             if (n.size() < 4) continue;
@@ -176,14 +184,23 @@ void SkinBuild::DrawBackground(QPainter& p) const {
         } else if (key.rfind("@icon", 0) == 0) {
             const auto parts = Split(value, ',');
             if (parts.size() < 4) continue;
-            const QColor c = parts.size() > 4 && parts[4] == "accent" ? colour::kAccent : colour::kMuted;
-            DrawIcon(p, parts[0], QRectF(std::stod(parts[1]), std::stod(parts[2]), std::stod(parts[3]), std::stod(parts[3])), c);
+            const QColor c =
+                parts.size() > 4 && parts[4] == "accent" ? colour::kAccent : colour::kMuted;
+            DrawIcon(p, parts[0],
+                     QRectF(std::stod(parts[1]), std::stod(parts[2]), std::stod(parts[3]),
+                            std::stod(parts[3])),
+                     c);
         } else if (key.rfind("@text", 0) == 0) {
             const auto parts = Split(value, ',');
             if (parts.size() < 7) continue;
-            const int align = parts[5] == "l" ? Qt::AlignLeft : parts[5] == "r" ? Qt::AlignRight : Qt::AlignHCenter;
-            CentredText(p, QRectF(std::stod(parts[0]), std::stod(parts[1]), std::stod(parts[2]), std::stod(parts[3])),
-                        QString::fromStdString(parts[6]), std::stod(parts[4]), colour::kMuted, align | Qt::AlignVCenter);
+            const int align = parts[5] == "l"   ? Qt::AlignLeft
+                              : parts[5] == "r" ? Qt::AlignRight
+                                                : Qt::AlignHCenter;
+            CentredText(p,
+                        QRectF(std::stod(parts[0]), std::stod(parts[1]), std::stod(parts[2]),
+                               std::stod(parts[3])),
+                        QString::fromStdString(parts[6]), std::stod(parts[4]), colour::kMuted,
+                        align | Qt::AlignVCenter);
         } else if (key == "@logo") {
             const auto n = Numbers(value);
             if (n.size() >= 2) DrawLogo(p, n[0], n[1]);
@@ -202,7 +219,8 @@ void SkinBuild::DrawElementIn(QPainter& p, const Element& e, State state) const 
     if (state == State::Hide) return;
     const auto it = project_.layouts.find(e.style.Option("layout", "US"));
     if (it == project_.layouts.end()) return;
-    const KeyLighting lighting = e.style.variant == "sens" ? KeyLighting::Sensitivity : KeyLighting::MacroKeys;
+    const KeyLighting lighting =
+        e.style.variant == "sens" ? KeyLighting::Sensitivity : KeyLighting::MacroKeys;
     const QSize kb = KeyboardSize(KeyboardUnitFor(e.line.rect.size() - QSize(8, 8)));
     const QRect body(e.line.rect.center() - QPoint(kb.width() / 2 - 1, kb.height() / 2 - 1), kb);
     DrawKeyboard(p, it->second, body, lighting, state == State::Disable ? State::Normal : state);
@@ -259,7 +277,8 @@ bool SkinBuild::WriteColourMask(const std::string& file) const {
     p.end();
     for (int y = 0; y < mask.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(mask.scanLine(y));
-        for (int x = 0; x < mask.width(); ++x) row[x] = qGray(row[x]) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        for (int x = 0; x < mask.width(); ++x)
+            row[x] = qGray(row[x]) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     }
     return Save(mask, file);
 }
@@ -280,7 +299,8 @@ bool SkinBuild::WriteExtras() const {
                 const Element* e = Find(parts[i].substr(0, colon));
                 if (!e) return Fail("extra picture names an unknown element: " + parts[i]);
                 Element drawn = *e;
-                if (colon != std::string::npos) drawn.style = ParseElementStyle(parts[i].substr(colon + 1));
+                if (colon != std::string::npos)
+                    drawn.style = ParseElementStyle(parts[i].substr(colon + 1));
                 DrawElementIn(p, drawn, state);
             }
             p.end();
@@ -324,7 +344,8 @@ bool SkinBuild::WriteDeviceImage() const {
 
 bool SkinBuild::WriteIni() const {
     std::string text = "[SCREEN]\n";
-    for (const std::string& key : ini_.Keys("SCREEN")) text += key + "=" + ini_.ReadString("SCREEN", key) + "\n";
+    for (const std::string& key : ini_.Keys("SCREEN"))
+        text += key + "=" + ini_.ReadString("SCREEN", key) + "\n";
     text += "\n[BUTTONPOS]\n";
     int n = 0;
     for (const Element& e : elements_) {
@@ -346,7 +367,8 @@ bool SkinBuild::Run() {
     if (!layoutText.empty()) {
         const auto it = project_.layouts.find(Split(layoutText, ',')[0]);
         const auto body = Numbers(Style("@keyboard"));
-        if (it == project_.layouts.end() || body.size() < 4) return Fail("layout skin without @keyboard");
+        if (it == project_.layouts.end() || body.size() < 4)
+            return Fail("layout skin without @keyboard");
         layout_ = &it->second;
         keyboardBody_ = QRect(body[0], body[1], body[2], body[3]);
     }

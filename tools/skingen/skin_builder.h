@@ -12,7 +12,8 @@
 //             @device_image=file,w,h[,keyboard|mousepad]
 //   [EXTRA]   file prefix = element|element:style|...: pictures <prefix>normal/over/down.bmp of
 //             the first element's rectangle, showing the listed elements in those states
-//   [LEGENDS] key element name = legend ("top bottom altgr", parts separated by spaces) of a layout skin
+//   [LEGENDS] key element name = legend ("top bottom altgr", parts separated by spaces) of a layout
+//   skin
 
 #include <QImage>
 #include <filesystem>

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <memory>
 
@@ -12,6 +10,7 @@
 #include "firmware/sim/sim_mousepad_bootloader.h"
 #include "model_controller.h"
 #include "progress_recorder.h"
+#include "qt_app.h"
 #include "test_image.h"
 
 namespace vt::firmware {
@@ -34,12 +33,7 @@ void Route(test::ModelController& controller, HidBootloaderLink& link, Engine& e
 
 class HidLink : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
 };
 
 TEST_F(HidLink, Kind1UpdateThroughTheController) {

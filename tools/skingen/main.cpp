@@ -13,11 +13,22 @@
 namespace fs = std::filesystem;
 using namespace vt::skingen;
 
+namespace {
+
+// The build log shows only the generator's own errors, not the platform's notes about the
+// offscreen session it runs in.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::cerr << "usage: skingen <skin sources> <built skins folder> <program folder>\n";
         return 2;
     }
+    qInstallMessageHandler(QuietQtMessages);
     QGuiApplication app(argc, argv);
     const fs::path sources = argv[1], skinsDir = argv[2], binDir = argv[3];
     std::vector<fs::path> files;

@@ -16,7 +16,7 @@ namespace {
 
 // Counts the transfers the host makes (not the device's answers).
 class TransferCounter : public vt::hid::HidTraceSink {
-public:
+  public:
     void OnTransfer(const vt::hid::HidDevice&, vt::hid::TraceKind kind,
                     std::span<const std::uint8_t>, bool) override {
         if (kind != vt::hid::TraceKind::In) ++count;
@@ -25,7 +25,7 @@ public:
 };
 
 class KeyboardWithoutImageReports : public vt::sim::SimKeyboard {
-public:
+  public:
     bool OnGetFeature(std::span<std::uint8_t> report) override {
         return report[0] != 20 && report[0] != 21 && SimKeyboard::OnGetFeature(report);
     }

@@ -145,7 +145,9 @@ bool TClassDevice::HandleInputReport(std::uint8_t, const std::uint8_t*, std::uin
 
 void TClassDevice::SetMacroGroup(int) {}
 
-bool TClassDevice::MatchesHidDevice(hid::HidDevice&) { return false; }
+bool TClassDevice::MatchesHidDevice(hid::HidDevice&) {
+    return false;
+}
 
 void TClassDevice::ShowPage(int) {}
 
@@ -160,13 +162,21 @@ void TClassDevice::Commit(bool remember) {
     if (remember) homeProfile = currentProfile;
 }
 
-bool TClassDevice::AcceptsProfileFileName(const std::string&) { return true; }
+bool TClassDevice::AcceptsProfileFileName(const std::string&) {
+    return true;
+}
 
-bool TClassDevice::TransferProfileFile(bool, int, const QString&) { return false; }
+bool TClassDevice::TransferProfileFile(bool, int, const QString&) {
+    return false;
+}
 
-KeyFunctionRecord* TClassDevice::GetAssignment(int, int) { return nullptr; }
+KeyFunctionRecord* TClassDevice::GetAssignment(int, int) {
+    return nullptr;
+}
 
-BoundAppPath* TClassDevice::GetLaunchPath(int, std::uint8_t*) { return nullptr; }
+BoundAppPath* TClassDevice::GetLaunchPath(int, std::uint8_t*) {
+    return nullptr;
+}
 
 void* TClassDevice::GetProfile(int, BoundAppPath** outPath) {
     if (outPath) *outPath = nullptr;
@@ -178,7 +188,9 @@ int TClassDevice::GetPages(const PageTableEntry** out) {
     return static_cast<int>(std::size(kBasePages));
 }
 
-std::uint8_t* TClassDevice::GetSmartKeyData(int) { return nullptr; }
+std::uint8_t* TClassDevice::GetSmartKeyData(int) {
+    return nullptr;
+}
 
 int TClassDevice::MatchGamePath(int profile, const QString& path) {
     if (profile < 0 || profile >= kProfileCount) return -1;

@@ -34,7 +34,7 @@ struct PageTableEntry {
 };
 
 class TClassDevice {
-public:
+  public:
     static constexpr int kProfileCount = 5;
     static constexpr int kPageCount = 4;
 
@@ -156,7 +156,7 @@ public:
     /* 50 */ virtual std::string FirmwareFileScan() = 0;
     /* 51 */ virtual const char* FirmwareImageName() = 0;
 
-protected:
+  protected:
     // The claim test both kinds share: identifiers, top-level usage page and usage, 64-byte
     // input and output reports, and the command report id among the input and output values.
     bool MatchesHidDeviceWith(hid::HidDevice& device, std::uint16_t usagePage);
@@ -195,7 +195,7 @@ protected:
     bool firmwareOffered = false;
     bool updateExcluded = true;
 
-private:
+  private:
     void Detach();
 
     hid::HidController* controller_ = nullptr;

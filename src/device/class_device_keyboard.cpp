@@ -51,7 +51,9 @@ TClassDeviceKeyboard::~TClassDeviceKeyboard() {
     if (keyboardInstance == this) keyboardInstance = nullptr;
 }
 
-TClassDeviceKeyboard* TClassDeviceKeyboard::Instance() { return keyboardInstance; }
+TClassDeviceKeyboard* TClassDeviceKeyboard::Instance() {
+    return keyboardInstance;
+}
 
 bool TClassDeviceKeyboard::MatchesHidDevice(hid::HidDevice& device) {
     return MatchesHidDeviceWith(device, 0xFF19);
@@ -70,10 +72,10 @@ bool TClassDeviceKeyboard::WriteDeviceMemory(std::uint16_t address, std::uint16_
 
 bool TClassDeviceKeyboard::ReadDeviceImage() {
     if (!ioEnabled || !SendCommand(1, 0, nullptr, 0)) return false;
-    const bool header =
-        GetFeatureReport(20, image_.header.data(), static_cast<std::uint16_t>(image_.header.size())) ||
-        ReadDeviceMemory(KeyboardDeviceImage::kHeaderAddress,
-                         static_cast<std::uint16_t>(image_.header.size()));
+    const bool header = GetFeatureReport(20, image_.header.data(),
+                                         static_cast<std::uint16_t>(image_.header.size())) ||
+                        ReadDeviceMemory(KeyboardDeviceImage::kHeaderAddress,
+                                         static_cast<std::uint16_t>(image_.header.size()));
     const bool maps =
         GetFeatureReport(21, image_.maps.data(), static_cast<std::uint16_t>(image_.maps.size())) ||
         ReadDeviceMemory(KeyboardDeviceImage::kMapsAddress,
@@ -124,7 +126,8 @@ bool TClassDeviceKeyboard::HandleInputReport(std::uint8_t reportId, const std::u
     if (reportId != 9 || size != kInputDataLength) return false;
     if (data[0] == 3) {
         MemoryData memory;
-        if (ParseMemoryData(std::span(data, size), memory)) image_.Store(memory.address, memory.bytes);
+        if (ParseMemoryData(std::span(data, size), memory))
+            image_.Store(memory.address, memory.bytes);
     }
     return true;
 }
@@ -140,9 +143,8 @@ void TClassDeviceKeyboard::DeleteDataFiles() {
 
 std::string TClassDeviceKeyboard::DeviceImageFile() {
     static constexpr const char* kImages[] = {
-        "HVK205/Device_image.bmp",     "HVK205/Device_image_UK.bmp",
-        "HVK205/Device_image_FRA.bmp", "HVK205/Device_image_GER.bmp",
-        "HVK205/Device_image_ITA.bmp", "HVK205/Device_image_SPA.bmp",
+        "HVK205/Device_image.bmp",     "HVK205/Device_image_UK.bmp",  "HVK205/Device_image_FRA.bmp",
+        "HVK205/Device_image_GER.bmp", "HVK205/Device_image_ITA.bmp", "HVK205/Device_image_SPA.bmp",
         "HVK205/Device_image_US1.bmp"};
     const int layout = infoValid_ ? information_.Layout() : 0;
     return kImages[layout < 7 ? layout : 0];

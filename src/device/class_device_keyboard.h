@@ -16,9 +16,9 @@ struct KeyboardDeviceImage {
     static constexpr std::uint16_t kHeaderAddress = 0x000;
     static constexpr std::uint16_t kMapsAddress = 0x100;
     static constexpr std::uint16_t kKeysAddress = 0xB00;
-    std::array<std::uint8_t, 63> header{};     // 0x000-0x03E: 61 bytes + sum
-    std::array<std::uint8_t, 1997> maps{};     // 0x100-0x8CC: 5 x 399 bytes + sum
-    std::array<std::uint8_t, 1280> keys{};     // 0xB00-0xFFF: 5 x (254 bytes + sum)
+    std::array<std::uint8_t, 63> header{};  // 0x000-0x03E: 61 bytes + sum
+    std::array<std::uint8_t, 1997> maps{};  // 0x100-0x8CC: 5 x 399 bytes + sum
+    std::array<std::uint8_t, 1280> keys{};  // 0xB00-0xFFF: 5 x (254 bytes + sum)
 
     // Copies memory data when the whole range lies in one region; false (nothing copied) else.
     bool Store(std::uint16_t address, std::span<const std::uint8_t> bytes);
@@ -39,7 +39,7 @@ struct KeyboardInformation {
 };
 
 class TClassDeviceKeyboard : public TClassDevice {
-public:
+  public:
     TClassDeviceKeyboard();
     ~TClassDeviceKeyboard() override;
     // The one keyboard object (null when none exists).
@@ -79,16 +79,18 @@ public:
     std::string ProfileFileDescription() override { return "HVK205 Profile"; }
     bool SupportsFirmwareUpdate() override { return true; }
     int BootloaderKind() override { return 1; }
-    std::string FirmwareFileMask() override { return "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?"; }
+    std::string FirmwareFileMask() override {
+        return "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?";
+    }
     std::string FirmwareFileScan() override {
         return "Tovu-HVK205-QX440LT-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
     }
     const char* FirmwareImageName() override { return "Tovu Gaming Keyboard-J27(QX440LT)"; }
 
-protected:
+  protected:
     bool switchingProfile = false;
 
-private:
+  private:
     KeyboardDeviceImage image_;
     KeyboardInformation information_;
     bool infoValid_ = false;

@@ -23,7 +23,9 @@ TClassDeviceMousePad::~TClassDeviceMousePad() {
     if (mousePadInstance == this) mousePadInstance = nullptr;
 }
 
-TClassDeviceMousePad* TClassDeviceMousePad::Instance() { return mousePadInstance; }
+TClassDeviceMousePad* TClassDeviceMousePad::Instance() {
+    return mousePadInstance;
+}
 
 bool TClassDeviceMousePad::MatchesHidDevice(hid::HidDevice& device) {
     return MatchesHidDeviceWith(device, 0xFF32);

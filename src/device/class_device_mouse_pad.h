@@ -11,7 +11,7 @@
 namespace vt {
 
 class TClassDeviceMousePad : public TClassDevice {
-public:
+  public:
     static constexpr std::uint16_t kBlockAddress = 0xBE00;
     static constexpr std::uint16_t kBlockSize = 9;
 
@@ -44,13 +44,15 @@ public:
     std::string ProfileFileDescription() override { return "HVM205 Profile"; }
     bool SupportsFirmwareUpdate() override { return true; }
     int BootloaderKind() override { return 2; }
-    std::string FirmwareFileMask() override { return "Tovu-HVM205-QX271NR-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?"; }
+    std::string FirmwareFileMask() override {
+        return "Tovu-HVM205-QX271NR-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?";
+    }
     std::string FirmwareFileScan() override {
         return "Tovu-HVM205-QX271NR-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
     }
     const char* FirmwareImageName() override { return nullptr; }
 
-private:
+  private:
     std::array<std::uint8_t, kBlockSize> image_{};
 };
 

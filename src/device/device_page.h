@@ -7,7 +7,7 @@
 namespace vt {
 
 class DevicePage {
-public:
+  public:
     virtual ~DevicePage() = default;
     virtual void Show() = 0;
     // The pointer has left the page: drop hover highlights.

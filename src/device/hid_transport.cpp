@@ -83,8 +83,8 @@ bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t parameter,
     busy = true;
     ioGeneration = connectGeneration;
     bool result = false;
-    if (hidDevice && length >= 0 && length <= kMaxCommandData && ioEnabled &&
-        !IoSuspended(this) && IsOpen()) {
+    if (hidDevice && length >= 0 && length <= kMaxCommandData && ioEnabled && !IoSuspended(this) &&
+        IsOpen()) {
         const std::vector<std::uint8_t> report =
             ComposeCommandReport(CommandReportId(), command, parameter, data, length,
                                  hidDevice->Info().outputReportLength);
@@ -140,10 +140,9 @@ bool TClassDevice::SendKeepAlive() {
     const std::uint8_t id = KeepAliveReportId();
     if (id == 0) return false;
     const std::uint32_t tick = TickCount();
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(tick),
-                                   static_cast<std::uint8_t>(tick >> 8),
-                                   static_cast<std::uint8_t>(tick >> 16),
-                                   static_cast<std::uint8_t>(tick >> 24)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(tick), static_cast<std::uint8_t>(tick >> 8),
+        static_cast<std::uint8_t>(tick >> 16), static_cast<std::uint8_t>(tick >> 24)};
     return SetFeatureReport(id, bytes, sizeof bytes);
 }
 

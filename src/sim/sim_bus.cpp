@@ -9,13 +9,13 @@ namespace vt::sim {
 
 // One HID interface of a plugged simulated USB device.
 class SimBus::Device : public hid::HidDevice {
-public:
+  public:
     Device(hid::HidDeviceInfo info, SimBus& bus, std::shared_ptr<SimDeviceModel> model)
         : HidDevice(std::move(info)), bus_(bus), model_(std::move(model)) {}
 
     SimDeviceModel& Model() { return *model_; }
 
-protected:
+  protected:
     int DoWriteOutputReport(std::span<const std::uint8_t> report) override {
         auto keep = model_;  // the model may re-enumerate (and be detached) while it answers
         if (keep->Faults().rejectWrites) {
@@ -43,7 +43,7 @@ protected:
         return keep->OnGetString(index);
     }
 
-private:
+  private:
     SimBus& bus_;
     std::shared_ptr<SimDeviceModel> model_;
 };

@@ -15,7 +15,7 @@ namespace vt::sim {
 
 class SimBus : public hid::HidController {
     Q_OBJECT
-public:
+  public:
     explicit SimBus(QObject* parent = nullptr);
     ~SimBus() override;
 
@@ -26,7 +26,7 @@ public:
     void Reenumerate(int handle);
     bool IsPlugged(int handle) const;
 
-private:
+  private:
     friend class SimDeviceModel;
     class Device;
     struct UsbDevice {

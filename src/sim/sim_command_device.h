@@ -20,10 +20,10 @@ std::uint16_t SimBlockSum(std::span<const std::uint8_t> bytes);
 void SimSealBlock(std::span<std::uint8_t> blockAndSum);
 
 class SimCommandDevice : public SimDeviceModel {
-public:
+  public:
     void OnOutputReport(std::span<const std::uint8_t> report) final;
 
-protected:
+  protected:
     explicit SimCommandDevice(std::uint8_t reportId) : reportId_(reportId) {}
 
     // `data` holds the data bytes the report carries (at most its length byte says, bounded by
@@ -39,7 +39,7 @@ protected:
 
     std::uint8_t ReportId() const { return reportId_; }
 
-private:
+  private:
     std::vector<std::uint8_t> Compose(std::uint8_t code, std::span<const std::uint8_t> rest) const;
     std::uint8_t reportId_;
 };

@@ -6,11 +6,12 @@ namespace vt::sim {
 namespace {
 
 class Builder {
-public:
+  public:
     Builder& Item(std::uint8_t prefix, std::uint32_t value, int size) {
         static constexpr std::uint8_t kSizeCode[] = {0, 1, 2, 0, 3};
         bytes_.push_back(static_cast<std::uint8_t>(prefix | kSizeCode[size]));
-        for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        for (int i = 0; i < size; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
         return *this;
     }
     Builder& UsagePage(std::uint16_t page) { return Item(0x04, page, page > 0xFF ? 2 : 1); }
@@ -33,7 +34,7 @@ public:
     }
     std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -79,7 +80,14 @@ std::vector<std::uint8_t> MousePadReportDescriptor() {
 }
 
 std::vector<std::uint8_t> MousePadBootReportDescriptor() {
-    return Builder().UsagePage(0xFF32).Usage(0).Application().Input(1, 36).Output(2, 36).End().Take();
+    return Builder()
+        .UsagePage(0xFF32)
+        .Usage(0)
+        .Application()
+        .Input(1, 36)
+        .Output(2, 36)
+        .End()
+        .Take();
 }
 
 }  // namespace vt::sim

@@ -15,8 +15,8 @@ struct FeatureSize {
     std::uint16_t size;
 };
 inline constexpr FeatureSize kKeyboardFeatures[] = {
-    {16, 7},    {17, 256}, {18, 256}, {19, 768}, {20, 63},  {21, 1997}, {22, 1},
-    {24, 12},   {32, 399}, {33, 399}, {34, 399}, {35, 399}, {36, 399},  {63, 4}};
+    {16, 7},  {17, 256}, {18, 256}, {19, 768}, {20, 63},  {21, 1997}, {22, 1},
+    {24, 12}, {32, 399}, {33, 399}, {34, 399}, {35, 399}, {36, 399},  {63, 4}};
 inline constexpr FeatureSize kMousePadFeatures[] = {{32, 9}, {63, 4}};
 
 // Vendor interface of the keyboard: usage page and usage 0xFF19, report id 9 (63 bytes in and

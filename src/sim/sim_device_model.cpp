@@ -6,9 +6,13 @@ namespace vt::sim {
 
 SimDeviceModel::~SimDeviceModel() = default;
 
-bool SimDeviceModel::OnGetFeature(std::span<std::uint8_t>) { return false; }
+bool SimDeviceModel::OnGetFeature(std::span<std::uint8_t>) {
+    return false;
+}
 
-bool SimDeviceModel::OnSetFeature(std::span<const std::uint8_t>) { return false; }
+bool SimDeviceModel::OnSetFeature(std::span<const std::uint8_t>) {
+    return false;
+}
 
 std::optional<QString> SimDeviceModel::OnGetString(int index) {
     const SimIdentity identity = Identity();

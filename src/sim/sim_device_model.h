@@ -39,7 +39,7 @@ struct SimFaults {
 };
 
 class SimDeviceModel {
-public:
+  public:
     virtual ~SimDeviceModel();
 
     virtual SimIdentity Identity() const = 0;
@@ -54,14 +54,14 @@ public:
     const SimFaults& Faults() const { return faults_; }
     bool IsOnBus() const { return bus_ != nullptr; }
 
-protected:
+  protected:
     // Queues an input report (report id, data without it) for the host.
     void SendInputReport(std::uint8_t reportId, std::vector<std::uint8_t> data);
     // Leaves the bus and comes back at a new address, with Identity() read again.
     void Reenumerate();
     void LeaveBus();
 
-private:
+  private:
     friend class SimBus;
     SimBus* bus_ = nullptr;
     int usbHandle_ = 0;

@@ -21,8 +21,8 @@ struct FixedLed {
 constexpr FixedLed kFixedLeds[] = {{33, 112}, {58, 42}, {14, 17}, {107, 20}};
 
 bool HasLed(int key, int layout) {
-    if (key == 96) return false;                  // Fn
-    if (key >= 108) return false;                 // key lock, media, M1-M5, light mode
+    if (key == 96) return false;   // Fn
+    if (key >= 108) return false;  // key lock, media, M1-M5, light mode
     if (key == 105 || key == 106) return layout != 0 && layout != 6;  // ISO keys
     return true;
 }
@@ -54,9 +54,8 @@ SimIdentity SimKeyboard::Identity() const {
     identity.version = version_;
     identity.product = QStringLiteral("Tovu Gaming Keyboard");
     identity.reportDescriptor = KeyboardReportDescriptor();
-    identity.strings = {{1, QStringLiteral("Tovu")},
-                        {2, identity.product},
-                        {3, QStringLiteral("HVK205-000417")}};
+    identity.strings = {
+        {1, QStringLiteral("Tovu")}, {2, identity.product}, {3, QStringLiteral("HVK205-000417")}};
     return identity;
 }
 
@@ -174,8 +173,8 @@ void SimKeyboard::FactoryReset() {
         record[1] = 0xFF;
         record[2] = 0xAA;
         record[3] = static_cast<std::uint8_t>(mode == 4 ? 9 : mode);  // effect
-        record[6] = 1;                                                 // middle speed
-        record[10] = 3;                                                // brightest
+        record[6] = 1;                                                // middle speed
+        record[10] = 3;                                               // brightest
     }
     SimSealBlock(std::span(stored_).first(kKeyboardHeaderSize));
     SimSealBlock(std::span(stored_).subspan(kKeyboardMapsAddress, kKeyboardMapsSize));
@@ -207,7 +206,12 @@ void SimKeyboard::ChangeSettingsOnDevice(
 }
 
 std::array<std::uint8_t, 7> SimKeyboard::Information() const {
-    return {0x01, 0x00, rows_, columns_, rows_, columns_,
+    return {0x01,
+            0x00,
+            rows_,
+            columns_,
+            rows_,
+            columns_,
             static_cast<std::uint8_t>((layout_ & 7) << 2)};
 }
 
@@ -222,7 +226,8 @@ void SimKeyboard::FillLiveColours(std::span<std::uint8_t> out) const {
         const bool inMap = row < 7 && column < static_cast<std::size_t>(kMapColumns);
         for (std::size_t plane = 0; plane < 3; ++plane) {
             std::uint8_t value = record[plane];
-            if (record[3] == 9) value = inMap ? map[plane * kPlane + row * kMapColumns + column] : 0;
+            if (record[3] == 9)
+                value = inMap ? map[plane * kPlane + row * kMapColumns + column] : 0;
             if (plane * cells + cell < out.size()) out[plane * cells + cell] = value;
         }
     }
@@ -247,14 +252,24 @@ bool SimKeyboard::OnGetFeature(std::span<std::uint8_t> report) {
         std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
     };
     switch (id) {
-        case 16: put(Information()); return true;
-        case 17: put(keyToLed_); return true;
+        case 16:
+            put(Information());
+            return true;
+        case 17:
+            put(keyToLed_);
+            return true;
         case 18:
             for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(i);
             return true;
-        case 19: FillLiveColours(out); return true;
-        case 20: put(ReadMemory(0, kKeyboardHeaderSize)); return true;
-        case 21: put(ReadMemory(kKeyboardMapsAddress, kKeyboardMapsSize)); return true;
+        case 19:
+            FillLiveColours(out);
+            return true;
+        case 20:
+            put(ReadMemory(0, kKeyboardHeaderSize));
+            return true;
+        case 21:
+            put(ReadMemory(kKeyboardMapsAddress, kKeyboardMapsSize));
+            return true;
         case 22:
             if (pollsLeft_ > 0) {
                 --pollsLeft_;
@@ -262,8 +277,11 @@ bool SimKeyboard::OnGetFeature(std::span<std::uint8_t> report) {
                 out[0] = uploadTaken_ ? 1 : 0;
             }
             return true;
-        case 24: FillStateLeds(out); return true;
-        default: return false;  // write-only reports
+        case 24:
+            FillStateLeds(out);
+            return true;
+        default:
+            return false;  // write-only reports
     }
 }
 
@@ -276,8 +294,8 @@ bool SimKeyboard::OnSetFeature(std::span<const std::uint8_t> report) {
         return true;
     }
     if (id == 63 && report.size() == 5) {
-        lastKeepAlive_ = report[1] | (report[2] << 8) | (report[3] << 16) |
-                         (std::int64_t{report[4]} << 24);
+        lastKeepAlive_ =
+            report[1] | (report[2] << 8) | (report[3] << 16) | (std::int64_t{report[4]} << 24);
         return true;
     }
     return false;

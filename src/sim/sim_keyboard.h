@@ -20,14 +20,14 @@
 namespace vt::sim {
 
 inline constexpr std::size_t kKeyboardMemorySize = 0x1000;
-inline constexpr std::size_t kKeyboardHeaderSize = 63;    // 0x000: 61 bytes + sum
+inline constexpr std::size_t kKeyboardHeaderSize = 63;  // 0x000: 61 bytes + sum
 inline constexpr std::uint16_t kKeyboardMapsAddress = 0x100;
-inline constexpr std::size_t kKeyboardMapsSize = 1997;    // 5 x 399 + sum
+inline constexpr std::size_t kKeyboardMapsSize = 1997;  // 5 x 399 + sum
 inline constexpr std::uint16_t kKeyboardKeysAddress = 0xB00;
 inline constexpr int kKeyElementCount = 119;
 
 class SimKeyboard : public SimCommandDevice {
-public:
+  public:
     explicit SimKeyboard(std::filesystem::path stateFolder = {});
 
     SimIdentity Identity() const override;
@@ -58,11 +58,11 @@ public:
     // Number of reads of feature report 22 that answer "not yet" after each colour map upload.
     void SetUploadPollsBeforeReady(int polls) { uploadPolls_ = polls; }
 
-protected:
+  protected:
     void HandleCommand(std::uint8_t code, std::uint16_t parameter,
                        std::span<const std::uint8_t> data, std::uint8_t lengthByte) override;
 
-private:
+  private:
     void WriteMemory(std::uint16_t address, std::span<const std::uint8_t> data);
     std::vector<std::uint8_t> ReadMemory(std::uint16_t address, std::size_t count) const;
     void ShowStored();
@@ -92,12 +92,12 @@ private:
 // itself and stays silent; the bootloader's behaviour is a model of its own that replaces this
 // one when plugged in its place.
 class SimKeyboardBootInterface : public SimDeviceModel {
-public:
+  public:
     explicit SimKeyboardBootInterface(const SimKeyboard& keyboard) : keyboard_(keyboard) {}
     SimIdentity Identity() const override;
     void OnOutputReport(std::span<const std::uint8_t>) override {}
 
-private:
+  private:
     const SimKeyboard& keyboard_;
 };
 

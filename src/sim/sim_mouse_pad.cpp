@@ -25,9 +25,8 @@ SimIdentity SimMousePad::Identity() const {
     identity.version = version_;
     identity.product = QStringLiteral("Tovu Gaming Mouse Pad");
     identity.reportDescriptor = MousePadReportDescriptor();
-    identity.strings = {{1, QStringLiteral("Tovu")},
-                        {2, identity.product},
-                        {3, QStringLiteral("HVM205-000233")}};
+    identity.strings = {
+        {1, QStringLiteral("Tovu")}, {2, identity.product}, {3, QStringLiteral("HVM205-000233")}};
     return identity;
 }
 
@@ -46,7 +45,8 @@ void SimMousePad::HandleCommand(std::uint8_t code, std::uint16_t parameter,
             const std::size_t count = std::min<std::size_t>(lengthByte, kSimMaxChunk);
             for (std::size_t i = 0; i < count; ++i) {
                 const std::size_t at = parameter + i;
-                const bool inBlock = at >= kMousePadAddress && at < kMousePadAddress + kMousePadBlockSize;
+                const bool inBlock =
+                    at >= kMousePadAddress && at < kMousePadAddress + kMousePadBlockSize;
                 std::uint8_t value = inBlock ? stored_[at - kMousePadAddress] : 0xFF;
                 if (Faults().badChecksums && at >= kMousePadAddress + 7 && inBlock) value ^= 0x5A;
                 bytes.push_back(value);

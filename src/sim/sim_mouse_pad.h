@@ -20,7 +20,7 @@ inline constexpr std::uint16_t kMousePadAddress = 0xBE00;
 inline constexpr std::size_t kMousePadBlockSize = 9;
 
 class SimMousePad : public SimCommandDevice {
-public:
+  public:
     explicit SimMousePad(std::filesystem::path stateFolder = {});
 
     SimIdentity Identity() const override;
@@ -34,13 +34,14 @@ public:
 
     // The user changed the lighting with the pad's own button: `change` edits the 7 settings
     // bytes; the pad seals and saves them and reports them with a status report (code 1).
-    void ChangeSettingsOnDevice(const std::function<void(std::span<std::uint8_t> settings)>& change);
+    void ChangeSettingsOnDevice(
+        const std::function<void(std::span<std::uint8_t> settings)>& change);
 
-protected:
+  protected:
     void HandleCommand(std::uint8_t code, std::uint16_t parameter,
                        std::span<const std::uint8_t> data, std::uint8_t lengthByte) override;
 
-private:
+  private:
     void Save() const;
 
     std::filesystem::path stateFile_;

@@ -16,7 +16,7 @@ int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard);
 int PlugMousePad(SimBus& bus, const std::shared_ptr<SimMousePad>& mousePad);
 
 class SimSetup {
-public:
+  public:
     // Plugs the chosen devices; an empty `stateFolder` starts them with blank memory.
     SimSetup(bool withKeyboard, bool withMousePad, const std::filesystem::path& stateFolder);
 
@@ -25,7 +25,7 @@ public:
     const std::shared_ptr<SimKeyboard>& Keyboard() const { return keyboard_; }
     const std::shared_ptr<SimMousePad>& MousePad() const { return mousePad_; }
 
-private:
+  private:
     SimBus bus_;
     std::shared_ptr<SimKeyboard> keyboard_;
     std::shared_ptr<SimMousePad> mousePad_;

@@ -13,10 +13,10 @@ namespace {
 
 // A controller whose devices are plain data, to vary one fact at a time.
 class DataDevice : public hid::HidDevice {
-public:
+  public:
     using HidDevice::HidDevice;
 
-protected:
+  protected:
     int DoWriteOutputReport(std::span<const std::uint8_t>) override { return -1; }
     bool DoGetFeatureReport(std::span<std::uint8_t>) override { return false; }
     bool DoSetFeatureReport(std::span<const std::uint8_t>) override { return false; }
@@ -24,7 +24,7 @@ protected:
 };
 
 class DataController : public hid::HidController {
-public:
+  public:
     hid::HidDevice* Add(hid::HidDeviceInfo info, bool plugged = true) {
         hid::HidDevice* device = AddDevice(std::make_unique<DataDevice>(std::move(info)));
         if (!plugged) MarkUnplugged(device);
@@ -76,8 +76,12 @@ void CheckClaim(std::uint16_t product, std::uint16_t page, std::uint8_t id) {
     }
 }
 
-TEST(Claim, KeyboardConditions) { CheckClaim<TClassDeviceKeyboard>(0x1130, 0xFF19, 9); }
-TEST(Claim, MousePadConditions) { CheckClaim<TClassDeviceMousePad>(0x1131, 0xFF32, 4); }
+TEST(Claim, KeyboardConditions) {
+    CheckClaim<TClassDeviceKeyboard>(0x1130, 0xFF19, 9);
+}
+TEST(Claim, MousePadConditions) {
+    CheckClaim<TClassDeviceMousePad>(0x1131, 0xFF32, 4);
+}
 
 TEST(Claim, UpdateConnectionChecksOutTheFirstMatch) {
     DataController controller;

@@ -83,7 +83,8 @@ TEST_F(ClassDevice, KindConstants) {
     EXPECT_EQ(pad.MinFirmwareVersion(), 1);
     EXPECT_EQ(keyboard.BootloaderKind(), 1);
     EXPECT_EQ(pad.BootloaderKind(), 2);
-    EXPECT_EQ(keyboard.FirmwareFileMask(), "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?");
+    EXPECT_EQ(keyboard.FirmwareFileMask(),
+              "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?");
     EXPECT_EQ(pad.FirmwareImageName(), nullptr);
     EXPECT_EQ(TClassDeviceKeyboard::Instance(), &keyboard);
     EXPECT_EQ(TClassDeviceMousePad::Instance(), &pad);

@@ -16,7 +16,7 @@
 namespace vt::test {
 
 class DeviceFixture : public ::testing::Test {
-protected:
+  protected:
     DeviceFixture() : trace(dir / "trace.txt") {
         bus.SetTraceSink(&trace);
         QObject::connect(&bus, &hid::HidController::DeviceData,

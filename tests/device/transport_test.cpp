@@ -103,9 +103,9 @@ TEST_F(Transport, MemoryDataCrossingARegionEndIsDropped) {
         bool stored;
     };
     const Case cases[] = {
-        {0x03B, 4, true},   {0x03C, 4, false},  {0x0FF, 1, false}, {0x100, 59, true},
-        {0x8CB, 2, true},   {0x8CC, 2, false},  {0xAFF, 2, false}, {0xFFE, 2, true},
-        {0xFFF, 2, false},  {0x03F, 1, false},
+        {0x03B, 4, true},  {0x03C, 4, false}, {0x0FF, 1, false}, {0x100, 59, true},
+        {0x8CB, 2, true},  {0x8CC, 2, false}, {0xAFF, 2, false}, {0xFFE, 2, true},
+        {0xFFF, 2, false}, {0x03F, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -115,8 +115,8 @@ TEST_F(Transport, MemoryDataCrossingARegionEndIsDropped) {
         const KeyboardDeviceImage before = keyboard.Image();
         EXPECT_TRUE(keyboard.HandleInputReport(9, report, 63)) << "taken either way";
         const KeyboardDeviceImage& after = keyboard.Image();
-        const bool changed = before.header != after.header || before.maps != after.maps ||
-                             before.keys != after.keys;
+        const bool changed =
+            before.header != after.header || before.maps != after.maps || before.keys != after.keys;
         EXPECT_EQ(changed, c.stored);
     }
     std::uint8_t shortReport[10] = {3, 0, 0, 4};
@@ -176,7 +176,7 @@ TEST_F(Transport, FeatureReportRules) {
 
 // A pad that answers feature reads with another report id.
 class ConfusedPad : public sim::SimMousePad {
-public:
+  public:
     bool OnGetFeature(std::span<std::uint8_t> report) override {
         report[0] = static_cast<std::uint8_t>(report[0] + 1);
         std::fill(report.begin() + 1, report.end(), 0x42);
@@ -218,7 +218,7 @@ TEST_F(Transport, WritesPausedWhileTheFirmwareIsWritten) {
 
 // A keyboard whose firmware offers no header and colour-map feature reports.
 class KeyboardWithoutImageReports : public sim::SimKeyboard {
-public:
+  public:
     bool OnGetFeature(std::span<std::uint8_t> report) override {
         return report[0] != 20 && report[0] != 21 && SimKeyboard::OnGetFeature(report);
     }

@@ -40,7 +40,8 @@ TEST(HidTrace, FileNamesEveryDeviceAndDirection) {
                 device->GetFeatureReport(missing);
             }
         }
-        ASSERT_TRUE(test::PumpUntil([&] { return trace.Text().find(" in ") != std::string::npos; }));
+        ASSERT_TRUE(
+            test::PumpUntil([&] { return trace.Text().find(" in ") != std::string::npos; }));
         bus.SetTraceSink(nullptr);
     }
     const auto text = ReadFileBytes(dir / "trace.txt");

@@ -63,7 +63,7 @@ TEST(SysfsHidInfo, ReadsIdentityFromTheTree) {
 }
 
 class HidrawNodeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0, fds), 0);
         QObject::connect(&controller, &HidController::DeviceChange, [this] { ++changes; });

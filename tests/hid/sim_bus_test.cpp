@@ -14,7 +14,7 @@ namespace {
 using test::PumpUntil;
 
 class SimBusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QObject::connect(&bus, &hid::HidController::DeviceChange, [this] { ++changes; });
         QObject::connect(&bus, &hid::HidController::DeviceData,

@@ -3,16 +3,16 @@
 #include <memory>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <gtest/gtest.h>
 
 namespace vt::test {
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         static int argc = 1;
         static char name[] = "hid-tests";
@@ -21,12 +21,11 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     std::unique_ptr<QCoreApplication> app_;
 };
 
-[[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
 
@@ -62,7 +61,8 @@ std::vector<TraceLine> ParseTrace(const std::string& text) {
                 hex = rest;
         }
         for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-            line.bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            line.bytes.push_back(
+                static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
         lines.push_back(std::move(line));
     }
     return lines;

@@ -10,11 +10,11 @@
 
 #include "app/registry/device_version.h"
 #include "app/registry/hid_setup.h"
-#include "platform/atomic_file.h"
-#include "support/temp_dir.h"
 #include "device/device_runtime.h"
+#include "platform/atomic_file.h"
 #include "sim/sim_setup.h"
 #include "sim_test_support.h"
+#include "support/temp_dir.h"
 
 namespace vt {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 using test::PumpUntil;
 
 class RecordingHost : public NullRegistryHost {
-public:
+  public:
     bool IsStarted() override { return started; }
     bool ShowAtFirstDetection() override { return showAtFirst; }
     void ClearShowAtFirstDetection() override { showAtFirst = false; }
@@ -48,9 +48,10 @@ public:
 };
 
 class CountingListener : public HidEventListener {
-public:
+  public:
     void OnHidDeviceChange() override { ++changes; }
-    void OnHidInputReport(hid::HidDevice*, std::uint8_t, const std::uint8_t*, std::uint16_t) override {
+    void OnHidInputReport(hid::HidDevice*, std::uint8_t, const std::uint8_t*,
+                          std::uint16_t) override {
         ++reports;
     }
     int changes = 0;
@@ -58,7 +59,7 @@ public:
 };
 
 class RegistryTest : public ::testing::Test {
-protected:
+  protected:
     RegistryTest() : registry(host, &bus) {
         EXPECT_TRUE(registry.CreateDevices());
         registry.AddHidListener(&listener);
@@ -68,8 +69,8 @@ protected:
     // Plugs and waits until the registry has handled the change.
     int Plug(bool keyboard) {
         const int before = listener.changes;
-        const int handle = keyboard ? sim::PlugKeyboard(bus, simKeyboard)
-                                    : sim::PlugMousePad(bus, simPad);
+        const int handle =
+            keyboard ? sim::PlugKeyboard(bus, simKeyboard) : sim::PlugMousePad(bus, simPad);
         EXPECT_TRUE(PumpUntil([&] { return listener.changes > before; }));
         return handle;
     }
@@ -214,8 +215,7 @@ TEST(HidSetup, ChoosesTheControllerOfTheRun) {
     // The real backend lists whatever hidraw nodes this machine lets it open.
     HidSetup real(HidOptions{});
     ASSERT_NE(real.Controller(), nullptr);
-    for (hid::HidDevice* device : real.Controller()->Devices())
-        EXPECT_TRUE(device->IsPluggedIn());
+    for (hid::HidDevice* device : real.Controller()->Devices()) EXPECT_TRUE(device->IsPluggedIn());
 }
 
 TEST(DeviceVersion, Format) {

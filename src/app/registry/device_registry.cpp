@@ -7,21 +7,22 @@
 
 namespace vt {
 
-DeviceRegistry::DeviceRegistry(RegistryHost& host, hid::HidController* controller,
-                               QObject* parent)
+DeviceRegistry::DeviceRegistry(RegistryHost& host, hid::HidController* controller, QObject* parent)
     : QObject(parent), host_(host), controller_(controller) {
     if (!controller_) return;
     connect(controller_, &hid::HidController::DeviceChange, this,
             &DeviceRegistry::HidCtrlDeviceChange);
     connect(controller_, &hid::HidController::DeviceData, this,
             [this](hid::HidDevice* device, quint8 reportId, const QByteArray& data) {
-                HidCtrlDeviceData(device, reportId,
-                                  reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                  static_cast<std::uint16_t>(std::min<qsizetype>(data.size(), 0xFFFF)));
+                HidCtrlDeviceData(
+                    device, reportId, reinterpret_cast<const std::uint8_t*>(data.constData()),
+                    static_cast<std::uint16_t>(std::min<qsizetype>(data.size(), 0xFFFF)));
             });
 }
 
-DeviceRegistry::~DeviceRegistry() { DestroyDevices(); }
+DeviceRegistry::~DeviceRegistry() {
+    DestroyDevices();
+}
 
 bool DeviceRegistry::Append(std::unique_ptr<TClassDevice> device) {
     if (count_ >= DEVICE_MAX_COUNT) return false;
@@ -122,9 +123,13 @@ bool DeviceRegistry::SelectStepping(int step) {
     return result;
 }
 
-bool DeviceRegistry::SelectNextDevice() { return SelectStepping(1); }
+bool DeviceRegistry::SelectNextDevice() {
+    return SelectStepping(1);
+}
 
-bool DeviceRegistry::SelectPreviousDevice() { return SelectStepping(-1); }
+bool DeviceRegistry::SelectPreviousDevice() {
+    return SelectStepping(-1);
+}
 
 void DeviceRegistry::SendKeepAlive(int index) {
     const bool all = index < 0 || index >= count_;

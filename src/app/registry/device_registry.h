@@ -22,7 +22,7 @@ inline constexpr int DEVICE_MAX_COUNT = 32;
 
 class DeviceRegistry : public QObject {
     Q_OBJECT
-public:
+  public:
     // `controller` may be null (demo runs without I/O): the objects then never claim a device.
     DeviceRegistry(RegistryHost& host, hid::HidController* controller, QObject* parent = nullptr);
     ~DeviceRegistry() override;
@@ -57,7 +57,7 @@ public:
     // The bootloader variants: told of every change and given every input report.
     void AddHidListener(HidEventListener* listener) { listeners_.push_back(listener); }
 
-private:
+  private:
     bool Append(std::unique_ptr<TClassDevice> device);
     bool SelectStepping(int step);
 

@@ -8,9 +8,8 @@ namespace vt {
 HidSetup::HidSetup(const HidOptions& options) {
     if (options.demo) return;
     if (options.simulateKeyboard || options.simulateMousePad) {
-        simulation_ = std::make_unique<sim::SimSetup>(options.simulateKeyboard,
-                                                      options.simulateMousePad,
-                                                      options.simulateState);
+        simulation_ = std::make_unique<sim::SimSetup>(
+            options.simulateKeyboard, options.simulateMousePad, options.simulateState);
         controller_ = &simulation_->Bus();
     } else {
         auto hidraw = std::make_unique<hid::HidrawController>();

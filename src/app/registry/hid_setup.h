@@ -25,7 +25,7 @@ struct HidOptions {
 };
 
 class HidSetup {
-public:
+  public:
     explicit HidSetup(const HidOptions& options);
     ~HidSetup();
     HidSetup(const HidSetup&) = delete;
@@ -36,7 +36,7 @@ public:
     // The simulated devices (null unless simulated), for a developer's own experiments.
     sim::SimSetup* Simulation() const { return simulation_.get(); }
 
-private:
+  private:
     std::unique_ptr<sim::SimSetup> simulation_;
     std::unique_ptr<hid::HidController> hidraw_;
     std::unique_ptr<hid::HidTraceFile> trace_;

@@ -14,7 +14,7 @@ class HidDevice;
 }
 
 class RegistryHost {
-public:
+  public:
     virtual ~RegistryHost() = default;
 
     // Start-up flags (the application state).
@@ -49,7 +49,7 @@ public:
 };
 
 class NullRegistryHost : public RegistryHost {
-public:
+  public:
     bool IsStarted() override { return true; }
     bool ShowAtFirstDetection() override { return false; }
     void ClearShowAtFirstDetection() override {}
@@ -72,7 +72,7 @@ public:
 // The two bootloader variants listen to every hot-plug change and every input report, after the
 // device objects.
 class HidEventListener {
-public:
+  public:
     virtual ~HidEventListener() = default;
     virtual void OnHidDeviceChange() = 0;
     virtual void OnHidInputReport(hid::HidDevice* source, std::uint8_t reportId,

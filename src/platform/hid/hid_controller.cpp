@@ -9,13 +9,13 @@ namespace {
 // Counts the signal emissions in progress, so that a device a handler may still point to is
 // never freed under it.
 class DispatchScope {
-public:
+  public:
     explicit DispatchScope(int& depth) : depth_(depth) { ++depth_; }
     ~DispatchScope() { --depth_; }
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
 
-private:
+  private:
     int& depth_;
 };
 

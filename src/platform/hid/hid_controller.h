@@ -26,7 +26,7 @@ namespace vt::hid {
 
 class HidController : public QObject {
     Q_OBJECT
-public:
+  public:
     using ClaimCallback = std::function<bool(HidDevice& candidate)>;
 
     explicit HidController(QObject* parent = nullptr) : QObject(parent) {}
@@ -40,11 +40,11 @@ public:
     // Every transfer of every device is reported to the sink (null: no tracing).
     void SetTraceSink(HidTraceSink* sink) { traceSink_ = sink; }
 
-signals:
+  signals:
     void DeviceChange();
     void DeviceData(vt::hid::HidDevice* device, quint8 reportId, const QByteArray& data);
 
-protected:
+  protected:
     HidDevice* AddDevice(std::unique_ptr<HidDevice> device);
     // The device is gone: its transfers fail from now on; call NotifyDeviceChange afterwards.
     void MarkUnplugged(HidDevice* device);
@@ -53,7 +53,7 @@ protected:
     // Raises DeviceChange; first frees the devices that are gone and held by nobody.
     void NotifyDeviceChange();
 
-private:
+  private:
     friend class HidDevice;
     void Trace(const HidDevice& device, TraceKind kind, std::span<const std::uint8_t> report,
                bool ok);

@@ -44,7 +44,7 @@ struct HidDeviceInfo {
 };
 
 class HidDevice {
-public:
+  public:
     explicit HidDevice(HidDeviceInfo info) : info_(std::move(info)) {}
     virtual ~HidDevice() = default;
     HidDevice(const HidDevice&) = delete;
@@ -64,7 +64,7 @@ public:
     // Reads the USB string descriptor `index` (language 0x0409).
     std::optional<QString> GetStringDescriptor(int index);
 
-protected:
+  protected:
     virtual int DoWriteOutputReport(std::span<const std::uint8_t> report) = 0;
     virtual bool DoGetFeatureReport(std::span<std::uint8_t> report) = 0;
     virtual bool DoSetFeatureReport(std::span<const std::uint8_t> report) = 0;
@@ -72,7 +72,7 @@ protected:
     // Called once when the controller learns that the device is gone (release handles here).
     virtual void OnUnplugged() {}
 
-private:
+  private:
     friend class HidController;
     HidDeviceInfo info_;
     HidController* controller_ = nullptr;

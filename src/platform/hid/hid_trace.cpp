@@ -40,7 +40,9 @@ HidTraceFile::HidTraceFile(std::filesystem::path path, QObject* parent)
     connect(&flushTimer_, &QTimer::timeout, this, &HidTraceFile::Flush);
 }
 
-HidTraceFile::~HidTraceFile() { Flush(); }
+HidTraceFile::~HidTraceFile() {
+    Flush();
+}
 
 void HidTraceFile::OnTransfer(const HidDevice& device, TraceKind kind,
                               std::span<const std::uint8_t> report, bool ok) {

@@ -20,7 +20,7 @@ class HidDevice;
 enum class TraceKind { Out, In, FeatureGet, FeatureSet };
 
 class HidTraceSink {
-public:
+  public:
     virtual ~HidTraceSink() = default;
     // `report` starts with the report id byte.
     virtual void OnTransfer(const HidDevice& device, TraceKind kind,
@@ -39,7 +39,7 @@ std::string FormatTraceLine(std::int64_t ms, const std::string& device, TraceKin
 // a quarter of a second after the last line and when destroyed.
 class HidTraceFile : public QObject, public HidTraceSink {
     Q_OBJECT
-public:
+  public:
     explicit HidTraceFile(std::filesystem::path path, QObject* parent = nullptr);
     ~HidTraceFile() override;
 
@@ -48,7 +48,7 @@ public:
     bool Flush();
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     std::filesystem::path path_;
     std::string text_;
     QElapsedTimer clock_;

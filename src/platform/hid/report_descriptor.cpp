@@ -26,7 +26,7 @@ struct Globals {
 };
 
 class Parser {
-public:
+  public:
     std::optional<ReportDescriptorInfo> Run(std::span<const std::uint8_t> bytes) {
         if (bytes.empty() || bytes.size() > kMaxReportDescriptorSize) return std::nullopt;
         std::size_t pos = 0;
@@ -44,29 +44,41 @@ public:
             const std::size_t size = kSizes[prefix & 3];
             if (pos + size > bytes.size()) return std::nullopt;
             std::uint32_t value = 0;
-            for (std::size_t i = 0; i < size; ++i) value |= std::uint32_t{bytes[pos + i]} << (8 * i);
+            for (std::size_t i = 0; i < size; ++i)
+                value |= std::uint32_t{bytes[pos + i]} << (8 * i);
             pos += size;
             if (!Item((prefix >> 2) & 3, prefix >> 4, value, size)) return std::nullopt;
         }
         return Finish();
     }
 
-private:
+  private:
     bool Item(int type, int tag, std::uint32_t value, std::size_t size) {
         switch (type) {
-            case 0: return Main(tag, value);
-            case 1: return Global(tag, value);
-            case 2: Local(tag, value, size); return true;
-            default: return true;  // reserved item type: skipped
+            case 0:
+                return Main(tag, value);
+            case 1:
+                return Global(tag, value);
+            case 2:
+                Local(tag, value, size);
+                return true;
+            default:
+                return true;  // reserved item type: skipped
         }
     }
 
     bool Main(int tag, std::uint32_t value) {
         bool ok = true;
         switch (tag) {
-            case 0x8: ok = Field(MainKind::Input, value); break;
-            case 0x9: ok = Field(MainKind::Output, value); break;
-            case 0xB: ok = Field(MainKind::Feature, value); break;
+            case 0x8:
+                ok = Field(MainKind::Input, value);
+                break;
+            case 0x9:
+                ok = Field(MainKind::Output, value);
+                break;
+            case 0xB:
+                ok = Field(MainKind::Feature, value);
+                break;
             case 0xA:  // collection
                 if (depth_ >= kMaxDepth) return false;
                 if (depth_ == 0 && !sawTopLevel_) {
@@ -82,7 +94,8 @@ private:
                 if (depth_ == 0) return false;
                 --depth_;
                 break;
-            default: break;
+            default:
+                break;
         }
         firstUsage_.reset();  // locals end with every main item
         return ok;
@@ -105,14 +118,20 @@ private:
 
     bool Global(int tag, std::uint32_t value) {
         switch (tag) {
-            case 0x0: globals_.usagePage = value; break;
-            case 0x7: globals_.reportSize = value; break;
+            case 0x0:
+                globals_.usagePage = value;
+                break;
+            case 0x7:
+                globals_.reportSize = value;
+                break;
             case 0x8:
                 if (value == 0 || value > 0xFF) return false;
                 globals_.reportId = static_cast<std::uint8_t>(value);
                 info_.numberedReports = true;
                 break;
-            case 0x9: globals_.reportCount = value; break;
+            case 0x9:
+                globals_.reportCount = value;
+                break;
             case 0xA:  // push
                 if (stack_.size() >= kMaxDepth) return false;
                 stack_.push_back(globals_);
@@ -122,7 +141,8 @@ private:
                 globals_ = stack_.back();
                 stack_.pop_back();
                 break;
-            default: break;
+            default:
+                break;
         }
         return true;
     }

@@ -45,10 +45,11 @@ bool HidrawController::Start() {
     if (!udev_) return false;
 
     monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (monitor_ && udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) == 0 &&
+    if (monitor_ &&
+        udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) == 0 &&
         udev_monitor_enable_receiving(monitor_) == 0) {
-        monitorNotifier_ = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_),
-                                                             QSocketNotifier::Read);
+        monitorNotifier_ =
+            std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
         connect(monitorNotifier_.get(), &QSocketNotifier::activated, this,
                 &HidrawController::OnMonitorEvent);
     }

@@ -20,7 +20,7 @@ class HidrawDevice;
 
 class HidrawController : public HidController {
     Q_OBJECT
-public:
+  public:
     explicit HidrawController(QObject* parent = nullptr);
     ~HidrawController() override;
 
@@ -34,7 +34,7 @@ public:
     // The node is gone (udev "remove" or a failing read).
     void RemoveNode(const std::string& devNode);
 
-private:
+  private:
     void OpenNode(const char* syspath, const char* devNode);
     void OnMonitorEvent();
 

@@ -24,14 +24,15 @@ HidrawDevice::HidrawDevice(HidDeviceInfo info, int fd, std::string devNode, std:
       devNode_(std::move(devNode)),
       usbNode_(std::move(usbNode)) {}
 
-HidrawDevice::~HidrawDevice() { Close(); }
+HidrawDevice::~HidrawDevice() {
+    Close();
+}
 
 void HidrawDevice::StartReading(InputHandler onInput, GoneHandler onGone) {
     onInput_ = std::move(onInput);
     onGone_ = std::move(onGone);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated,
-                     [this] { ReadAvailable(); });
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { ReadAvailable(); });
 }
 
 void HidrawDevice::ReadAvailable() {
@@ -101,7 +102,9 @@ std::optional<QString> HidrawDevice::DoGetStringDescriptor(int index) {
     return text;
 }
 
-void HidrawDevice::OnUnplugged() { Close(); }
+void HidrawDevice::OnUnplugged() {
+    Close();
+}
 
 void HidrawDevice::Close() {
     // The notifier may be the one whose signal is running: let the event loop delete it.

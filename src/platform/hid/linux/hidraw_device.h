@@ -13,12 +13,11 @@
 namespace vt::hid {
 
 class HidrawDevice : public HidDevice {
-public:
+  public:
     // Called for every input report read from the node (report id, data without it), and once
     // with `gone` set when the node reports that the device went away.
-    using InputHandler =
-        std::function<void(HidrawDevice& device, std::uint8_t reportId,
-                           std::span<const std::uint8_t> data)>;
+    using InputHandler = std::function<void(HidrawDevice& device, std::uint8_t reportId,
+                                            std::span<const std::uint8_t> data)>;
     using GoneHandler = std::function<void(HidrawDevice& device)>;
 
     // Takes ownership of `fd` (non-blocking). `usbNode` is the usbfs node of the USB device
@@ -29,14 +28,14 @@ public:
     const std::string& DevNode() const { return devNode_; }
     void StartReading(InputHandler onInput, GoneHandler onGone);
 
-protected:
+  protected:
     int DoWriteOutputReport(std::span<const std::uint8_t> report) override;
     bool DoGetFeatureReport(std::span<std::uint8_t> report) override;
     bool DoSetFeatureReport(std::span<const std::uint8_t> report) override;
     std::optional<QString> DoGetStringDescriptor(int index) override;
     void OnUnplugged() override;
 
-private:
+  private:
     void ReadAvailable();
     void Close();
 

@@ -168,7 +168,7 @@ void IconButton(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
              ink);
     if (!st.Option("badge").empty() && s != State::Disable) {
         // the update count sits on this badge (the element's text rectangle)
-        const QRectF badge = QRectF(r.right() - 15, r.top() + 1, 16, 13);
+        const QRectF badge = QRectF(r.right() - 15, r.top() + 2, 16, 13);
         Panel(p, badge, 6, QBrush(kDanger), QColor(0x8A, 0x1E, 0x33));
     }
 }
@@ -405,7 +405,7 @@ void AddImplicitSubRect(ElementLine& line, const ElementStyle& style) {
         line.d = r.height();
     } else if (style.kind == "icon" && !style.Option("badge").empty()) {
         line.a = r.right() - 15;
-        line.b = r.top() + 1;
+        line.b = r.top() + 2;
         line.c = 16;
         line.d = 13;
     } else if ((style.kind == "radio" || style.kind == "check") && IsTextRow(r)) {

@@ -403,11 +403,6 @@ void AddImplicitSubRect(ElementLine& line, const ElementStyle& style) {
         line.b = r.top();
         line.c = r.width() - 28;
         line.d = r.height();
-    } else if (style.kind == "icon" && !style.Option("badge").empty()) {
-        line.a = r.right() - 15;
-        line.b = r.top() + 2;
-        line.c = 16;
-        line.d = 13;
     } else if ((style.kind == "radio" || style.kind == "check") && IsTextRow(r)) {
         line.a = r.left() + 30;
         line.b = r.top();

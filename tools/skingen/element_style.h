@@ -5,7 +5,8 @@
 //   button[:primary|danger]  icon=NAME iconleft=1 legend=TEXT size=PIXELS tag=TEXT radius=R;
 //                        also toggles that look like buttons (Down is the checked look)
 //   tab                  a page tab; slanted when the element line gives slants
-//   icon:NAME            an icon button (icon:close reddens on hover); badge=1 adds the count badge
+//   icon:NAME            an icon button (icon:close reddens on hover); badge=1 adds the count
+//                        badge in the top right corner (16 x 13, 2 pixels down)
 //   dropdown             a button with an arrow; the text stays left of the arrow
 //   radio, check         a round or square mark; a row wider than twice its height keeps its
 //                        text right of the mark

@@ -393,12 +393,24 @@ TEST(SkinManifest, LayoutKeysLieOnTheSheetWhereTheLayoutHasThem) {
         const std::vector<std::string> ansiOnly = {"KEY_BACK_OBLIQUELINE"};
         const std::vector<std::string> isoOnly = {"KEY_NONUS_BACK_OBLIQUELINE",
                                                   "KEY_BACK_OBLIQUELINE1", "KEY_ENTER_EXT"};
+        const QImage mask = Picture(skin.folder / skin.screen.at("ColorMask"));
         for (const auto& e : skin.elements) {
             const bool absent =
                 (layout.iso && e.name == ansiOnly[0]) ||
                 (!layout.iso && std::find(isoOnly.begin(), isoOnly.end(), e.name) != isoOnly.end());
             EXPECT_EQ(sheet.contains(e.rect), !absent) << layout.file << " " << e.name;
             EXPECT_FALSE(absent && sheet.intersects(e.rect)) << layout.file << " " << e.name;
+            // every key and LED the program tints has pixels marked for tinting
+            if (!absent) {
+                int marked = 0;
+                for (int y = e.rect.top(); y <= e.rect.bottom(); ++y) {
+                    for (int x = e.rect.left(); x <= e.rect.right(); ++x) {
+                        const QRgb px = mask.pixel(x, y);
+                        marked += qRed(px) <= 10 && qGreen(px) <= 10 && qBlue(px) <= 10;
+                    }
+                }
+                EXPECT_GT(marked, 0) << layout.file << " " << e.name << " cannot be lit";
+            }
         }
         // no two keys share a pixel, or a click would reach two keys
         for (std::size_t i = 0; i < skin.elements.size(); ++i) {

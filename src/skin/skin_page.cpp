@@ -68,9 +68,16 @@ std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString&
 
     page->ownsSurface_ = surface == nullptr;
     page->surface_ = surface != nullptr ? surface : new TSkinSurface(parent);
-    page->surface_->SetPointerHandler([p](int x, int y) {
+    page->surface_->SetPointerHandler([p](int x, int y, bool press) {
         const bool down = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
-        p->PointerEvent(x, y, down, p->parent_ != nullptr && p->parent_->isActiveWindow());
+        bool active = p->parent_ != nullptr && p->parent_->isActiveWindow();
+        // A press brings the window to the front; where the window system reports that only
+        // after the press, the press still counts as one on the front window.
+        if (press && down && !active && p->parent_ != nullptr) {
+            p->parent_->activateWindow();
+            active = true;
+        }
+        p->PointerEvent(x, y, down, active);
     });
     page->surface_->setCursor(Qt::ArrowCursor);
     page->surface_->setEnabled(true);

@@ -45,19 +45,19 @@ void TSkinSurface::paintEvent(QPaintEvent* event) {
 }
 
 void TSkinSurface::mousePressEvent(QMouseEvent* event) {
-    Forward(event);
+    Forward(event, true);
 }
 void TSkinSurface::mouseMoveEvent(QMouseEvent* event) {
-    Forward(event);
+    Forward(event, false);
 }
 void TSkinSurface::mouseReleaseEvent(QMouseEvent* event) {
-    Forward(event);
+    Forward(event, false);
 }
 
-void TSkinSurface::Forward(QMouseEvent* event) {
+void TSkinSurface::Forward(QMouseEvent* event, bool press) {
     if (!pointerHandler_) return;
     const QPoint p = event->position().toPoint();
-    pointerHandler_(p.x(), p.y());
+    pointerHandler_(p.x(), p.y(), press);
 }
 
 }  // namespace vt::skin

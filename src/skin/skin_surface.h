@@ -13,8 +13,8 @@ namespace vt::skin {
 class TSkinSurface : public QWidget {
     Q_OBJECT
   public:
-    // (x, y) in page pixels.
-    using PointerHandler = std::function<void(int x, int y)>;
+    // (x, y) in page pixels; press: the event is a button press.
+    using PointerHandler = std::function<void(int x, int y, bool press)>;
 
     explicit TSkinSurface(QWidget* parent = nullptr);
 
@@ -34,7 +34,7 @@ class TSkinSurface : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void Forward(QMouseEvent* event);
+    void Forward(QMouseEvent* event, bool press);
 
     QImage picture_;
     Rect band_;

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QTest>
 
 #include "skin/skin_balloon.h"
 #include "skin_page_fixture.h"
@@ -14,6 +16,14 @@ namespace {
 
 using namespace test;
 using Reports = std::vector<std::string>;
+
+TEST(SkinPointer, MouseEventsOnTheSurfaceReachThePage) {
+    PageFixture f;
+    f.parent->show();
+    QTest::mouseMove(f.page->Surface(), QPoint(20, 20));
+    QTest::mouseClick(f.page->Surface(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(f.reports, Reports{"Btn"});
+}
 
 TEST(SkinPointer, ClickReportsOnceAndOnlyForAReleaseInside) {
     PageFixture f;
@@ -207,6 +217,22 @@ TEST(SkinPointer, RubberBandChecksTheElementsWhoseCentreItHolds) {
     EXPECT_FALSE(f.page->IsElementChecked("Spin"));  // outside, no Ctrl: cleared
     EXPECT_FALSE(f.page->IsElementChecked("Btn"));
     EXPECT_EQ(f.At(15, 45), kDown);
+}
+
+TEST(SkinPointer, HoverEndsSoonAfterThePointerLeavesThePage) {
+    PageFixture f;
+    f.parent->move(0, 0);
+    f.parent->show();
+    QCursor::setPos(f.page->Surface()->mapToGlobal(QPoint(20, 20)));
+    f.page->PointerEvent(20, 20, false, true);
+    EXPECT_TRUE(f.page->IsElementHot("Btn"));
+    QCursor::setPos(700, 500);  // off the window; no further pointer event reaches the page
+    QElapsedTimer waited;
+    waited.start();
+    while (f.page->IsElementHot("Btn") && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(f.page->IsElementHot("Btn"));
+    EXPECT_EQ(f.Shown(20, 20), kNormal);
 }
 
 class RecordingBalloon : public TSkinBalloon {

@@ -60,6 +60,21 @@ TEST(SkinPointer, PressOutsideAndReleaseInsideIsNoClick) {
     EXPECT_TRUE(g.reports.empty());
 }
 
+TEST(SkinPointer, LinkedElementsHoverDrawAndClickAsOne) {
+    PageFixture f({}, {}, "Enter,,10,10,40,20\nEnter-2,,30,30,20,20\n");
+    f.page->LinkElements("Enter", "Enter-2", false, true);
+    f.page->SetElementText("Enter-2", "Enter");
+    f.page->PointerEvent(40, 40, false, true);  // over the lower part only
+    EXPECT_TRUE(f.page->IsElementHot("Enter"));
+    EXPECT_FALSE(f.page->IsElementHot("Enter-2"));
+    EXPECT_EQ(f.At(20, 20), kOver);
+    EXPECT_EQ(f.At(31, 31), kOver);
+    f.Click(45, 45);
+    EXPECT_EQ(f.reports, Reports{"Enter"});
+    f.page->PointerEvent(5, 5, false, true);
+    EXPECT_EQ(f.At(31, 31), kNormal);
+}
+
 TEST(SkinPointer, LosingTheForegroundClearsHoverAndPress) {
     PageFixture f;
     f.page->PointerEvent(20, 20, false, true);

@@ -83,7 +83,7 @@ bool BootloaderKind2::ReadBack(FirmwareImageBytes& readBack) {
     readBack.fill(0xFF);
     progress_.SetProgressRange(0, kReadBackTotal, 0);
     bool ok = true;
-    for (std::uint32_t a = kRegionStart; a < kRegionEnd && ok; a += kWriteSize) {
+    for (std::uint32_t a = kRegionStart; a < kRegionEnd; a += kWriteSize) {
         ok = Send(BuildRead(static_cast<std::uint16_t>(a)));
         if (!ok) break;
         std::copy_n(reply_.begin() + kReplyDataOffset, kWriteSize, readBack.begin() + a);

@@ -23,16 +23,40 @@ QImage Backdrop(const QSize& size) {
     return image;
 }
 
+// Draws a flat picture of a device as if seen from the front and above: the far edge narrower.
+void DrawTilted(QPainter& p, const QImage& flat, const QSize& size) {
+    const double w = size.width() - 12.0;
+    const double h = std::min(size.height() - 24.0, w * flat.height() / flat.width() * 1.25);
+    const double top = (size.height() - h) / 2 - 2, inset = w * 0.09;
+    QPolygonF from, to;
+    from << QPointF(0, 0) << QPointF(flat.width(), 0) << QPointF(flat.width(), flat.height())
+         << QPointF(0, flat.height());
+    to << QPointF(6 + inset, top) << QPointF(6 + w - inset, top) << QPointF(6 + w, top + h)
+       << QPointF(6, top + h);
+    QTransform t;
+    if (!QTransform::quadToQuad(from, to, t)) return;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(t);
+    p.drawImage(0, 0, flat);
+    p.restore();
+}
+
 }  // namespace
 
 QImage KeyboardPicture(const KeyboardLayout& layout, const QSize& size) {
+    // drawn flat at three times the size it ends up, then tilted and scaled down
+    const QSize body = KeyboardSize(KeyboardUnitFor(QSize(size.width() * 3, size.height() * 3)));
+    QImage flat(body, QImage::Format_ARGB32_Premultiplied);
+    flat.fill(Qt::transparent);
+    {
+        QPainter f(&flat);
+        DrawKeyboard(f, layout, QRect(QPoint(0, 0), body), KeyLighting::Rgb, State::Normal);
+    }
     QImage image = Backdrop(size);
     QPainter p(&image);
-    const QSize box(size.width() - 16, size.height() - 20);
-    const QSize kb = KeyboardSize(KeyboardUnitFor(box));
-    const QRect body(QPoint((size.width() - kb.width()) / 2, (size.height() - kb.height()) / 2),
-                     kb);
-    DrawKeyboard(p, layout, body, KeyLighting::Rgb, State::Normal);
+    DrawTilted(p, flat, size);
     return image;
 }
 
@@ -78,10 +102,17 @@ void DrawMousePad(QPainter& p, const QRectF& r) {
 }
 
 QImage MousePadPicture(const QSize& size) {
+    const QSize flatSize(size.width() * 3, size.width() * 3 * 36 / 100);
+    QImage flat(flatSize, QImage::Format_ARGB32_Premultiplied);
+    flat.fill(Qt::transparent);
+    {
+        QPainter f(&flat);
+        f.scale(3, 3);
+        DrawMousePad(f, QRectF(6, 6, size.width() - 12, flatSize.height() / 3.0 - 12));
+    }
     QImage image = Backdrop(size);
     QPainter p(&image);
-    const double w = size.width() - 40.0, h = std::min(size.height() - 28.0, w * 0.42);
-    DrawMousePad(p, QRectF((size.width() - w) / 2, (size.height() - h) / 2, w, h));
+    DrawTilted(p, flat, size);
     return image;
 }
 

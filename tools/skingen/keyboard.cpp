@@ -193,6 +193,12 @@ void DrawKeyboard(QPainter& p, const KeyboardLayout& layout, const QRect& body,
             const double spread = std::max(1.0, f.gap * (state == State::Normal ? 0.6 : 0.9));
             Glow(p, bounds, radius, lit, static_cast<int>(std::ceil(spread)));
             look.legend = state == State::Down && lighting == KeyLighting::MacroKeys ? kLight : lit;
+            if (lighting == KeyLighting::Rgb) {
+                // no legends at this size: the caps themselves carry the light
+                look.faceTop = Mix(look.faceTop, lit, 0.45);
+                look.faceBottom = Mix(look.faceBottom, lit, 0.25);
+                look.edge = Mix(look.edge, lit, 0.7);
+            }
         }
         DrawCap(p, shape, bounds, look, f.unit);
         if (legends) {

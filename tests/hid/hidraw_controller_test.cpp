@@ -129,12 +129,13 @@ TEST_F(HidrawNodeTest, NodeWithoutIdentityIsSkipped) {
     EXPECT_EQ(::read(fds[1], &byte, 1), 0);
 }
 
-TEST_F(HidrawNodeTest, UdevRemovalMarksTheDeviceGone) {
-    HidDevice* device = controller.AddNode(MakeSysfs(dir.path()), "/dev/hidraw9", fds[0]);
-    ASSERT_NE(device, nullptr);
+TEST_F(HidrawNodeTest, UdevRemovalTakesTheDeviceAway) {
+    ASSERT_NE(controller.AddNode(MakeSysfs(dir.path()), "/dev/hidraw9", fds[0]), nullptr);
     controller.RemoveNode("/dev/hidraw9");
-    EXPECT_FALSE(device->IsPluggedIn());
     EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(controller.Devices().empty()) << "held by nobody, so it is freed";
+    char byte;
+    EXPECT_EQ(::read(fds[1], &byte, 1), 0) << "and its node closed";
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     if (args.positionalArguments().size() != 1) args.showHelp(2);
 
     const QFileInfo file(args.positionalArguments().front());
-    const QString skins = args.isSet("skins") ? args.value("skins") : file.absolutePath();
+    const QString skins = args.isSet("skins") ? QFileInfo(args.value("skins")).absoluteFilePath()
+                                              : file.absolutePath();
     const QString name = QDir(skins).relativeFilePath(file.absoluteFilePath());
 
     SkinViewer viewer;

@@ -163,6 +163,27 @@ TEST_F(Kind1Update, ReplyThatNeverComesTimesOut) {
     EXPECT_TRUE(ProgramAreaHoldsImage());
 }
 
+TEST_F(Kind1Update, FailedUnlockReportsFailTheInitialisation) {
+    struct Case {
+        int failing;
+        int featureReports;  // sent in both attempts
+        std::size_t initialiseCommands;
+    };
+    // The first report failing skips the rest of the sequence, and the device refuses to
+    // initialise; a later one failing ends the initialisation before the command.
+    for (const Case& c : {Case{1, 1 + 9, 2}, Case{3, 3 + 9, 1}}) {
+        SCOPED_TRACE(c.failing);
+        progress = {};
+        SimKeyboardOptions options;
+        options.failFeatureReport = c.failing;
+        Start(options);
+        Run();
+        EXPECT_EQ(progress.rows, (std::vector<int>{285, 286, 285, 287, 289, 291, 293}));
+        EXPECT_EQ(link->Counts().featureReports, c.featureReports);
+        EXPECT_EQ(Requests(kind1::kInitialise).size(), c.initialiseCommands);
+    }
+}
+
 TEST_F(Kind1Update, FailuresEndWithTheirStateRow) {
     struct Case {
         const char* what;

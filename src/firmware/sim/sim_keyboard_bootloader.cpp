@@ -73,6 +73,7 @@ bool SimKeyboardBootloader::StringDescriptor(int handle, int) {
 
 bool SimKeyboardBootloader::FeatureReport(int handle, std::span<const std::uint8_t> report) {
     if (!TakesBootloaderTransfer(handle)) return false;
+    if (++features_ == options_.failFeatureReport) return false;
     core_.OnFeatureReport(report);
     return true;
 }

@@ -23,6 +23,8 @@ struct SimKeyboardOptions {
     int reenumerateDelayMs = 300;  // from leaving until it is back
     // The keyboard leaves the bus for good once it has taken this many output reports.
     std::optional<int> unplugAfterOutputs;
+    // The feature report with this number (from 1, counting every one sent) fails.
+    std::optional<int> failFeatureReport;
 };
 
 class SimKeyboardBootloader final : public SimDeviceModel {
@@ -61,6 +63,7 @@ class SimKeyboardBootloader final : public SimDeviceModel {
     int bootHandle_ = 0;
     int busIdentity_ = 4;  // the device address
     int outputs_ = 0;
+    int features_ = 0;
     int restarts_ = 0;
     // The reply waiting for its fillers.
     int pendingToken_ = 0;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "device_picture.h"
 #include "element_style.h"
@@ -411,7 +412,13 @@ bool SaveBmp(const QImage& image, const fs::path& path) {
 }
 
 bool BuildSkin(const fs::path& source, const fs::path& outDir, const Project& project) {
-    return SkinBuild(source, outDir, project).Run();
+    try {
+        return SkinBuild(source, outDir, project).Run();
+    } catch (const std::logic_error&) {
+        // std::stod and std::stoi on a STYLE value that is not a number
+        std::cerr << "skingen: " << source.string() << ": a STYLE value is not a number\n";
+        return false;
+    }
 }
 
 }  // namespace vt::skingen

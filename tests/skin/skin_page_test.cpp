@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QScreen>
 
 #include "platform/atomic_file.h"
@@ -161,6 +162,22 @@ TEST(SkinPageDraw, CaptionsDrawInTheTextRectangleOnly) {
         }
     EXPECT_GT(lit, 20);
     EXPECT_EQ(f.page->GetElementText("Btn"), "WWWWWWWWWWWWWWWWWW");
+}
+
+TEST(SkinPageDraw, WrappedCaptionLeavesOutALineThatDoesNotFitWhole) {
+    PageFixture f;
+    f.page->SetElementCaption("Btn", "WW WW WW WW WW WW", 0, 8, 0xFFFFFF, 0, false, true, false);
+    QFont font = f.page->PageFont();
+    font.setPointSize(8);
+    const int lineHeight = QFontMetrics(font).height();
+    const int wholeLines = 20 / lineHeight;
+    ASSERT_LT(wholeLines * lineHeight, 20) << "the box must cut a line for this test";
+    int lowestLit = -1;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 50; ++x)
+            if (f.At(x, y) != kNormal) lowestLit = y;
+    EXPECT_GE(lowestLit, 10);
+    EXPECT_LE(lowestLit, 10 + wholeLines * lineHeight);
 }
 
 TEST(SkinPageText, FittedHotAreas) {

@@ -250,6 +250,26 @@ TEST(SkinPointer, HoverEndsSoonAfterThePointerLeavesThePage) {
     EXPECT_EQ(f.Shown(20, 20), kNormal);
 }
 
+TEST(SkinPointer, RubberBandWithCtrlTogglesAndKeepsTheRest) {
+    PageFixture f;
+    f.parent->move(0, 0);
+    f.parent->show();
+    f.page->rubberBandMode = f.page->rubberBandEnabled = true;
+    f.page->SetElementChecked("Check", true);
+    f.page->SetElementChecked("Spin", true);
+    const QPoint origin = f.page->Surface()->mapToGlobal(QPoint(0, 0));
+    QTest::keyPress(f.parent->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    QCursor::setPos(origin + QPoint(5, 35));
+    f.page->PointerEvent(5, 35, true, true);
+    QCursor::setPos(origin + QPoint(95, 65));
+    f.page->PointerEvent(95, 65, true, true);
+    f.page->PointerEvent(95, 65, false, true);
+    QTest::keyRelease(f.parent->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_FALSE(f.page->IsElementChecked("Check"));  // in the band: toggled
+    EXPECT_TRUE(f.page->IsElementChecked("Radio1"));
+    EXPECT_TRUE(f.page->IsElementChecked("Spin"));  // outside: kept
+}
+
 class RecordingBalloon : public TSkinBalloon {
   public:
     bool IsShowing() const override { return showing; }

@@ -2,7 +2,6 @@
 
 #include <QImageWriter>
 #include <QPainterPath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "element_style.h"
 #include "icons.h"
 #include "palette.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
 namespace vt::skingen {
@@ -354,9 +354,8 @@ bool SkinBuild::WriteIni() const {
         std::snprintf(key, sizeof key, "E%03d", ++n);
         text += std::string(key) + "=" + FormatElementLine(e.line) + "\n";
     }
-    std::ofstream out(outDir_ / source_.filename(), std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+    if (WriteFileAtomic(outDir_ / source_.filename(), text)) return true;
+    return Fail("cannot write the built skin file");
 }
 
 bool SkinBuild::Run() {

@@ -16,6 +16,7 @@
 
 #include "device/bound_app_path.h"
 #include "device/device_page.h"
+#include "device/hid_transport.h"
 #include "platform/hid/hid_controller.h"
 
 class QWidget;
@@ -201,7 +202,7 @@ class TClassDevice {
     hid::HidController* controller_ = nullptr;
     // Precise time of the last transfer, for the 2 ms gap (lastIoTick keeps the millisecond tick).
     std::chrono::steady_clock::time_point lastIoTime_;
-    int commandTimeoutMs_ = 5000;
+    int commandTimeoutMs_ = kCommandTimeoutMs;
 };
 
 // Millisecond tick count of the system (monotonic; wraps like a 32-bit tick).

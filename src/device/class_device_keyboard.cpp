@@ -14,11 +14,6 @@ TClassDeviceKeyboard* keyboardInstance = nullptr;
 constexpr std::uint16_t kInfoBytes = 7;
 constexpr std::uint16_t kKeyToLedBytes = 256;
 
-struct Region {
-    std::uint16_t address;
-    std::size_t size;
-};
-
 }  // namespace
 
 bool KeyboardDeviceImage::Store(std::uint16_t address, std::span<const std::uint8_t> bytes) {

@@ -302,7 +302,7 @@ bool SimKeyboard::OnSetFeature(std::span<const std::uint8_t> report) {
 }
 
 SimIdentity SimKeyboardBootInterface::Identity() const {
-    SimIdentity identity = keyboard_.Identity();
+    SimIdentity identity = keyboard_->Identity();
     identity.reportDescriptor = KeyboardBootReportDescriptor();
     return identity;
 }

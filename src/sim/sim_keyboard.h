@@ -93,12 +93,13 @@ class SimKeyboard : public SimCommandDevice {
 // one when plugged in its place.
 class SimKeyboardBootInterface : public SimDeviceModel {
   public:
-    explicit SimKeyboardBootInterface(const SimKeyboard& keyboard) : keyboard_(keyboard) {}
+    explicit SimKeyboardBootInterface(std::shared_ptr<const SimKeyboard> keyboard)
+        : keyboard_(std::move(keyboard)) {}
     SimIdentity Identity() const override;
     void OnOutputReport(std::span<const std::uint8_t>) override {}
 
   private:
-    const SimKeyboard& keyboard_;
+    std::shared_ptr<const SimKeyboard> keyboard_;
 };
 
 }  // namespace vt::sim

@@ -2,8 +2,10 @@
 
 namespace vt::sim {
 
-int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard) {
-    return bus.Plug({keyboard, std::make_shared<SimKeyboardBootInterface>(*keyboard)});
+int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard,
+                 std::shared_ptr<SimDeviceModel> bootInterface) {
+    if (!bootInterface) bootInterface = std::make_shared<SimKeyboardBootInterface>(keyboard);
+    return bus.Plug({keyboard, std::move(bootInterface)});
 }
 
 int PlugMousePad(SimBus& bus, const std::shared_ptr<SimMousePad>& mousePad) {

@@ -11,8 +11,11 @@
 
 namespace vt::sim {
 
-// Plugs the keyboard with its two interfaces (settings and bootloader); returns the handle.
-int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard);
+// Plugs the keyboard with its two interfaces, settings and bootloader; returns the handle. The
+// bootloader interface is `bootInterface` when given (a bootloader model), else one that declares
+// itself and stays silent.
+int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard,
+                 std::shared_ptr<SimDeviceModel> bootInterface = nullptr);
 int PlugMousePad(SimBus& bus, const std::shared_ptr<SimMousePad>& mousePad);
 
 class SimSetup {

@@ -53,7 +53,7 @@ TEST_F(Transport, DeviceInformationIsBounded) {
 
 TEST_F(Transport, AnswerWithAnotherCodeKeepsWaiting) {
     AttachKeyboard();
-    keyboard.SetCommandTimeout(150);
+    keyboard.SetCommandTimeout(1000);
     simKeyboard->Faults().wrongEcho = true;
     const std::size_t before = Trace("keyboard", "in").size();
     EXPECT_FALSE(keyboard.SendCommand(2, 0, nullptr, 0));

@@ -26,6 +26,8 @@ TEST(HidTrace, FileNamesEveryDeviceAndDirection) {
     {
         HidTraceFile trace(dir / "trace.txt");
         bus.SetTraceSink(&trace);
+        while (bus.CheckOutByCallback([](HidDevice&) { return true; })) {
+        }
         for (HidDevice* device : bus.Devices()) {
             if (device->Info().usagePage == 0xFF19) {
                 const std::uint8_t status[64] = {9, 1};

@@ -100,9 +100,16 @@ TEST_F(HidrawNodeTest, ReportsTravelThroughTheNode) {
     EXPECT_EQ(written[0], 9);
     EXPECT_EQ(written[1], 1);
 
+    std::uint8_t stale[64] = {9, 0x72};
+    ASSERT_EQ(::write(fds[1], stale, sizeof stale), 64);
+    test::PumpFor(20);
+    EXPECT_TRUE(ids.empty()) << "nobody holds the device: its reports are not read";
+    ASSERT_EQ(controller.CheckOutByCallback([](HidDevice&) { return true; }), device);
+
     std::uint8_t answer[64] = {9, 1, 0, 0, 61};
     ASSERT_EQ(::write(fds[1], answer, sizeof answer), 64);
     ASSERT_TRUE(test::PumpUntil([&] { return !ids.empty(); }));
+    ASSERT_EQ(ids.size(), 1u) << "what came before the check-out was dropped";
     EXPECT_EQ(ids[0], 9);
     ASSERT_EQ(payloads[0].size(), 63) << "the report id travels apart from the data";
     EXPECT_EQ(payloads[0][0], 1);
@@ -110,8 +117,6 @@ TEST_F(HidrawNodeTest, ReportsTravelThroughTheNode) {
     std::uint8_t feature[8] = {16};
     EXPECT_FALSE(device->GetFeatureReport(feature)) << "a socket has no feature requests";
 
-    const bool checkedOut = controller.CheckOutByCallback([](HidDevice&) { return true; });
-    ASSERT_TRUE(checkedOut);
     ::close(fds[1]);
     fds[1] = -1;
     ASSERT_TRUE(test::PumpUntil([&] { return changes == 1; }));

@@ -38,6 +38,7 @@ HidDevice* HidController::CheckOutByCallback(const ClaimCallback& claim) {
         if (device->checkedOut_ || !device->pluggedIn_) continue;
         if (claim(*device)) {
             device->checkedOut_ = true;
+            device->OnCheckOutChanged(true);
             return device;
         }
     }
@@ -45,7 +46,9 @@ HidDevice* HidController::CheckOutByCallback(const ClaimCallback& claim) {
 }
 
 void HidController::CheckIn(HidDevice* device) {
-    if (device) device->checkedOut_ = false;
+    if (!device || !device->checkedOut_) return;
+    device->checkedOut_ = false;
+    device->OnCheckOutChanged(false);
 }
 
 HidDevice* HidController::AddDevice(std::unique_ptr<HidDevice> device) {
@@ -62,7 +65,7 @@ void HidController::MarkUnplugged(HidDevice* device) {
 
 void HidController::DeliverInputReport(HidDevice* device, std::uint8_t reportId,
                                        std::span<const std::uint8_t> data) {
-    if (!device || !device->pluggedIn_) return;
+    if (!device || !device->pluggedIn_ || !device->checkedOut_) return;
     if (traceSink_) {
         std::vector<std::uint8_t> report;
         report.reserve(data.size() + 1);

@@ -5,8 +5,8 @@
 //
 // - DeviceChange is raised after devices arrived or left. Removal marks a device unplugged at once
 //   (its transfers fail from then on); the object stays valid while it is checked out.
-// - DeviceData carries one input report: the device, the report id and the data bytes without
-//   the id (see hid_device.h for the byte rules).
+// - DeviceData carries one input report of a checked-out device: the device, the report id and
+//   the data bytes without the id (see hid_device.h for the byte rules).
 // - CheckOutByCallback offers every plugged-in device that nobody holds to the callback, in
 //   enumeration order, and checks out the first it accepts. CheckIn gives it back.
 

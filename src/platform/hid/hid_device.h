@@ -9,7 +9,8 @@
 //   63 data bytes is 64 bytes long (the report lengths in HidDeviceInfo follow the same rule).
 // - Input reports arrive through HidController::DeviceData with the report id separately and the
 //   data without it (63 bytes for a 64-byte input report). A device that numbers no reports
-//   delivers report id 0.
+//   delivers report id 0. Only checked-out devices deliver input reports; what a device sent
+//   while nobody held it is dropped.
 // - A feature read fills the whole buffer it is given, id byte included; the caller compares the
 //   returned byte 0 with the id it asked for.
 
@@ -71,6 +72,9 @@ class HidDevice {
     virtual std::optional<QString> DoGetStringDescriptor(int index) = 0;
     // Called once when the controller learns that the device is gone (release handles here).
     virtual void OnUnplugged() {}
+    // Called when the device is checked out (true) or in (false): a backend reads input
+    // reports only while someone holds the device.
+    virtual void OnCheckOutChanged(bool) {}
 
   private:
     friend class HidController;

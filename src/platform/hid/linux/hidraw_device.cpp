@@ -32,21 +32,31 @@ void HidrawDevice::StartReading(InputHandler onInput, GoneHandler onGone) {
     onInput_ = std::move(onInput);
     onGone_ = std::move(onGone);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { ReadAvailable(); });
+    notifier_->setEnabled(false);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { ReadAvailable(true); });
 }
 
-void HidrawDevice::ReadAvailable() {
+void HidrawDevice::OnCheckOutChanged(bool checkedOut) {
+    if (!notifier_) return;
+    if (checkedOut) ReadAvailable(false);
+    notifier_->setEnabled(checkedOut && fd_ >= 0);
+}
+
+void HidrawDevice::ReadAvailable(bool deliver) {
     std::array<std::uint8_t, kMaxReport> buffer{};
     // Bounded: a node that keeps delivering is served again on the next activation.
     for (int i = 0; i < 64 && fd_ >= 0; ++i) {
         const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
         if (n <= 0) {  // ENODEV, EIO or end of file: the device is gone
+            // While draining at check-out the notifier, once enabled, reports it from the loop.
+            if (!deliver) return;
             if (notifier_) notifier_->setEnabled(false);
             if (onGone_) onGone_(*this);
             return;
         }
         const auto bytes = std::span<const std::uint8_t>(buffer.data(), static_cast<size_t>(n));
+        if (!deliver) continue;
         if (Info().numberedReports)
             onInput_(*this, bytes[0], bytes.subspan(1));
         else

@@ -1,6 +1,7 @@
 #pragma once
-// A device behind an open /dev/hidraw* node. Input reports are read on the GUI thread when the
-// node becomes readable (QSocketNotifier); no I/O threads.
+// A device behind an open /dev/hidraw* node. While it is checked out, input reports are read on
+// the GUI thread when the node becomes readable (QSocketNotifier); no I/O threads. Reports that
+// arrived while nobody held the device are dropped at check-out.
 
 #include <functional>
 #include <memory>
@@ -34,9 +35,11 @@ class HidrawDevice : public HidDevice {
     bool DoSetFeatureReport(std::span<const std::uint8_t> report) override;
     std::optional<QString> DoGetStringDescriptor(int index) override;
     void OnUnplugged() override;
+    void OnCheckOutChanged(bool checkedOut) override;
 
   private:
-    void ReadAvailable();
+    // Reads what the node holds; delivers it when `deliver`, else drops it.
+    void ReadAvailable(bool deliver);
     void Close();
 
     int fd_;

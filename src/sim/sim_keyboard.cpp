@@ -35,7 +35,7 @@ bool SumLocation(std::size_t address) {
 
 }  // namespace
 
-SimKeyboard::SimKeyboard(std::filesystem::path stateFolder) : SimCommandDevice(9) {
+SimKeyboard::SimKeyboard(const std::filesystem::path& stateFolder) : SimCommandDevice(9) {
     stored_.fill(0xFF);
     if (!stateFolder.empty()) {
         stateFile_ = stateFolder / "keyboard-memory.bin";

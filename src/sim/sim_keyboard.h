@@ -28,7 +28,7 @@ inline constexpr int kKeyElementCount = 119;
 
 class SimKeyboard : public SimCommandDevice {
   public:
-    explicit SimKeyboard(std::filesystem::path stateFolder = {});
+    explicit SimKeyboard(const std::filesystem::path& stateFolder = {});
 
     SimIdentity Identity() const override;
     bool OnGetFeature(std::span<std::uint8_t> report) override;

@@ -7,7 +7,7 @@
 
 namespace vt::sim {
 
-SimMousePad::SimMousePad(std::filesystem::path stateFolder) : SimCommandDevice(4) {
+SimMousePad::SimMousePad(const std::filesystem::path& stateFolder) : SimCommandDevice(4) {
     stored_.fill(0xFF);
     if (!stateFolder.empty()) {
         stateFile_ = stateFolder / "mousepad-memory.bin";

@@ -21,7 +21,7 @@ inline constexpr std::size_t kMousePadBlockSize = 9;
 
 class SimMousePad : public SimCommandDevice {
   public:
-    explicit SimMousePad(std::filesystem::path stateFolder = {});
+    explicit SimMousePad(const std::filesystem::path& stateFolder = {});
 
     SimIdentity Identity() const override;
     bool OnSetFeature(std::span<const std::uint8_t> report) override;

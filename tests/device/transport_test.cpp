@@ -72,6 +72,21 @@ TEST_F(Transport, MissingAnswerFailsAfterTheWait) {
     EXPECT_TRUE(keyboard.SendCommand(1, 0, nullptr, 0)) << "the next answer counts again";
 }
 
+TEST_F(Transport, SlowAnswerStillCounts) {
+    AttachKeyboard();
+    simKeyboard->Faults().replyDelayMs = 40;
+    EXPECT_TRUE(keyboard.SendCommand(1, 0, nullptr, 0));
+}
+
+TEST_F(Transport, ChangeOnTheDeviceIsNotified) {
+    AttachKeyboard();
+    simKeyboard->ChangeSettingsOnDevice([](std::span<std::uint8_t> header) { header[5] = 2; });
+    ASSERT_TRUE(PumpUntil([&] { return keyboard.LastResponse() == 0x72; }));
+    ASSERT_TRUE(keyboard.ReadDeviceImage());
+    EXPECT_EQ(keyboard.Image().header[5], 2);
+    EXPECT_TRUE(BlockSumMatches(keyboard.Image().header)) << "the device seals what it changes";
+}
+
 TEST_F(Transport, MemoryMovesInChunksOf59) {
     AttachKeyboard();
     const std::size_t before = Trace("keyboard", "out").size();

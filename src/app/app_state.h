@@ -13,7 +13,7 @@ inline constexpr unsigned WM_APP_SHOW_REQUEST = kWmUser + 113;
 inline constexpr unsigned WM_APP_WINDOW_MOVED = kWmUser + 200;
 
 // Values that every sender and receiver of the requests shares.
-inline constexpr int kRequestGuard = 0x56544731;           // "VTG1"
+inline constexpr int kRequestGuard = 0x56544731;  // "VTG1"
 inline constexpr unsigned short kRequestCode = 0x5A17;
 inline constexpr unsigned short kDeleteRequestCode = 0x5A18;
 

@@ -4,10 +4,20 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include "app/app_state.h"
+#include "app/lang/lang_text.h"
+#include "app/lang/localisation.h"
 #include "app/main_settings.h"
+#include "app/message_box/balloon_hint.h"
+#include "app/message_box/form_hint.h"
 #include "app/plain_message.h"
+#include "app/registry/device_registry.h"
+#include "app/registry/hid_setup.h"
+#include "device/class_device.h"
+#include "device/device_runtime.h"
+#include "platform/foreground/foreground_watcher.h"
 #include "platform/system/process.h"
 
 namespace vt {
@@ -17,14 +27,21 @@ namespace {
 constexpr int kDestroyWaitMs = 5000;
 constexpr int kShowRequestPauseMs = 200;
 
+TForm1* instance = nullptr;
+
 bool IsRequest(const InstanceMessage& msg) {
     return msg.longParam == kRequestGuard && msg.shortParam == kRequestCode;
 }
 
 }  // namespace
 
+TForm1* TForm1::Instance() {
+    return instance;
+}
+
 TForm1::TForm1(const CommandLine& commandLine, const ProgramFolders& folders)
     : commandLine_(commandLine), folders_(folders), guard_(kSemaphoreName) {
+    instance = this;
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
     connect(&guard_, &InstanceGuard::MessageReceived, this, &TForm1::WindowProc);
 
@@ -36,11 +53,32 @@ TForm1::TForm1(const CommandLine& commandLine, const ProgramFolders& folders)
     const QString unplugPath = QString::fromStdString(folders_.program) + "IconUnplug.ico";
     if (QFileInfo::exists(unplugPath)) iconUnplug_ = QIcon(unplugPath);
 
+    localisation_ = std::make_unique<Localisation>(
+        LocalisationSetup{{}, std::filesystem::path(folders_.font), {}});
+    connect(localisation_.get(), &Localisation::textsChanged, this, &TForm1::ApplyTexts);
+    connect(localisation_.get(), &Localisation::fontChanged, this,
+            [this](const QString& face, FontCharset charset) {
+                ApplyFont(face, static_cast<int>(charset));
+            });
+    connect(localisation_.get(), &Localisation::languageChanged, this, [this] { ShowPage(-1); });
+    CreateTray();
+    formHint_ = std::make_unique<TFormHint>();
+    balloon_ = std::make_unique<BalloonHint>();
+    skin::SetSkinBalloon(balloon_.get());
+    watcher_ = std::make_unique<ForegroundWatcher>();
+    connect(watcher_.get(), &ForegroundWatcher::WindowCreated, this,
+            [this](const QString& path) { ShellWindowEvent(path, true); });
+    connect(watcher_.get(), &ForegroundWatcher::WindowDestroyed, this,
+            [this](const QString& path) { ShellWindowEvent(path, false); });
+
     if (!InitInstance() || terminating_) return;
     App().constructed = true;
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+    FormDestroy();
+    if (instance == this) instance = nullptr;
+}
 
 bool TForm1::InitInstance() {
     // No taskbar entry and no caption while the check runs.
@@ -69,8 +107,9 @@ bool TForm1::InitInstance() {
     setWindowTitle(kApplicationTitle);
 
     if (!LoadMainSettings()) return false;
+    UpdateTrayIcon(0);
     if (!BuildMainSkin()) {
-        ShowPlainMessage("Application Init Fail!!");
+        vt::ShowPlainMessage("Application Init Fail!!");
         End();
         return false;
     }
@@ -98,10 +137,24 @@ bool TForm1::LoadMainSettings() {
     const MainSettings settings = ReadMainSettings(folders_.config);
     App().supportAddress = settings.www;
     App().language = settings.language;
+    localisation_->ChooseLanguageTables(settings.language);
+    Runtime().configFolder = folders_.config;
+
+    HidOptions options;
+    options.demo = commandLine_.demo;
+    options.simulateKeyboard = commandLine_.simulateKeyboard;
+    options.simulateMousePad = commandLine_.simulateMousePad;
+    options.simulateState = commandLine_.simulateState;
+    options.traceFile = commandLine_.traceHid;
+    hid_ = std::make_unique<HidSetup>(options);
+    registry_ = std::make_unique<DeviceRegistry>(*this, hid_->Controller());
+    if (!registry_->CreateDevices(commandLine_.demo)) {
+        vt::ShowPlainMessage("CreateClassDevice...Fail!!");
+        End();
+        return false;
+    }
     return true;
 }
-
-bool TForm1::BuildMainSkin() { return true; }
 
 void TForm1::End() {
     terminating_ = true;
@@ -110,7 +163,13 @@ void TForm1::End() {
 
 void TForm1::FinishStartup() {
     if (terminating_ || !App().constructed) return;
+    localisation_->ApplyLanguageTexts();
+    localisation_->ChooseFont();
     App().started = true;
+    registry_->HidCtrlDeviceChange();
+    if (registry_->AnyDevicePresent(false)) RunUpdateCheck();
+    checkUpdateAction_->setEnabled(true);
+    trayInput_ = true;
 }
 
 void TForm1::WindowProc(const InstanceMessage& msg) {
@@ -123,12 +182,24 @@ void TForm1::WindowProc(const InstanceMessage& msg) {
             ExitClick();
             return;
         case WM_APP_SHOW_REQUEST:
-            if (IsRequest(msg) && App().started && App().constructed) ConfigClick();
+            // Opening the window pumps messages: run it after the sender's delivery has ended.
+            if (IsRequest(msg) && App().started && App().constructed)
+                QMetaObject::invokeMethod(this, &TForm1::ConfigClick, Qt::QueuedConnection);
             return;
         default:
             // Profile switches and window moves come only from inside the program.
             return;
     }
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == skin::TSkinWindowMovedEvent::EventType()) {
+        if (registry_)
+            for (int i = 0; i < registry_->DeviceCount(); ++i)
+                registry_->DeviceAt(i)->OnWindowMoved();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TForm1::ExitClick() {
@@ -137,26 +208,113 @@ void TForm1::ExitClick() {
     QCoreApplication::quit();
 }
 
-void TForm1::ConfigClick() {
-    show();
-    raise();
-    activateWindow();
-}
-
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (formHint_ && formHint_->isVisible()) formHint_->done(2);
     if (!exiting_) {
+        SetLightSyncOpen(false);
         hide();
         event->ignore();
-        return;
+    } else {
+        event->accept();
     }
-    event->accept();
+    if (registry_)
+        for (int i = 0; i < registry_->DeviceCount(); ++i)
+            registry_->DeviceAt(i)->OnMainWindowClose(exiting_);
 }
 
 void TForm1::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    if (App().deleteDataOnExit) DeleteUserData(folders_.config, [] {});
+    Runtime().terminating = true;
+    if (localisation_) localisation_->RemoveAddedFont();
+    if (watcher_) watcher_->SetActive(false);
+    if (timerAutoUpdateHint_) timerAutoUpdateHint_->stop();
+    skin::SetSkinBalloon(nullptr);
+    formHint_.reset();
+    mainSkin_.reset();
+    lightSyncSkin_.reset();
+    pageButtons_.fill(nullptr);
+    if (registry_)
+        for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->DestroyPages();
+    if (App().deleteDataOnExit)
+        DeleteUserData(folders_.config, [this] {
+            if (registry_)
+                for (int i = 0; i < registry_->DeviceCount(); ++i)
+                    registry_->DeviceAt(i)->DeleteDataFiles();
+        });
+    registry_.reset();
+    hid_.reset();
     guard_.Release();
+    Runtime().terminating = false;
+}
+
+// ---- RegistryHost ------------------------------------------------------------------------------
+
+bool TForm1::IsStarted() {
+    return App().started;
+}
+
+bool TForm1::ShowAtFirstDetection() {
+    return App().showAtFirstDetection;
+}
+
+void TForm1::ClearShowAtFirstDetection() {
+    App().showAtFirstDetection = false;
+}
+
+void TForm1::SetTrayIconVisible(bool visible) {
+    UpdateTrayIcon(visible ? 1 : 0);
+}
+
+void TForm1::RefreshDeviceCaption() {
+    UpdateDeviceCaption();
+}
+
+void TForm1::CloseMainWindow() {
+    close();
+}
+
+void TForm1::RebuildProfileButtons() {
+    UpdatePageButtons();
+}
+
+void TForm1::ShowDevicePage(int) {
+    ShowPage(-1);
+}
+
+bool TForm1::MainWindowInForeground() {
+    return isVisible() && isActiveWindow();
+}
+
+void TForm1::ShowMessage(const QString& caption, const QString& text) {
+    MessageBox(QStringLiteral("skin_message.ini"), text, caption, QString());
+}
+
+void TForm1::ShowPlainMessage(const QString& text) {
+    vt::ShowPlainMessage(text);
+}
+
+QString TForm1::LangText(int row) {
+    return vt::LangText(row);
+}
+
+void TForm1::SetShellHookActive(bool active) {
+    SetShellHookActive(active, true);
+}
+
+void TForm1::RunUpdateCheck() {
+    // The online update check starts here once its window exists.
+}
+
+void TForm1::RefreshLightSyncIcons() {
+    // The light-sync page redraws its device icons here once it exists.
+}
+
+int TForm1::MessageBox(const QString& skinFile, const QString& message, const QString& title,
+                       const QString& message2) {
+    if (!formHint_) return 2;
+    return formHint_->MessageBox(QString::fromStdString(folders_.skins), skinFile, message, title,
+                                 message2, geometry());
 }
 
 }  // namespace vt

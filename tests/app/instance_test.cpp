@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 #include <csignal>
 #include <filesystem>
 
 #include "app/app_state.h"
 #include "app/main_settings.h"
 #include "app/main_window.h"
+#include "app_test_support.h"
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
 
@@ -22,32 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        return a;
-    }();
-    (void)app;
-}
-
-template <typename Pred>
-bool WaitFor(Pred pred, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using test::EnsureApplication;
+using test::WaitFor;
 
 class InstanceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureApplication();
         App() = AppState{};
@@ -98,7 +75,9 @@ protected:
         for (const char* name : kUserDataFiles)
             WriteFileAtomic(prog_ / "config" / name, std::string_view("data"));
     }
-    QString Program() const { return QString::fromStdString((prog_ / "VarkossTallyhall").string()); }
+    QString Program() const {
+        return QString::fromStdString((prog_ / "VarkossTallyhall").string());
+    }
 
     test::TempDir dir_;
     fs::path prog_;
@@ -109,7 +88,11 @@ protected:
 TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
     ProgramFolders folders;
     folders.program = folders.config = (dir_ / "inproc/").string();
-    TForm1 form(CommandLine{}, folders);
+    folders.skins = (fs::path(VT_PROGRAM_BINARY).parent_path() / "skins/").string();
+    CommandLine commandLine;
+    commandLine.hide = true;
+    commandLine.simulateKeyboard = true;
+    TForm1 form(commandLine, folders);
     ASSERT_FALSE(form.Terminating());
     form.FinishStartup();
     ASSERT_FALSE(form.isVisible());

@@ -36,8 +36,9 @@ TEST(MainSettings, DefaultsAndValues) {
     const std::string config = dir.path().string() + "/";
     EXPECT_EQ(ReadMainSettings(config).language, -1);
     EXPECT_EQ(ReadMainSettings(config).www, "");
-    ASSERT_TRUE(WriteFileAtomic(dir / kMainSettingsFile,
-                                std::string_view("[setting]\nwww = http://x.invalid\nLanguage=3\n")));
+    ASSERT_TRUE(
+        WriteFileAtomic(dir / kMainSettingsFile,
+                        std::string_view("[setting]\nwww = http://x.invalid\nLanguage=3\n")));
     EXPECT_EQ(ReadMainSettings(config).language, 3);
     EXPECT_EQ(ReadMainSettings(config).www, "http://x.invalid");
 }

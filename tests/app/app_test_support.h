@@ -1,0 +1,35 @@
+#pragma once
+// What the application tests share: the one QApplication of the test process and a wait that
+// keeps the event loop running.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace vt::test {
+
+inline void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        return a;
+    }();
+    (void)app;
+}
+
+template <typename Pred>
+bool WaitFor(Pred pred, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+}  // namespace vt::test

@@ -1,0 +1,237 @@
+// The main window on simulated devices, through the real registry and HID layer: clicks on the
+// main skin's elements, the page tabs, committing, the reset question and the profile switch.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTimer>
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "app/lang/lang_text.h"
+#include "app/main_window.h"
+#include "app/message_box/form_hint.h"
+#include "app/registry/device_registry.h"
+#include "app_test_support.h"
+#include "device/class_device.h"
+#include "support/temp_dir.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::WaitFor;
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::EnsureApplication();
+        App() = AppState{};
+        fs::create_directories(dir_ / "run");
+        ::chmod((dir_ / "run").c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir_ / "run").string()));
+    }
+
+    TForm1& Start(bool keyboard, bool mousePad, bool demo = false) {
+        CommandLine commandLine;
+        commandLine.simulateKeyboard = keyboard;
+        commandLine.simulateMousePad = mousePad;
+        commandLine.demo = demo;
+        ProgramFolders folders;
+        folders.program = folders.config = (dir_ / "prog/").string();
+        folders.skins = SkinsFolder();
+        form_ = std::make_unique<TForm1>(commandLine, folders);
+        EXPECT_FALSE(form_->Terminating());
+        form_->FinishStartup();
+        return *form_;
+    }
+
+    static std::string SkinsFolder() {
+        return (fs::path(VT_PROGRAM_BINARY).parent_path() / "skins/").string();
+    }
+    skin::TSkin& Skin() { return *form_->MainSkin(); }
+    TClassDevice& Current() { return *form_->Registry()->CurrentDevice(); }
+    bool Enabled(const char* name) { return Skin().FindElement(name)->enabled; }
+    bool Visible(const char* name) {
+        const skin::TSkinButton* e = Skin().FindElement(name);
+        return e && e->visible;
+    }
+
+    // Answers the next message box with a click on `button`, keeping what it showed.
+    void AnswerMessage(const char* button, QString* title = nullptr) {
+        QTimer::singleShot(0, form_.get(), [this, button, title] {
+            skin::TSkin* box = form_->FormHint()->Skin();
+            ASSERT_NE(box, nullptr);
+            if (title) *title = box->GetElementText("Caption Title");
+            box->FireElement(button);
+        });
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(MainWindowTest, StartsOnTheSimulatedDevicesAndShowsTheWindow) {
+    TForm1& form = Start(true, true);
+    EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 3000));
+    EXPECT_TRUE(form.TrayIconVisible());
+    EXPECT_TRUE(form.ConfigEnabled());
+    EXPECT_TRUE(Skin().GetElementText("SW/FW Version").startsWith("SW: "));
+    EXPECT_EQ(Skin().GetElementText("Device Caption"), LangText(Current().DisplayNameRow()));
+}
+
+TEST_F(MainWindowTest, DeviceButtonsNeedTwoReadyDevices) {
+    {
+        Start(true, false);
+        for (const char* name : {"Prev Device Page", "Next Device Page", "Device Select Popup"})
+            EXPECT_FALSE(Enabled(name)) << name;
+        form_.reset();
+    }
+    App() = AppState{};
+    Start(true, true);
+    const int first = form_->Registry()->CurrentIndex();
+    for (const char* name : {"Prev Device Page", "Next Device Page", "Device Select Popup"})
+        EXPECT_TRUE(Enabled(name)) << name;
+    Skin().FireElement("Next Device Page");
+    EXPECT_NE(form_->Registry()->CurrentIndex(), first);
+    Skin().FireElement("Prev Device Page");
+    EXPECT_EQ(form_->Registry()->CurrentIndex(), first);
+}
+
+TEST_F(MainWindowTest, DemoShowsVirtualDevices) {
+    Start(false, false, true);
+    EXPECT_TRUE(Skin().GetElementText("SW/FW Version").startsWith("DEMO-SW: "));
+    EXPECT_TRUE(Skin().GetElementText("HW Version").endsWith("(Virtual Device)"));
+}
+
+TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
+    Start(true, true);
+    // Table of (device index, tabs shown).
+    for (int device = 0; device < 2; ++device) {
+        ASSERT_TRUE(form_->Registry()->SelectDevice(device, false, false));
+        const PageTableEntry* table = nullptr;
+        const int pages = Current().GetPages(&table);
+        const int tabs = std::min(pages + (Current().HasLightSync() ? 1 : 0), 4);
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "Page" + std::to_string(i + 1);
+            EXPECT_EQ(Visible(name.c_str()), i < tabs) << device << " " << name;
+            if (i >= tabs) {
+                EXPECT_EQ(Skin().FindElement(name), nullptr);
+                EXPECT_NE(Skin().FindElement("[Ryn-Remove-Page-" + std::to_string(i) + "]"),
+                          nullptr);
+            }
+        }
+        if (pages < 4 && Current().HasLightSync()) {
+            const std::string sync = "Page" + std::to_string(pages + 1);
+            EXPECT_EQ(Skin().GetElementText(sync), LangText(233));
+            Skin().FireElement(sync);
+            EXPECT_TRUE(form_->LightSyncPageOpen());
+            EXPECT_EQ(Skin().GetElementText("Page Caption"), LangText(233));
+        }
+        Skin().FireElement("Page1");
+        EXPECT_FALSE(form_->LightSyncPageOpen());
+        EXPECT_EQ(Current().RequestedPage(), 0);
+        EXPECT_EQ(Skin().GetElementText("Page Caption"), LangText(Current().PageCaptionRow(0)));
+    }
+}
+
+TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
+    Start(true, false);
+    ASSERT_TRUE(WaitFor([&] { return form_->isVisible(); }, 3000));
+    struct Case {
+        const char* button;
+        int profile;
+        int home;
+        bool visible;
+    };
+    for (const Case& c :
+         {Case{"Apply", 2, 2, true}, Case{"Cancel", 3, 2, false}, Case{"Ok", 4, 4, false}}) {
+        form_->show();
+        form_->SetProfile(c.profile, -1);
+        Skin().FireElement(c.button);
+        EXPECT_EQ(Current().HomeProfile(), c.home) << c.button;
+        EXPECT_EQ(form_->isVisible(), c.visible) << c.button;
+        EXPECT_TRUE(form_->TrayIconVisible());
+    }
+}
+
+TEST_F(MainWindowTest, ResetAsksFirst) {
+    Start(true, false);
+    QString title;
+    AnswerMessage("BUTTON_CANCEL", &title);
+    Skin().FireElement("RESET DEFAULT");
+    EXPECT_EQ(title, LangText(152));
+    EXPECT_EQ(form_->FormHint()->Skin(), nullptr);
+}
+
+TEST_F(MainWindowTest, BusyStateNestsAndFreezesTheWindow) {
+    Start(true, false);
+    EXPECT_TRUE(Skin().Surface()->isEnabled());
+    form_->SetBusy(false);
+    form_->SetBusy(false);
+    form_->SetBusy(true);
+    EXPECT_FALSE(Skin().Surface()->isEnabled());
+    EXPECT_FALSE(form_->ShellHookActive());
+    form_->SetBusy(true);
+    EXPECT_TRUE(Skin().Surface()->isEnabled());
+}
+
+TEST_F(MainWindowTest, UpdateCountShowsOnTheUpdateButton) {
+    Start(false, false, true);
+    form_->SetUpdateCount(3);
+    EXPECT_EQ(Skin().GetElementText("Update Tool"), "3");
+    EXPECT_TRUE(Enabled("Update Tool"));
+    form_->SetUpdateCount(0);
+    EXPECT_EQ(Skin().GetElementText("Update Tool"), "");
+}
+
+// Binds `path` to `profile` of the current device through the profile manager's buffer.
+void BindGame(TForm1& form, int profile, const std::u16string& path) {
+    form.ManageProfiles(-1, {});
+    auto& slot = form.ProfileBuffer().paths[static_cast<std::size_t>(profile)];
+    slot.fill(0);
+    std::copy(path.begin(), path.end(), slot.begin());
+    form.ManageProfiles(1, {});
+}
+
+TEST_F(MainWindowTest, AWindowOfABoundGameSwitchesTheProfileWithoutMakingItTheSavedOne) {
+    Start(true, false);
+    BindGame(*form_, 3, u"/opt/Games/Bound Game");
+    ASSERT_EQ(Current().CurrentProfile(), 0);
+    const int home = Current().HomeProfile();
+
+    form_->ShellWindowEvent("/opt/games/bound game", true);
+    EXPECT_EQ(Current().CurrentProfile(), 0) << "the switch is posted, not run at once";
+    ASSERT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 2000));
+    EXPECT_EQ(Current().HomeProfile(), home);
+
+    form_->SetProfile(1, -1);
+    form_->ShellWindowEvent("/opt/Games/Bound Game", false);
+    form_->ShellWindowEvent("/opt/Games/Other", true);
+    test::WaitFor([] { return false; }, 200);
+    EXPECT_EQ(Current().CurrentProfile(), 1);
+}
+
+TEST_F(MainWindowTest, ForgedProfileSwitchesAreIgnored) {
+    Start(true, false);
+    form_->ProfileSwitchMessage(3, form_->Handle() + 1);
+    form_->ProfileSwitchMessage(5, form_->Handle());
+    form_->ProfileSwitchMessage(0x0203, form_->Handle());
+    EXPECT_EQ(Current().CurrentProfile(), 0);
+    form_->ProfileSwitchMessage(2, form_->Handle());
+    EXPECT_EQ(Current().CurrentProfile(), 2);
+}
+
+TEST_F(MainWindowTest, RefusedProfileFilesChangeNothing) {
+    Start(true, false);
+    const fs::path file = dir_ / "out.HVK205";
+    if (!form_->ExportProfileTo(0, QString::fromStdString(file.string()))) {
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_FALSE(
+        form_->ImportProfileFrom(0, QString::fromStdString((dir_ / "none.HVK205").string())));
+    EXPECT_FALSE(form_->ExportProfileTo(0, QString()));
+}
+
+}  // namespace
+}  // namespace vt

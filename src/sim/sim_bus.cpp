@@ -3,7 +3,6 @@
 #include <QMetaObject>
 #include <QTimer>
 
-#include "platform/hid/report_descriptor.h"
 
 namespace vt::sim {
 
@@ -98,16 +97,7 @@ void SimBus::Attach(UsbDevice& usb) {
         info.version = identity.version;
         info.productString = identity.product;
         info.busIdentity = "1-" + std::to_string(usb.address);
-        if (const auto parsed = hid::ParseReportDescriptor(identity.reportDescriptor)) {
-            info.usagePage = parsed->usagePage;
-            info.usage = parsed->usage;
-            info.inputReportLength = parsed->inputReportLength;
-            info.outputReportLength = parsed->outputReportLength;
-            info.featureReportLength = parsed->featureReportLength;
-            info.inputValueReportIds = parsed->inputValueReportIds;
-            info.outputValueReportIds = parsed->outputValueReportIds;
-            info.numberedReports = parsed->numberedReports;
-        }
+        hid::ApplyReportDescriptor(info, identity.reportDescriptor);
         model->bus_ = this;
         model->usbHandle_ = usb.handle;
         auto device = std::make_unique<Device>(std::move(info), *this, model);

@@ -1,8 +1,23 @@
 #include "platform/hid/hid_device.h"
 
 #include "platform/hid/hid_controller.h"
+#include "platform/hid/report_descriptor.h"
 
 namespace vt::hid {
+
+bool ApplyReportDescriptor(HidDeviceInfo& info, std::span<const std::uint8_t> descriptor) {
+    const auto parsed = ParseReportDescriptor(descriptor);
+    if (!parsed) return false;
+    info.usagePage = parsed->usagePage;
+    info.usage = parsed->usage;
+    info.inputReportLength = parsed->inputReportLength;
+    info.outputReportLength = parsed->outputReportLength;
+    info.featureReportLength = parsed->featureReportLength;
+    info.inputValueReportIds = parsed->inputValueReportIds;
+    info.outputValueReportIds = parsed->outputValueReportIds;
+    info.numberedReports = parsed->numberedReports;
+    return true;
+}
 
 int HidDevice::WriteOutputReport(std::span<const std::uint8_t> report) {
     int written = -1;

@@ -44,6 +44,10 @@ struct HidDeviceInfo {
     std::string busIdentity;
 };
 
+// Fills the usages, report lengths and report ids of `info` from the device's report descriptor;
+// false (and `info` unchanged) when the descriptor cannot be parsed.
+bool ApplyReportDescriptor(HidDeviceInfo& info, std::span<const std::uint8_t> descriptor);
+
 class HidDevice {
   public:
     explicit HidDevice(HidDeviceInfo info) : info_(std::move(info)) {}

@@ -12,7 +12,6 @@
 
 #include "platform/hid/linux/hidraw_device.h"
 #include "platform/hid/linux/sysfs_hid_info.h"
-#include "platform/hid/report_descriptor.h"
 
 namespace vt::hid {
 namespace {
@@ -94,16 +93,7 @@ HidDevice* HidrawController::AddNode(const std::string& syspath, const std::stri
     info.version = sysfs->version;
     info.productString = QString::fromStdString(sysfs->product);
     info.busIdentity = sysfs->busIdentity;
-    if (const auto parsed = ParseReportDescriptor(ReadDescriptor(fd, sysfs->reportDescriptor))) {
-        info.usagePage = parsed->usagePage;
-        info.usage = parsed->usage;
-        info.inputReportLength = parsed->inputReportLength;
-        info.outputReportLength = parsed->outputReportLength;
-        info.featureReportLength = parsed->featureReportLength;
-        info.inputValueReportIds = parsed->inputValueReportIds;
-        info.outputValueReportIds = parsed->outputValueReportIds;
-        info.numberedReports = parsed->numberedReports;
-    }
+    ApplyReportDescriptor(info, ReadDescriptor(fd, sysfs->reportDescriptor));
     std::string usbNode;
     if (sysfs->busNumber >= 0) {
         char path[32];

@@ -105,8 +105,8 @@ bool MacroStore::CopyHeadToSlot(int slot, const KeyFunctionRecord& record) {
 bool MacroStore::DeleteMacro(int slot) {
     if (!ValidSlot(slot)) return false;
     names_.erase(names_.begin() + slot);
-    auto& slots = image_.slots;
-    std::move(slots.begin() + slot + 1, slots.begin() + Count(), slots.begin() + slot);
+    auto& records = image_.records;
+    std::move(records.begin() + slot + 1, records.begin() + Count(), records.begin() + slot);
     --image_.count;
     NotifyNames();
     SelectMacro(std::min(selection_, Count() - 1));

@@ -54,7 +54,7 @@ class MacroStore {
     int Count() const { return image_.count; }
     const std::vector<std::u16string>& Names() const { return names_; }
     const KeyFunctionRecord& Slot(int slot) const {
-        return image_.slots.at(static_cast<std::size_t>(slot));
+        return image_.records.at(static_cast<std::size_t>(slot));
     }
     const StoreImage& Image() const { return image_; }
 
@@ -107,7 +107,7 @@ class MacroStore {
 
   private:
     bool ValidSlot(int slot) const { return slot >= 0 && slot < Count(); }
-    KeyFunctionRecord& SlotRef(int slot) { return image_.slots[static_cast<std::size_t>(slot)]; }
+    KeyFunctionRecord& SlotRef(int slot) { return image_.records[static_cast<std::size_t>(slot)]; }
     int AppendSlot(const KeyFunctionRecord& record);
     void NotifyNames() const;
 

@@ -25,12 +25,12 @@ struct StoreImage {
     static constexpr std::size_t kSize = 2 + kMaxMacros * KeyFunctionRecord::kSize;
 
     std::uint16_t count = 0;
-    std::array<KeyFunctionRecord, kMaxMacros> slots{};
+    std::array<KeyFunctionRecord, kMaxMacros> records{};
 
     template <class Io, class Self>
     static constexpr void Fields(Io& io, Self& self) {
         io.Field(self.count);
-        io.Field(self.slots);
+        io.Field(self.records);
     }
 };
 static_assert(le::SizeOf<StoreImage>() == StoreImage::kSize);

@@ -103,9 +103,9 @@ TEST_F(StoreLoading, BadFilesAreReplacedByAnEmptyStore) {
 TEST_F(StoreLoading, LoadsAndListsNamesWithTheSixteenthUnitCleared) {
     StoreImage image;
     image.count = 2;
-    image.slots[0] = samples::MacroRecord(u"Fire", {0x2001, 0x6001});
-    image.slots[1].name.fill(u'x');  // no terminator
-    image.slots[2].name.fill(u'y');  // past the count: not listed, not touched
+    image.records[0] = samples::MacroRecord(u"Fire", {0x2001, 0x6001});
+    image.records[1].name.fill(u'x');  // no terminator
+    image.records[2].name.fill(u'y');  // past the count: not listed, not touched
     const std::filesystem::path path = dir / "macro.ryn";
     ASSERT_TRUE(WriteFileAtomic(path, EncodeStoreFile(image)));
 
@@ -116,7 +116,7 @@ TEST_F(StoreLoading, LoadsAndListsNamesWithTheSixteenthUnitCleared) {
     EXPECT_EQ(store.Names(), (std::vector<std::u16string>{u"Fire", u"xxxxxxxxxxxxxxx"}));
     EXPECT_EQ(store.Slot(1).name[15], u'\0');
     EXPECT_EQ(store.Slot(2).name[15], u'y');
-    EXPECT_EQ(store.Slot(0), image.slots[0]);
+    EXPECT_EQ(store.Slot(0), image.records[0]);
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(store.Selection(), -1);
 }
@@ -132,7 +132,7 @@ TEST_F(StoreLoading, SaveCreatesTheFolderAndWritesTheWholeImage) {
     const auto image = ParseStoreFile(*written);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->count, 1);
-    EXPECT_EQ(image->slots[1].Name(), u"Two");
+    EXPECT_EQ(image->records[1].Name(), u"Two");
 
     MacroStore reloaded(file);
     reloaded.LoadStore();

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "device/device_host.h"
 #include "device/device_runtime.h"
+#include "device/event_pump.h"
 #include "device/hid_transport.h"
+#include "platform/keyrepeat/key_repeat.h"
 
 namespace vt {
 namespace {
 
 TClassDeviceKeyboard* keyboardInstance = nullptr;
+macros::MacroStore* keyboardMacroStore = nullptr;
 
 constexpr std::uint16_t kInfoBytes = 7;
 constexpr std::uint16_t kKeyToLedBytes = 256;
@@ -37,13 +41,38 @@ void KeyboardInformation::Reset() {
     liveColours.fill(0);
 }
 
-TClassDeviceKeyboard::TClassDeviceKeyboard() : TClassDevice(0x3938, 0x1130) {
+TClassDeviceKeyboard::TClassDeviceKeyboard()
+    : TClassDevice(0x3938, 0x1130),
+      profiles_("Config_HVK205.ini", ".HVK205", profiles::DefaultKeyboardProfile) {
     keyboardInstance = this;
     information_.Reset();
+    profiles_.SetFolder(Runtime().configFolder);
+    activeProfile = homeProfile = currentProfile = profiles_.ReadActiveProfile();
+    rereadTimer_.setSingleShot(true);
+    rereadTimer_.setInterval(200);
+    QObject::connect(&rereadTimer_, &QTimer::timeout, [this] { RereadDevice(); });
+    uploadTimer_.setSingleShot(true);
+    uploadTimer_.setInterval(100);
+    QObject::connect(&uploadTimer_, &QTimer::timeout, [this] { UploadLive(0, false, false); });
+    keyColourTimer_.setSingleShot(true);
+    keyColourTimer_.setInterval(100);
+    QObject::connect(&keyColourTimer_, &QTimer::timeout, [this] {
+        if (!Runtime().terminating && !Runtime().firmwareUpdateRunning && !switchingProfile &&
+            Host().MainWindowVisible() && Host().IsCurrentDevice(this)) {
+            keyColourTimer_.setInterval(KeyColourRefreshInterval());
+            RefreshKeyColours(true);
+        }
+        keyColourTimer_.start();
+    });
 }
 
 TClassDeviceKeyboard::~TClassDeviceKeyboard() {
     if (keyboardInstance == this) keyboardInstance = nullptr;
+}
+
+KeyRepeat* TClassDeviceKeyboard::Repeat() {
+    if (!repeat_) repeat_ = std::make_unique<KeyRepeat>();
+    return repeat_.get();
 }
 
 TClassDeviceKeyboard* TClassDeviceKeyboard::Instance() {
@@ -103,15 +132,25 @@ bool TClassDeviceKeyboard::ReadDeviceInformation() {
 
 void TClassDeviceKeyboard::OnDetach() {
     infoValid_ = false;
+    indicatorFlags = 0;
     information_.Reset();
 }
 
 void TClassDeviceKeyboard::OnAttach() {
-    infoValid_ = false;
+    indicatorFlags = 0;
+    livePreview = false;
+    pendingUploads = 0;
+    writeNesting = 0;
+    headerRetry = false;
     information_.Reset();
+    infoValid_ = false;
+    LoadProfiles(activeProfile);
     if (ioEnabled && SendCommand(1, 0, nullptr, 0)) {
         infoValid_ = ReadDeviceInformation();
-        if (SendCommand(0x23, 0, nullptr, 0)) ReadDeviceImage();
+        Host().RefreshDevicePage(*this);
+        if (SendCommand(0x23, 0, nullptr, 0) && ReadDeviceImage() && !AdoptDeviceImage())
+            WriteProfile(false, false);
+        ApplyRepeatToWindows(activeProfile);
     }
     setupDone = true;
 }
@@ -123,17 +162,213 @@ bool TClassDeviceKeyboard::HandleInputReport(std::uint8_t reportId, const std::u
         MemoryData memory;
         if (ParseMemoryData(std::span(data, size), memory))
             image_.Store(memory.address, memory.bytes);
+    } else if (data[0] == 1 && ioEnabled) {
+        HandleHeaderReport(data);
+    } else if (data[0] == 0x72) {
+        rereadTimer_.start();
     }
     return true;
 }
 
+void TClassDeviceKeyboard::HandleHeaderReport(const std::uint8_t* data) {
+    const std::span<const std::uint8_t> reported(data + 1, profiles::KeyboardProfile::kHeaderBytes);
+    profiles::KeyboardProfile& current = CurrentRecord();
+    const bool visible = Host().MainWindowVisible();
+    if (currentProfile == activeProfile || visible) {
+        if (writeNesting == 0) {
+            std::copy(reported.begin(), reported.end(), current.header.begin());
+            current.TakeModeRecords();
+            if (currentProfile == activeProfile)
+                std::copy(reported.begin(), reported.end(), image_.header.begin());
+            Host().RefreshDevicePage(*this);
+        } else if (!std::equal(reported.begin(), reported.end(), current.header.begin())) {
+            headerRetry = true;
+        }
+    }
+    if (visible && Host().IsCurrentDevice(this)) {
+        const keyboard::LightingRecord mode =
+            keyboard::ReadModeRecord(current.header, current.CurrentMode());
+        ColourDialogSettings settings;
+        settings.brightEnabled = 1;
+        settings.speedEnabled = 1;
+        settings.hasDirection = 1;
+        settings.bright = mode.brightness;
+        settings.speed = mode.speed;
+        settings.direction = mode.direction;
+        Host().ColourDialogLiveUpdate(settings);
+    }
+}
+
+void TClassDeviceKeyboard::ActivateProfile() {
+    indicatorFlags = 0;
+    Host().RefreshDevicePage(*this);
+    const profiles::KeyboardProfile& shown = CurrentRecord();
+    SetWindowsDelay(shown.repeatDelay, false);
+    SetWindowsRate(shown.repeatRate, false);
+    if (!switchingProfile) {
+        UploadLive(0, false, false);
+        UploadLive(1 + CurrentRecord().CurrentMode(), false, false);
+    }
+}
+
+int TClassDeviceKeyboard::RefreshState(int) {
+    if (!IsVirtual() && !IsOpen()) {
+        keyColourTimer_.stop();
+        return 0;
+    }
+    SelectProfile(activeProfile);
+    SendCommand(1, 0, nullptr, 0);
+    keyColourTimer_.start();
+    return 0;
+}
+
+void TClassDeviceKeyboard::OnMainWindowClose(bool exiting) {
+    keyColourTimer_.stop();
+    if (savedDelay >= 0 && savedRate >= 0) {
+        SetWindowsDelay(savedDelay, false);
+        SetWindowsRate(savedRate, false);
+    }
+    if (!exiting) {
+        LoadProfiles(-1);
+        switchingProfile = true;
+        SelectProfile(activeProfile);
+        switchingProfile = false;
+        Host().DeselectKeys(*this);
+    }
+    UploadLive(0, true, exiting);
+}
+
+void TClassDeviceKeyboard::Commit(bool remember) {
+    if (remember) homeProfile = currentProfile;
+    WriteProfile(true, false);
+}
+
+void TClassDeviceKeyboard::ResetToDefault() {
+    Host().DeselectKeys(*this);
+    DefaultProfile(currentProfile);
+    SaveProfiles(currentProfile);
+    if (ioEnabled) {
+        BusyScope busyScope;
+        while (switchingProfile && IsOpen() && !Runtime().terminating)
+            PumpEvents(std::chrono::milliseconds(10));
+        if (SendCommand(0x71, 0, nullptr, 0)) ReadBackAndAdopt();
+    }
+    Host().RefreshDevicePage(*this);
+    WriteProfile(true, true);
+    Host().RefreshProfileControls();
+}
+
+void TClassDeviceKeyboard::ReadBackAndAdopt() {
+    LoadProfiles(activeProfile);
+    if (ReadDeviceImage() && !AdoptDeviceImage()) WriteProfile(false, false);
+}
+
+KeyFunctionRecord* TClassDeviceKeyboard::GetAssignment(int key, int profile) {
+    if (profile < 0) profile = currentProfile;
+    if (key < 0 || key >= profiles::KeyboardProfile::kKeyCount || profile >= kProfileCount)
+        return nullptr;
+    return &Profile(profile).keys[static_cast<std::size_t>(key)];
+}
+
+BoundAppPath* TClassDeviceKeyboard::GetLaunchPath(int index, std::uint8_t* outIndex) {
+    if (index < 0 || index >= profiles::KeyboardProfile::kLaunchPathCount) return nullptr;
+    if (outIndex) *outIndex = static_cast<std::uint8_t>(index);
+    return &CurrentRecord().launchPaths[static_cast<std::size_t>(index)];
+}
+
+void TClassDeviceKeyboard::SetMacroStore(macros::MacroStore* store) {
+    keyboardMacroStore = store;
+}
+
+macros::MacroStore* TClassDeviceKeyboard::MacroStoreInUse() {
+    return keyboardMacroStore;
+}
+
+profiles::KeyboardProfile& TClassDeviceKeyboard::Profile(int index) {
+    return profiles_[std::clamp(index, 0, kProfileCount - 1)];
+}
+
+void TClassDeviceKeyboard::LoadProfiles(int index) {
+    if (index >= kProfileCount) return;
+    profiles_.SetFolder(Runtime().configFolder);
+    profiles_.Load(index);
+    SyncBoundApps();
+    const profiles::KeyboardProfile& active = Profile(activeProfile);
+    image_.header = active.header;
+    image_.maps = active.maps;
+    image_.keys = active.keyTables;
+    savedDelay = active.repeatDelay;
+    savedRate = active.repeatRate;
+}
+
+void TClassDeviceKeyboard::SaveProfiles(int index) {
+    if (index >= kProfileCount) return;
+    profiles_.SetFolder(Runtime().configFolder);
+    profiles_.Save(index);
+    SyncBoundApps();
+}
+
+void TClassDeviceKeyboard::DefaultProfile(int index) {
+    profiles_.Default(index);
+}
+
+std::string TClassDeviceKeyboard::ProfilePath(int index) {
+    profiles_.SetFolder(Runtime().configFolder);
+    return profiles_.ProfilePath(index);
+}
+
+void TClassDeviceKeyboard::SaveActiveProfile(int index) {
+    if (index < 0) index = currentProfile;
+    if (index < 0 || index >= kProfileCount) return;
+    activeProfile = index;
+    profiles_.SetFolder(Runtime().configFolder);
+    profiles_.WriteActiveProfile(index);
+}
+
+void TClassDeviceKeyboard::SyncBoundApps() {
+    Host().PauseForegroundWatcher(true);
+    for (int i = 0; i < kProfileCount; ++i) {
+        BoundAppPath& path = boundApps[static_cast<std::size_t>(i)];
+        path.back() = 0;
+        if (path != Profile(i).boundApp) path = Profile(i).boundApp;
+    }
+    Host().PauseForegroundWatcher(false);
+}
+
+void* TClassDeviceKeyboard::GetProfile(int profile, BoundAppPath** outPath) {
+    if (profile < 0) profile = currentProfile;
+    if (profile >= kProfileCount) {
+        if (outPath) *outPath = nullptr;
+        return nullptr;
+    }
+    profiles::KeyboardProfile& record = Profile(profile);
+    if (outPath) *outPath = &record.boundApp;
+    return &record;
+}
+
+bool TClassDeviceKeyboard::AcceptsProfileFileName(const std::string& path) {
+    profiles_.SetFolder(Runtime().configFolder);
+    return profiles_.AcceptsFileName(path);
+}
+
+bool TClassDeviceKeyboard::TransferProfileFile(bool import, int profile, const QString& path) {
+    if (profile < 0) profile = currentProfile;
+    if (profile >= kProfileCount) return false;
+    const std::filesystem::path file = path.toStdString();
+    if (!import) {
+        profiles_.Export(profile, file);
+        return true;
+    }
+    if (!profiles_.Import(profile, file)) return false;
+    SyncBoundApps();
+    Host().RefreshDevicePage(*this);
+    return true;
+}
+
 void TClassDeviceKeyboard::DeleteDataFiles() {
-    const std::filesystem::path& folder = Runtime().configFolder;
-    if (folder.empty()) return;
-    std::error_code error;
-    std::filesystem::remove(folder / "Config_HVK205.ini", error);
-    for (int i = 1; i <= kProfileCount; ++i)
-        std::filesystem::remove(folder / ("Default" + std::to_string(i) + ".HVK205"), error);
+    if (Runtime().configFolder.empty()) return;
+    profiles_.SetFolder(Runtime().configFolder);
+    profiles_.DeleteFiles();
 }
 
 std::string TClassDeviceKeyboard::DeviceImageFile() {

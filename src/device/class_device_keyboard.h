@@ -5,11 +5,21 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
+#include <QTimer>
+
 #include "device/class_device.h"
+#include "device/keyboard/lighting_exchange.h"
+#include "device/profiles/profile_set.h"
 
 namespace vt {
+
+class KeyRepeat;
+namespace macros {
+class MacroStore;
+}
 
 // What the program believes the keyboard's memory holds.
 struct KeyboardDeviceImage {
@@ -24,7 +34,8 @@ struct KeyboardDeviceImage {
     bool Store(std::uint16_t address, std::span<const std::uint8_t> bytes);
 };
 
-// Device information (feature report 16) and the tables read with it.
+// Device information (feature report 16) and the tables read with it (17 key to LED, 18, 19 the
+// live colours, rows x columns per plane).
 struct KeyboardInformation {
     std::array<std::uint8_t, 7> info{};
     std::array<std::uint8_t, 256> keyToLed{};
@@ -59,12 +70,75 @@ class TClassDeviceKeyboard : public TClassDevice {
     const KeyboardInformation& Information() const { return information_; }
     bool InfoValid() const { return infoValid_; }
     bool SwitchingProfile() const { return switchingProfile; }
+    void SetSwitchingProfile(bool value) { switchingProfile = value; }
+
+    // The program's macro library, which adopts the macros found on the keyboard (none: no
+    // adoption).
+    static void SetMacroStore(macros::MacroStore* store);
+    static macros::MacroStore* MacroStoreInUse();
+
+    // Profiles and their files (the config folder of the run time, read at each use).
+    profiles::KeyboardProfile& Profile(int index);
+    profiles::KeyboardProfile& CurrentRecord() { return Profile(currentProfile); }
+    void LoadProfiles(int index);
+    void SaveProfiles(int index);
+    void DefaultProfile(int index);
+    std::string ProfilePath(int index);
+    void SaveActiveProfile(int index);
+    void SyncBoundApps();
+
+    // Settings sequences.
+    bool AdoptDeviceImage();
+    void WriteProfile(bool remember, bool force);
+    void RereadDevice();
+    void ApplyRepeatToWindows(int profile);
+    void SetWindowsDelay(int value, bool persist);
+    void SetWindowsRate(int value, bool persist);
+
+    // Lighting.
+    void UploadLive(int what, bool end, bool exiting);
+    // Redraws the live key colours: reads reports 24 and 19 when asked (valid information only).
+    void RefreshKeyColours(bool readDevice);
+    // A key element's LED code (row = code & 7, column = code >> 3); -1 without a valid LED.
+    int KeyLed(int key) const;
+    void SetKeyColour(int mode, int key, std::int32_t colour);
+    std::int32_t KeyColour(int mode, int key, bool honourLocks) const;
+    // The delayed-upload timer: the header upload 100 ms from now.
+    void ScheduleUpload();
+    // Interval the key-colour refresh timer takes for the current mode.
+    int KeyColourRefreshInterval();
+    ColourDialogSettings DialogSettings(int mode);
+
+    // Run-time state.
+    int WriteNesting() const { return writeNesting; }
+    bool HeaderRetry() const { return headerRetry; }
+    bool LivePreview() const { return livePreview; }
+    int PendingUploads() const { return pendingUploads; }
+    std::uint8_t IndicatorFlags() const { return indicatorFlags; }
+    void SetIndicatorFlags(std::uint8_t flags) { indicatorFlags = flags; }
+    int SavedDelay() const { return savedDelay; }
+    int SavedRate() const { return savedRate; }
+    QTimer& RereadTimer() { return rereadTimer_; }
+    QTimer& UploadTimer() { return uploadTimer_; }
+    QTimer& KeyColourTimer() { return keyColourTimer_; }
 
     // Device operations.
     void OnDetach() override;
     void OnAttach() override;
     bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                            std::uint16_t size) override;
+    void ActivateProfile() override;
+    int RefreshState(int windowShowing) override;
+    void OnMainWindowClose(bool exiting) override;
+    void Commit(bool remember) override;
+    void ResetToDefault() override;
+    bool AcceptsProfileFileName(const std::string& path) override;
+    bool TransferProfileFile(bool import, int profile, const QString& path) override;
+    KeyFunctionRecord* GetAssignment(int key, int profile) override;
+    BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex) override;
+    void* GetProfile(int profile, BoundAppPath** outPath) override;
+    void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
+    void ApplyLightingEdit(const ColourDialogSettings* settings) override;
     std::uint8_t CommandReportId() override { return 9; }
     std::uint8_t KeepAliveReportId() override { return 63; }
     bool MatchesHidDevice(hid::HidDevice& device) override;
@@ -91,9 +165,37 @@ class TClassDeviceKeyboard : public TClassDevice {
     bool switchingProfile = false;
 
   private:
+    // The light-sync preview's saved lighting fields.
+    struct LightSyncSaved {
+        std::array<std::uint8_t, 63> header{};
+        std::array<std::array<keyboard::LightingRecord, keyboard::kEffectCount>,
+                   keyboard::kModeCount>
+            effects{};
+    };
+
+    void HandleHeaderReport(const std::uint8_t* data);
+    KeyRepeat* Repeat();
+    // Command 0x71 or 0x23 done: reads the device image and writes the profile back when the
+    // image cannot be adopted.
+    void ReadBackAndAdopt();
+
     KeyboardDeviceImage image_;
     KeyboardInformation information_;
     bool infoValid_ = false;
+    profiles::ProfileSet<profiles::KeyboardProfile> profiles_;
+    int writeNesting = 0;
+    bool headerRetry = false;
+    bool livePreview = false;
+    int pendingUploads = 0;
+    std::uint8_t indicatorFlags = 0;
+    int savedDelay = -1;
+    int savedRate = -1;
+    std::unique_ptr<KeyRepeat> repeat_;
+    bool lightSyncSaved_ = false;
+    LightSyncSaved lightSync_;
+    QTimer rereadTimer_;
+    QTimer uploadTimer_;
+    QTimer keyColourTimer_;
 };
 
 }  // namespace vt

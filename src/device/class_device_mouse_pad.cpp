@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/hid_transport.h"
 
@@ -15,8 +16,12 @@ constexpr PageTableEntry kPadPages[] = {{89, 138}};
 
 }  // namespace
 
-TClassDeviceMousePad::TClassDeviceMousePad() : TClassDevice(0x3938, 0x1131) {
+TClassDeviceMousePad::TClassDeviceMousePad()
+    : TClassDevice(0x3938, 0x1131),
+      profiles_("Config_HVM205.ini", ".HVM205", profiles::DefaultPadProfile) {
     mousePadInstance = this;
+    profiles_.SetFolder(Runtime().configFolder);
+    activeProfile = homeProfile = currentProfile = profiles_.ReadActiveProfile();
 }
 
 TClassDeviceMousePad::~TClassDeviceMousePad() {
@@ -45,7 +50,7 @@ bool TClassDeviceMousePad::ReadDeviceImage() {
 }
 
 void TClassDeviceMousePad::OnAttach() {
-    ReadDeviceImage();
+    if (ReadPad() && !AdoptPad()) WritePad(false, false);
     setupDone = true;
 }
 
@@ -54,6 +59,11 @@ bool TClassDeviceMousePad::HandleInputReport(std::uint8_t reportId, const std::u
     if (reportId != 4 || size != kInputDataLength) return false;
     if (data[0] == 1) {
         std::copy_n(data + 1, 7, image_.begin());
+        std::copy_n(data + 1, 7, Profile(activeProfile).block.begin());
+        if (currentProfile == activeProfile) {
+            Host().RefreshDevicePage(*this);
+            SendLivePad(false, false);
+        }
     } else if (data[0] == 3) {
         MemoryData memory;
         if (ParseMemoryData(std::span(data, size), memory) && memory.address >= kBlockAddress &&
@@ -70,12 +80,9 @@ int TClassDeviceMousePad::GetPages(const PageTableEntry** out) {
 }
 
 void TClassDeviceMousePad::DeleteDataFiles() {
-    const std::filesystem::path& folder = Runtime().configFolder;
-    if (folder.empty()) return;
-    std::error_code error;
-    std::filesystem::remove(folder / "Config_HVM205.ini", error);
-    for (int i = 1; i <= kProfileCount; ++i)
-        std::filesystem::remove(folder / ("Default" + std::to_string(i) + ".HVM205"), error);
+    if (Runtime().configFolder.empty()) return;
+    profiles_.SetFolder(Runtime().configFolder);
+    profiles_.DeleteFiles();
 }
 
 }  // namespace vt

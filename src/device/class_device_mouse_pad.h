@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "device/class_device.h"
+#include "device/profiles/profile_set.h"
 
 namespace vt {
 
@@ -25,10 +26,35 @@ class TClassDeviceMousePad : public TClassDevice {
     bool ReadDeviceImage();
     const std::array<std::uint8_t, kBlockSize>& Image() const { return image_; }
 
+    // Profiles and their files.
+    profiles::PadProfile& Profile(int index);
+    profiles::PadProfile& CurrentRecord() { return Profile(currentProfile); }
+    void LoadProfiles(int index);
+    void SaveProfiles(int index);
+    void DefaultProfile(int index);
+    std::string ProfilePath(int index);
+    void SaveActiveProfile(int index);
+    void SyncBoundApps();
+
+    // Settings sequences.
+    bool ReadPad();
+    bool AdoptPad();
+    void WritePad(bool remember, bool force);
+    void SendLivePad(bool closing, bool exiting);
+
     // Device operations.
     void OnAttach() override;
     bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                            std::uint16_t size) override;
+    void ActivateProfile() override;
+    int RefreshState(int windowShowing) override;
+    void OnMainWindowClose(bool exiting) override;
+    void Commit(bool remember) override;
+    void ResetToDefault() override;
+    bool AcceptsProfileFileName(const std::string& path) override;
+    bool TransferProfileFile(bool import, int profile, const QString& path) override;
+    void* GetProfile(int profile, BoundAppPath** outPath) override;
+    void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
     std::uint8_t CommandReportId() override { return 4; }
     std::uint8_t KeepAliveReportId() override { return 63; }
     bool MatchesHidDevice(hid::HidDevice& device) override;
@@ -54,6 +80,9 @@ class TClassDeviceMousePad : public TClassDevice {
 
   private:
     std::array<std::uint8_t, kBlockSize> image_{};
+    profiles::ProfileSet<profiles::PadProfile> profiles_;
+    bool lightSyncSaved_ = false;
+    std::array<std::uint8_t, kBlockSize> lightSync_{};
 };
 
 }  // namespace vt

@@ -110,6 +110,13 @@ void SimKeyboard::HandleCommand(std::uint8_t code, std::uint16_t parameter,
         case 0x04:
         case 0x05:
             WriteMemory(parameter, data);
+            if (inTransaction_ && headerChange_) {
+                // The change is reported before the write is acknowledged.
+                std::array<std::uint8_t, kKeyboardHeaderSize> header = liveHeader_;
+                headerChange_(std::span(header).first(kHeaderBytes));
+                headerChange_ = nullptr;
+                Notify(0x01, std::span(header).first(kHeaderBytes));
+            }
             ReplyMemory(code, parameter, data);
             break;
         case 0x07:

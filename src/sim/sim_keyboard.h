@@ -55,6 +55,12 @@ class SimKeyboard : public SimCommandDevice {
     // The user changed settings on the keyboard itself (Fn keys): `change` edits the stored
     // 61-byte header, the keyboard seals and saves it and sends notification 0x72.
     void ChangeSettingsOnDevice(const std::function<void(std::span<std::uint8_t> header)>& change);
+    // The user changes the header on the keyboard while the next memory write of a transaction
+    // runs: `change` edits the live 61 bytes, which the keyboard reports (code 1) at once.
+    void ChangeHeaderDuringNextWrite(
+        const std::function<void(std::span<std::uint8_t> header)>& change) {
+        headerChange_ = change;
+    }
     // Number of reads of feature report 22 that answer "not yet" after each colour map upload.
     void SetUploadPollsBeforeReady(int polls) { uploadPolls_ = polls; }
 
@@ -86,6 +92,7 @@ class SimKeyboard : public SimCommandDevice {
     int pollsLeft_ = 0;
     bool uploadTaken_ = false;
     std::int64_t lastKeepAlive_ = -1;
+    std::function<void(std::span<std::uint8_t>)> headerChange_;
 };
 
 // The keyboard's second interface, its bootloader (usage page 0x01FF, report id 5). It declares

@@ -66,7 +66,10 @@ TEST_F(ClassDevice, ProfileAndPageIndexes) {
 
 TEST_F(ClassDevice, MatchGamePathReportsTheHomeProfile) {
     const std::u16string path = u"/games/Quake/quake.exe";
-    std::copy(path.begin(), path.end(), keyboard.BoundApp(2).begin());
+    BoundAppPath* bound = nullptr;
+    keyboard.GetProfile(2, &bound);
+    ASSERT_NE(bound, nullptr);
+    std::copy(path.begin(), path.end(), bound->begin());
     keyboard.SelectProfile(4);
     keyboard.Commit(true);
     EXPECT_EQ(keyboard.HomeProfile(), 4);

@@ -1,0 +1,44 @@
+#pragma once
+// What a device object asks of the main window and its pages: the busy state, whether the window
+// is shown, which device is current, page and profile-control refreshes, the colour dialog's live
+// follow-up and the foreground-application watcher. The main window installs its implementation;
+// until then a host that does nothing answers (no window, nothing current).
+
+namespace vt {
+
+class TClassDevice;
+struct ColourDialogSettings;
+
+class DeviceHost {
+  public:
+    virtual ~DeviceHost() = default;
+    // Busy state of the main window; calls nest.
+    virtual void EnterBusy() {}
+    virtual void LeaveBusy() {}
+    virtual bool MainWindowVisible() { return false; }
+    virtual bool IsCurrentDevice(const TClassDevice*) { return false; }
+    // Redraws the device's pages from its current profile.
+    virtual void RefreshDevicePage(TClassDevice&) {}
+    // Drops the single-key selection of the keyboard's lighting page.
+    virtual void DeselectKeys(TClassDevice&) {}
+    // The main window's profile buttons and list.
+    virtual void RefreshProfileControls() {}
+    // An open colour dialog follows the device's values.
+    virtual void ColourDialogLiveUpdate(const ColourDialogSettings&) {}
+    virtual void PauseForegroundWatcher(bool) {}
+};
+
+DeviceHost& Host();
+// Installs the main window's host; null returns to the host that does nothing.
+void SetDeviceHost(DeviceHost* host);
+
+// Enters the busy state for the life of the object.
+class BusyScope {
+  public:
+    BusyScope() { Host().EnterBusy(); }
+    ~BusyScope() { Host().LeaveBusy(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+}  // namespace vt

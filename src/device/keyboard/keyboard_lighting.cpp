@@ -1,0 +1,257 @@
+// The keyboard's lighting: live uploads of the header and the colour maps, the end of the live
+// preview, key colours in the maps, the live key-colour display, and the entry points of the
+// colour dialog and light sync.
+
+#include <algorithm>
+
+#include "device/class_device_keyboard.h"
+#include "device/device_host.h"
+#include "device/device_runtime.h"
+#include "device/event_pump.h"
+
+namespace vt {
+namespace {
+
+using profiles::KeyboardProfile;
+
+constexpr int kMapRows = 7;
+constexpr int kMapColumns = 19;
+constexpr int kPlaneBytes = kMapRows * kMapColumns;
+constexpr int kStatusPolls = 10;
+
+// Key-to-LED entries of the lock keys and their indicator bits.
+struct LockKey {
+    std::uint8_t entry;
+    std::uint8_t bit;
+};
+constexpr LockKey kLockKeys[] = {{113, 0x01}, {43, 0x02}, {18, 0x04}, {21, 0x80}};
+
+const LockKey* FindLock(std::uint8_t entry) {
+    const auto* found = std::find_if(std::begin(kLockKeys), std::end(kLockKeys),
+                                     [entry](const LockKey& k) { return k.entry == entry; });
+    return found == std::end(kLockKeys) ? nullptr : found;
+}
+
+// Effects that offer a direction, a count (blink) or a time, and speed.
+bool HasDirection(int effect) {
+    return effect == 3 || effect == 5 || effect == 8;
+}
+bool HasTime(int effect) {
+    return effect == 0 || effect == 1 || effect == 3 || effect == 5 || effect == 8 || effect == 9;
+}
+bool SpeedOffered(int effect, bool random) {
+    return effect == 0 ? random : effect != keyboard::kCustomiseEffect;
+}
+
+}  // namespace
+
+int TClassDeviceKeyboard::KeyLed(int key) const {
+    if (!infoValid_ || key < 0 || key >= static_cast<int>(information_.keyToLed.size())) return -1;
+    const int entry = information_.keyToLed[static_cast<std::size_t>(key)];
+    if (entry == 0) return -1;
+    const int code = entry - 1;
+    if (code >= 254 || (code >> 3) >= information_.Columns() || (code & 7) >= information_.Rows())
+        return -1;
+    // The colour maps have 7 rows and 19 columns.
+    if ((code >> 3) >= kMapColumns || (code & 7) >= kMapRows) return -1;
+    return code;
+}
+
+void TClassDeviceKeyboard::SetKeyColour(int mode, int key, std::int32_t colour) {
+    const int code = KeyLed(key);
+    if (code < 0 || mode < 0 || mode >= keyboard::kModeCount) return;
+    if (const LockKey* lock = FindLock(information_.keyToLed[static_cast<std::size_t>(key)]))
+        indicatorFlags |= lock->bit;
+    const auto map = CurrentRecord().Map(mode);
+    const int cell = (code & 7) * kMapColumns + (code >> 3);
+    for (int plane = 0; plane < 3; ++plane)
+        map[static_cast<std::size_t>(plane * kPlaneBytes + cell)] =
+            static_cast<std::uint8_t>(colour >> (8 * plane));
+}
+
+std::int32_t TClassDeviceKeyboard::KeyColour(int mode, int key, bool honourLocks) const {
+    const int code = KeyLed(key);
+    if (code < 0 || mode < 0 || mode >= keyboard::kModeCount) return 0;
+    const KeyboardProfile& current = profiles_[std::clamp(currentProfile, 0, kProfileCount - 1)];
+    const auto map = std::span(current.maps)
+                         .subspan(static_cast<std::size_t>(mode) * KeyboardProfile::kMapBytes,
+                                  KeyboardProfile::kMapBytes);
+    const int cell = (code & 7) * kMapColumns + (code >> 3);
+    std::int32_t colour = 0;
+    for (int plane = 0; plane < 3; ++plane)
+        colour |= map[static_cast<std::size_t>(plane * kPlaneBytes + cell)] << (8 * plane);
+    if (honourLocks && colour != 0) {
+        if (const LockKey* lock = FindLock(information_.keyToLed[static_cast<std::size_t>(key)])) {
+            // The desktop's lock states are not known here; the Windows lock is the header's.
+            const bool lockOn = lock->bit == 0x80 && current.header[0] != 0;
+            if (!(indicatorFlags & lock->bit) && !lockOn) return 0;
+        }
+    }
+    return colour;
+}
+
+void TClassDeviceKeyboard::ScheduleUpload() {
+    uploadTimer_.start();
+}
+
+void TClassDeviceKeyboard::UploadLive(int what, bool end, bool exiting) {
+    if (!ioEnabled) return;
+    if (Runtime().firmwareUpdateRunning) {
+        uploadTimer_.start();
+        return;
+    }
+    if (end && !livePreview) return;
+    const bool busyEntered = end && !exiting;
+    if (busyEntered) Host().EnterBusy();
+    if (!end && what >= 0 && what <= 5) pendingUploads |= 1 << what;
+    if (switchingProfile) {
+        if (!end) {
+            uploadTimer_.start();
+            return;
+        }
+        while (switchingProfile && IsOpen() && !Runtime().terminating)
+            PumpEvents(std::chrono::milliseconds(10));
+    }
+    if (end) {
+        if (SendCommand(0x23, 0, nullptr, 0)) {
+            livePreview = false;
+            if (!exiting) ReadBackAndAdopt();
+        }
+        pendingUploads = 0;
+    } else {
+        KeyboardProfile& current = CurrentRecord();
+        if (SendCommand(0x21, 0, nullptr, 0)) {
+            if (pendingUploads & 1) {
+                pendingUploads &= ~1;
+                current.Normalise();
+                WriteDeviceMemory(KeyboardDeviceImage::kHeaderAddress,
+                                  static_cast<std::uint16_t>(current.header.size()),
+                                  current.header.data(), 5);
+            }
+            for (int mode = 0; mode < keyboard::kModeCount && !Runtime().terminating; ++mode) {
+                if (!(pendingUploads & (2 << mode))) continue;
+                pendingUploads &= ~(2 << mode);
+                const auto map = current.Map(mode);
+                if (!SetFeatureReport(static_cast<std::uint8_t>(32 + mode), map.data(),
+                                      static_cast<std::uint16_t>(map.size())))
+                    continue;
+                std::uint8_t status = 0;
+                for (int poll = 0; poll < kStatusPolls && status == 0; ++poll) {
+                    PumpEvents(std::chrono::milliseconds(5));
+                    if (!GetFeatureReport(22, &status, 1)) {
+                        status = 0;
+                        if (Runtime().terminating || !IsOpen()) break;
+                    }
+                }
+            }
+        }
+        const std::uint8_t endData[2] = {
+            indicatorFlags, static_cast<std::uint8_t>(currentProfile != activeProfile)};
+        SendCommand(0x22, 0, endData, 2);
+        RefreshKeyColours(true);
+    }
+    if (busyEntered) Host().LeaveBusy();
+    if (!end) livePreview = true;
+}
+
+void TClassDeviceKeyboard::RefreshKeyColours(bool readDevice) {
+    if (!infoValid_ || !readDevice) return;
+    std::array<std::uint8_t, 12> stateLeds{};
+    GetFeatureReport(24, stateLeds.data(), static_cast<std::uint16_t>(stateLeds.size()));
+    GetFeatureReport(19, information_.liveColours.data(),
+                     static_cast<std::uint16_t>(information_.Rows() * information_.Columns() * 3));
+    Host().RefreshDevicePage(*this);
+}
+
+int TClassDeviceKeyboard::KeyColourRefreshInterval() {
+    const KeyboardProfile& current = CurrentRecord();
+    const keyboard::LightingRecord mode =
+        keyboard::ReadModeRecord(current.header, current.CurrentMode());
+    if (mode.brightness == 0) return 200;
+    if (mode.effect == 0 || mode.effect == keyboard::kCustomiseEffect)
+        return mode.random ? 100 : 200;
+    if (mode.effect == keyboard::kBlinkEffect) return 30;
+    return 100;
+}
+
+ColourDialogSettings TClassDeviceKeyboard::DialogSettings(int mode) {
+    KeyboardProfile& current = CurrentRecord();
+    const keyboard::LightingRecord header = keyboard::ReadModeRecord(current.header, mode);
+    const keyboard::LightingRecord& record = current.effects[mode][header.effect % 10];
+    const int effect = header.effect;
+    ColourDialogSettings s;
+    s.customPage = 1;
+    s.colour = record.Colour();
+    s.hasSpecialCell = 1;
+    s.specialChosen = record.random;
+    s.speedEnabled = SpeedOffered(effect, record.random != 0);
+    s.speedMax = 2;
+    s.speed = record.speed;
+    s.brightEnabled = 1;
+    s.brightMax = 3;
+    s.bright = record.brightness;
+    s.hasDirection = HasDirection(effect);
+    s.directionVertical = effect == 3;
+    s.direction = record.direction;
+    const bool count = effect == keyboard::kBlinkEffect;
+    s.playTimeEditable = count || HasTime(effect);
+    s.playTimeIsFrequency = count;
+    s.playTimeMax = count ? 255 : 9999;
+    s.playTime = count ? record.count : record.time;
+    return s;
+}
+
+void TClassDeviceKeyboard::ApplyLightingEdit(const ColourDialogSettings* settings) {
+    if (!settings) return;
+    KeyboardProfile& current = CurrentRecord();
+    const int mode = current.CurrentMode();
+    const int effect = keyboard::ReadModeRecord(current.header, mode).effect % 10;
+    keyboard::LightingRecord& record = current.effects[mode][effect];
+    record.SetColour(settings->colour);
+    record.random = settings->specialChosen;
+    record.speed = static_cast<std::uint8_t>(std::clamp(settings->speed, 0, 2));
+    record.brightness = static_cast<std::uint8_t>(std::clamp(settings->bright, 0, 3));
+    record.direction = settings->direction;
+    if (settings->playTimeIsFrequency)
+        record.count = static_cast<std::uint8_t>(std::clamp(settings->playTime, 0, 255));
+    else
+        record.time = static_cast<std::uint16_t>(std::clamp(settings->playTime, 0, 9999));
+    Host().RefreshDevicePage(*this);
+    UploadLive(0, false, false);
+}
+
+void TClassDeviceKeyboard::SendLightSync(const LightSyncRecord* record, bool final, bool deferred) {
+    KeyboardProfile& current = CurrentRecord();
+    if (!record && !lightSyncSaved_) return;
+    if (!lightSyncSaved_ && record && !final) {
+        lightSync_.header = current.header;
+        lightSync_.effects = current.effects;
+        lightSyncSaved_ = true;
+    }
+    if (!record) {
+        current.header = lightSync_.header;
+        current.effects = lightSync_.effects;
+        lightSyncSaved_ = false;
+    } else {
+        const int mode = current.CurrentMode();
+        keyboard::LightingRecord header = keyboard::ReadModeRecord(current.header, mode);
+        if (record->effect <= 1) header.effect = record->effect;
+        if (record->effect == 2) header.effect = keyboard::kBlinkEffect;
+        keyboard::WriteModeRecord(current.header, mode, header);
+        keyboard::LightingRecord& fields = current.effects[mode][header.effect % 10];
+        fields.SetColour(record->colour);
+        fields.random = record->random;
+        fields.speed = std::min<std::uint8_t>(record->speed, 2);
+        fields.brightness = std::min<std::uint8_t>(record->brightness, 3);
+    }
+    Host().RefreshDevicePage(*this);
+    if (deferred) {
+        pendingUploads |= 1;
+        uploadTimer_.start();
+    } else {
+        UploadLive(0, false, false);
+    }
+    if (final) lightSyncSaved_ = false;
+}
+
+}  // namespace vt

@@ -1,0 +1,149 @@
+// The keyboard's settings sequences: adopting what the keyboard's memory holds, writing a profile
+// to it (Apply), the re-read after a change on the device, and the desktop's key repeat.
+
+// Before any Qt header: the macro store has a member that Qt's keywords would hide.
+#include "macros/macro_sync.h"
+
+#include <algorithm>
+
+#include "device/class_device_keyboard.h"
+#include "device/device_host.h"
+#include "device/device_runtime.h"
+#include "device/event_pump.h"
+#include "device/keyboard/key_templates.h"
+#include "platform/keyrepeat/key_repeat.h"
+
+namespace vt {
+namespace {
+
+using profiles::KeyboardProfile;
+
+template <std::size_t N>
+bool Sealed(const std::array<std::uint8_t, N>& block) {
+    return BlockSumMatches(block);
+}
+
+}  // namespace
+
+bool TClassDeviceKeyboard::AdoptDeviceImage() {
+    if (!ioEnabled) return false;
+    if (!Sealed(image_.header) || !Sealed(image_.maps)) return false;
+    for (int key = 0; key < KeyboardProfile::kKeyCount; ++key)
+        if (!BlockSumMatches(
+                std::span(image_.keys).subspan(256 * static_cast<std::size_t>(key), 256)))
+            return false;
+
+    KeyboardProfile& active = Profile(activeProfile);
+    active.header = image_.header;
+    active.maps = image_.maps;
+    active.keyTables = image_.keys;
+    active.TakeModeRecords();
+    bool repaired = false;
+    for (int key = 0; key < KeyboardProfile::kKeyCount; ++key) {
+        const auto table = active.KeyTable(key);
+        macros::FunctionBlock block =
+            macros::FunctionBlock::Read(table.first<macros::FunctionBlock::kSize>());
+        if (keyboard::RepairKeyBlock(block)) {
+            repaired = true;
+            block.Write(table.first<macros::FunctionBlock::kSize>());
+            profiles::SealBlock(table);
+        }
+        KeyFunctionRecord& record = active.keys[static_cast<std::size_t>(key)];
+        const bool differs = !(record.block == block);
+        if (differs) record.block = block;
+        macros::MacroStore* store = MacroStoreInUse();
+        if (store && block.Kind() == macros::FunctionKind::Macro && block.itemCount != 0) {
+            if (differs)
+                macros::AdoptDeviceMacro(*store, record);
+            else
+                macros::EnsureStoreHasMacro(*store, record);
+        }
+    }
+    SaveProfiles(activeProfile);
+    return !repaired;
+}
+
+void TClassDeviceKeyboard::WriteProfile(bool remember, bool force) {
+    if (writeNesting == 0) SendCommand(1, 0, nullptr, 0);
+    ++writeNesting;
+    Host().DeselectKeys(*this);
+    uploadTimer_.stop();
+    rereadTimer_.stop();
+    Host().EnterBusy();
+    if (remember) SaveActiveProfile(currentProfile);
+    for (int i = 0; i < kProfileCount; ++i) {
+        Profile(i).Normalise();
+        profiles::EncodeProfile(Profile(i));
+    }
+    ApplyRepeatToWindows(currentProfile);
+
+    KeyboardProfile& current = CurrentRecord();
+    if (ioEnabled && SendCommand(2, 0, nullptr, 0)) {
+        headerRetry = false;
+        const auto size = [](const auto& block) {
+            return static_cast<std::uint16_t>(block.size());
+        };
+        bool ok = WriteDeviceMemory(KeyboardDeviceImage::kHeaderAddress, size(current.header),
+                                    current.header.data(), 5);
+        if (ok && (force || current.maps != image_.maps))
+            ok = WriteDeviceMemory(KeyboardDeviceImage::kMapsAddress, size(current.maps),
+                                   current.maps.data(), 5);
+        for (int key = 0; ok && key < KeyboardProfile::kKeyCount; ++key) {
+            const auto table = current.KeyTable(key);
+            const auto offset = static_cast<std::size_t>(key) * KeyboardProfile::kKeyTableBytes;
+            if (force || !std::equal(table.begin(), table.end(), image_.keys.begin() + offset))
+                ok = WriteDeviceMemory(
+                    static_cast<std::uint16_t>(KeyboardDeviceImage::kKeysAddress + offset),
+                    static_cast<std::uint16_t>(table.size()), table.data(), 4);
+        }
+        while (headerRetry) {
+            headerRetry = false;
+            if (Runtime().terminating || !IsOpen()) break;
+            if (!WriteDeviceMemory(KeyboardDeviceImage::kHeaderAddress, size(current.header),
+                                   current.header.data(), 5))
+                PumpEvents(std::chrono::milliseconds(10));
+        }
+        SendCommand(7, 0, nullptr, 0);
+        RefreshKeyColours(true);
+        image_.header = current.header;
+        image_.maps = current.maps;
+        image_.keys = current.keyTables;
+    }
+    if (--writeNesting == 0) SendCommand(1, 0, nullptr, 0);
+    SaveProfiles(-1);
+    livePreview = false;
+    pendingUploads = 0;
+    Host().LeaveBusy();
+}
+
+void TClassDeviceKeyboard::RereadDevice() {
+    if (!ioEnabled) return;
+    if (Runtime().firmwareUpdateRunning || switchingProfile) {
+        rereadTimer_.start();
+        return;
+    }
+    ReadBackAndAdopt();
+    Host().RefreshDevicePage(*this);
+}
+
+void TClassDeviceKeyboard::ApplyRepeatToWindows(int profile) {
+    const KeyboardProfile& record = Profile(profile);
+    savedDelay = record.repeatDelay;
+    savedRate = record.repeatRate;
+    SetWindowsDelay(savedDelay, true);
+    SetWindowsRate(savedRate, true);
+}
+
+void TClassDeviceKeyboard::SetWindowsDelay(int value, bool persist) {
+    if (!IsOpen() || !ioEnabled) return;
+    if (KeyRepeat* repeat = Repeat(); repeat->IsAvailable())
+        repeat->SetDelay(std::clamp(value, 0, 3), persist);
+}
+
+void TClassDeviceKeyboard::SetWindowsRate(int value, bool persist) {
+    if (!IsOpen() || !ioEnabled) return;
+    if (KeyRepeat* repeat = Repeat(); repeat->IsAvailable())
+        repeat->SetSpeed(std::clamp(value, 0, 31), persist);
+}
+
+}  // namespace vt

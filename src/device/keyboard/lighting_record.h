@@ -1,0 +1,82 @@
+#pragma once
+// The 11-byte lighting record of one keyboard lighting mode (header bytes 6 + 11 * mode) and of
+// every (mode, effect) pair kept in a profile.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "macros/le_codec.h"
+
+namespace vt::keyboard {
+
+inline constexpr int kModeCount = 5;
+inline constexpr int kEffectCount = 10;
+inline constexpr int kCustomiseEffect = 9;
+inline constexpr int kBlinkEffect = 7;
+
+struct LightingRecord {
+    static constexpr std::size_t kSize = 11;
+
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t effect = 0;      // 0..9
+    std::uint8_t random = 0;      // random colour: 0 off, 1 on
+    std::uint8_t direction = 0;   // 0 or 1
+    std::uint8_t speed = 0;       // 0 fast, 1 middle, 2 slow
+    std::uint8_t count = 0;       // blink count
+    std::uint16_t time = 0;       // play time, 0..9999
+    std::uint8_t brightness = 0;  // 0 off .. 3 brightest
+
+    // Colour as 0x00BBGGRR.
+    std::int32_t Colour() const { return red | green << 8 | blue << 16; }
+    void SetColour(std::int32_t colour) {
+        red = static_cast<std::uint8_t>(colour);
+        green = static_cast<std::uint8_t>(colour >> 8);
+        blue = static_cast<std::uint8_t>(colour >> 16);
+    }
+    bool operator==(const LightingRecord&) const = default;
+
+    template <class Io, class Self>
+    static constexpr void Fields(Io& io, Self& self) {
+        io.Field(self.red);
+        io.Field(self.green);
+        io.Field(self.blue);
+        io.Field(self.effect);
+        io.Field(self.random);
+        io.Field(self.direction);
+        io.Field(self.speed);
+        io.Field(self.count);
+        io.Field(self.time);
+        io.Field(self.brightness);
+    }
+};
+static_assert(macros::le::SizeOf<LightingRecord>() == LightingRecord::kSize);
+
+// Where mode `mode`'s record sits in the 61-byte settings header.
+inline constexpr std::size_t ModeRecordOffset(int mode) {
+    return 6 + LightingRecord::kSize * static_cast<std::size_t>(mode);
+}
+inline LightingRecord ReadModeRecord(std::span<const std::uint8_t> header, int mode) {
+    return macros::le::ReadRecord<LightingRecord>(
+        header.subspan(ModeRecordOffset(mode)).first<LightingRecord::kSize>());
+}
+inline void WriteModeRecord(std::span<std::uint8_t> header, int mode,
+                            const LightingRecord& record) {
+    macros::le::WriteRecord(record,
+                            header.subspan(ModeRecordOffset(mode)).first<LightingRecord::kSize>());
+}
+
+// The lighting the five modes start with in a new or reset profile: every mode lit and
+// distinct, brightest, middle speed.
+inline constexpr std::array<LightingRecord, kModeCount> kDefaultModeRecords = {{
+    // red  green blue  effect        random dir speed count time bright
+    {0xFF, 0x00, 0x00, 8 /* Wave */, 1, 0, 1, 0, 0, 3},
+    {0x00, 0x7F, 0xFF, 1 /* Breathing */, 0, 0, 1, 0, 0, 3},
+    {0x00, 0xFF, 0x00, 3 /* Scroll */, 0, 0, 1, 0, 0, 3},
+    {0xFF, 0xFF, 0xFF, 0 /* Lightened */, 0, 0, 1, 0, 0, 3},
+    {0xFF, 0x7F, 0x00, 5 /* Radar */, 0, 0, 1, 0, 0, 3},
+}};
+
+}  // namespace vt::keyboard

@@ -1,0 +1,109 @@
+#pragma once
+// The five profiles of one device kind with their files in the config folder: the kind's ini
+// file with the active profile, and one binary file per profile ("Default1" .. "Default5" with
+// the kind's extension). Loading replaces a missing or damaged file by the defaults at once;
+// every file is written whole.
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "device/profiles/profile_records.h"
+#include "platform/atomic_file.h"
+
+namespace vt::profiles {
+
+// The kind-independent part: names, the ini file, paths.
+class ProfileFiles {
+  public:
+    ProfileFiles(std::string iniName, std::string extension)
+        : iniName_(std::move(iniName)), extension_(std::move(extension)) {}
+
+    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path IniPath() const { return folder_ / iniName_; }
+    // The file of profile `index`; the bare config folder for an index outside 0..4.
+    std::string ProfilePath(int index) const;
+    // False when `path` is one of the five profile paths (exact text).
+    bool AcceptsFileName(const std::string& path) const;
+
+    // The active profile as the ini file gives it: 0 without the file; an absent or empty value
+    // is written back as 0; a value that is not a number in 0..4 counts as 0.
+    int ReadActiveProfile() const;
+    bool WriteActiveProfile(int index) const;
+    // Removes the ini file and the five profile files; files that cannot go stay.
+    void DeleteFiles() const;
+
+  private:
+    std::string iniName_;
+    std::string extension_;
+    std::filesystem::path folder_;
+};
+
+template <class Profile>
+class ProfileSet : public ProfileFiles {
+  public:
+    using DefaultFn = Profile (*)(int);
+    ProfileSet(std::string iniName, std::string extension, DefaultFn defaults)
+        : ProfileFiles(std::move(iniName), std::move(extension)), defaults_(defaults) {
+        for (int i = 0; i < kProfileCount; ++i) profiles_[i] = defaults_(i);
+    }
+
+    Profile& operator[](int index) { return profiles_[static_cast<std::size_t>(index)]; }
+    const Profile& operator[](int index) const {
+        return profiles_[static_cast<std::size_t>(index)];
+    }
+
+    // One profile, or all five for a negative index; nothing above 4. Without a config folder
+    // nothing is read or written: the profiles are the defaults.
+    void Load(int index) {
+        ForEach(index, [this](int i) {
+            const auto bytes =
+                Folder().empty() ? std::nullopt : ReadFileBytes(ProfilePath(i), Profile::kSize + 1);
+            const auto decoded = bytes ? DecodeProfile<Profile>(*bytes) : std::nullopt;
+            if (decoded) {
+                profiles_[i] = *decoded;
+            } else {
+                profiles_[i] = defaults_(i);
+                Save(i);
+            }
+        });
+    }
+    void Save(int index) {
+        if (Folder().empty()) return;
+        ForEach(index, [this](int i) {
+            std::error_code error;
+            std::filesystem::create_directories(Folder(), error);
+            WriteFileAtomic(ProfilePath(i), EncodeProfile(profiles_[i]));
+        });
+    }
+    void Default(int index) {
+        ForEach(index, [this](int i) { profiles_[i] = defaults_(i); });
+    }
+    bool Export(int index, const std::filesystem::path& path) {
+        if (index < 0 || index >= kProfileCount) return false;
+        WriteFileAtomic(path, EncodeProfile(profiles_[index]));
+        return true;
+    }
+    // Takes a whole, valid file of this kind over the profile; false (profile unchanged) else.
+    bool Import(int index, const std::filesystem::path& path) {
+        if (index < 0 || index >= kProfileCount) return false;
+        const auto bytes = ReadFileBytes(path, Profile::kSize + 1);
+        const auto decoded = bytes ? DecodeProfile<Profile>(*bytes) : std::nullopt;
+        if (!decoded) return false;
+        profiles_[index] = *decoded;
+        return true;
+    }
+
+  private:
+    template <class Fn>
+    void ForEach(int index, Fn fn) {
+        if (index >= kProfileCount) return;
+        for (int i = index < 0 ? 0 : index; i < (index < 0 ? kProfileCount : index + 1); ++i) fn(i);
+    }
+
+    DefaultFn defaults_;
+    std::array<Profile, kProfileCount> profiles_{};
+};
+
+}  // namespace vt::profiles

@@ -29,6 +29,8 @@ using skin::Colour;
 using skin::TSkinFont;
 
 constexpr Colour kWhite = 0xFFFFFF;
+// The colour of the mask bitmap's pixels that lie outside the window.
+constexpr Colour kMaskKey = 0xFFFFFF;
 constexpr Colour kAccent = 0xEEE02F;  // #2FE0EE
 constexpr Colour kSilver = 0xC0C0C0;
 constexpr int kLightSyncTabRow = 233;
@@ -107,7 +109,7 @@ bool TForm1::BuildMainSkin() {
     resize(mainSkin_->PageBitmap().size());
     const QRect work = screen() ? screen()->availableGeometry() : QRect();
     mainSkin_->PlaceWindow(work.left(), work.top(), work.right() + 1, work.bottom() + 1, true,
-                           skin::kNoColour);
+                           kMaskKey);
 
     if (skin::TSkinButton* pos = mainSkin_->FindElement("Page Pos")) {
         const skin::Rect r = pos->main.rect;
@@ -236,7 +238,7 @@ void TForm1::UpdatePageButtons() {
         mainSkin_->ReplaceElementPictures(
             "Profile Management-1", skins, QStringLiteral("Main_Profile_Management-1_normal.bmp"),
             QStringLiteral("Main_Profile_Management-1_over.bmp"),
-            QStringLiteral("Main_Profile_Management-1_down.bmp"), QString(), true);
+            QStringLiteral("Main_Profile_Management-1_down.bmp"), QString(), false);
         mainSkin_->SetElementVisible("Profile Management-1", true);
         mainSkin_->SetElementVisible("Profile Management", false);
         mainSkin_->SetElementVisible(kMacroGroups, false);
@@ -244,7 +246,7 @@ void TForm1::UpdatePageButtons() {
         mainSkin_->ReplaceElementPictures(
             "Profile Management-1", skins, QStringLiteral("Main_Profile_Management_normal.bmp"),
             QStringLiteral("Main_Profile_Management_over.bmp"),
-            QStringLiteral("Main_Profile_Management_down.bmp"), QString(), true);
+            QStringLiteral("Main_Profile_Management_down.bmp"), QString(), false);
         mainSkin_->SetElementVisible("Profile Management-1", false);
         mainSkin_->SetElementVisible("Profile Management", true);
         mainSkin_->SetElementVisible(kMacroGroups, true);

@@ -85,13 +85,13 @@ void TForm1::SetUpdateCount(int count) {
             mainSkin_->ReplaceElementPictures(
                 "Update Tool", skins, QStringLiteral("Main_UpdateToolButton_normal.bmp"),
                 QStringLiteral("Main_UpdateToolButton_over.bmp"),
-                QStringLiteral("Main_UpdateToolButton_down.bmp"), QString(), true);
+                QStringLiteral("Main_UpdateToolButton_down.bmp"), QString(), false);
             mainSkin_->SetElementText("Update Tool", QString());
         } else {
             mainSkin_->ReplaceElementPictures(
                 "Update Tool", skins, QStringLiteral("Main_UpdateToolButton-1_normal.bmp"),
                 QStringLiteral("Main_UpdateToolButton-1_over.bmp"),
-                QStringLiteral("Main_UpdateToolButton-1_down.bmp"), QString(), true);
+                QStringLiteral("Main_UpdateToolButton-1_down.bmp"), QString(), false);
             mainSkin_->SetElementText("Update Tool", QString::number(count));
             mainSkin_->SetElementEnabled("Update Tool", true);
         }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <filesystem>
 
@@ -15,6 +17,7 @@
 #include "app_test_support.h"
 #include "device/class_device.h"
 #include "support/temp_dir.h"
+#include "x11/xvfb_server.h"
 
 namespace vt {
 namespace {
@@ -210,6 +213,70 @@ TEST_F(MainWindowTest, AWindowOfABoundGameSwitchesTheProfileWithoutMakingItTheSa
     form_->ShellWindowEvent("/opt/Games/Other", true);
     test::WaitFor([] { return false; }, 200);
     EXPECT_EQ(Current().CurrentProfile(), 1);
+}
+
+// A small X client started as a game on a private X server; its window is shown once it prints
+// "ready", and it ends on a line on its input.
+class GameClient {
+  public:
+    GameClient(const std::string& program, const std::string& display) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(display));
+        process_.setProcessEnvironment(env);
+        process_.start(QString::fromStdString(program));
+        EXPECT_TRUE(process_.waitForStarted());
+        EXPECT_TRUE(process_.waitForReadyRead(10000));
+        EXPECT_EQ(process_.readLine().trimmed(), "ready");
+    }
+    ~GameClient() { Stop(); }
+    void Stop() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.write("\n");
+        process_.closeWriteChannel();
+        EXPECT_TRUE(process_.waitForFinished(10000));
+    }
+
+  private:
+    QProcess process_;
+};
+
+TEST_F(MainWindowTest, StartingABoundGameOnTheDesktopSwitchesTheKeyboard) {
+    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::XvfbServer server;
+    ASSERT_TRUE(server.Running());
+    // The window stays offscreen; only the watcher talks to the private server.
+    qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
+    Start(true, false);
+    qunsetenv("DISPLAY");
+    ASSERT_TRUE(form_->ShellHookActive());
+
+    const fs::path game = dir_ / "Games" / "Game Three";
+    fs::create_directories(game.parent_path());
+    fs::copy_file(VT_X11_TEST_WINDOW, game);
+    const fs::path other = dir_ / "Games" / "Other";
+    fs::copy_file(VT_X11_TEST_WINDOW, other);
+    std::u16string bound = fs::canonical(game).u16string();
+    for (char16_t& c : bound) c = static_cast<char16_t>(QChar(c).toUpper().unicode());
+    BindGame(*form_, 3, bound);
+
+    {
+        GameClient client(game.string(), server.Display());
+        ASSERT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 5000));
+        form_->SetProfile(1, -1);
+    }
+    GameClient unbound(other.string(), server.Display());
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(Current().CurrentProfile(), 1) << "closing the game or another program switches";
+
+    form_->SetBusy(false);
+    {
+        GameClient client(game.string(), server.Display());
+        WaitFor([] { return false; }, 500);
+        EXPECT_EQ(Current().CurrentProfile(), 1) << "nothing switches while busy";
+    }
+    form_->SetBusy(true);
+    GameClient again(game.string(), server.Display());
+    EXPECT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 5000));
 }
 
 TEST_F(MainWindowTest, ForgedProfileSwitchesAreIgnored) {

@@ -13,6 +13,8 @@ constexpr std::array<std::string_view, 8> kButtonNames = {
     "BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT", "Ok", "Cancle", "Exit", "Cancel"};
 
 constexpr skin::Colour kWhite = 0xFFFFFF;
+// The colour of the mask bitmap's pixels that lie outside the window.
+constexpr skin::Colour kMaskKey = 0xFFFFFF;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
 
 }  // namespace
@@ -46,7 +48,7 @@ int TFormHint::MessageBox(const QString& skinsFolder, const QString& skinFile,
     if (!skin_) return 2;
     resize(skin_->PageBitmap().size());
     skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
-                       skin::kNoColour);
+                       kMaskKey);
 
     const QString caption = title.isEmpty() ? LangText(151) : title;
     const auto bold = skin::kBold;

@@ -1,0 +1,112 @@
+// Start-up of the main window on both simulated devices: the time from constructing the window
+// to its first paint on the screen, and the resident memory after 10 s idle with the window
+// hidden. Run offscreen: QT_QPA_PLATFORM=offscreen bench_main_window
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Notes the first paint of any widget of the main window.
+class PaintSpy : public QObject {
+  public:
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+std::unique_ptr<vt::TForm1> StartWindow(const fs::path& folder, PaintSpy* spy) {
+    vt::App() = vt::AppState{};
+    vt::CommandLine commandLine;
+    commandLine.simulateKeyboard = commandLine.simulateMousePad = true;
+    vt::ProgramFolders folders;
+    folders.program = folders.config = folder.string() + "/";
+    folders.skins = VT_SKINS_FOLDER;
+    auto form = std::make_unique<vt::TForm1>(commandLine, folders);
+    if (spy) {
+        form->installEventFilter(spy);
+        for (QWidget* child : form->findChildren<QWidget*>()) child->installEventFilter(spy);
+    }
+    form->FinishStartup();
+    return form;
+}
+
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+fs::path Folder() {
+    const fs::path folder = fs::temp_directory_path() / "vt_bench_main_window";
+    fs::create_directories(folder / "run");
+    fs::permissions(folder / "run", fs::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((folder / "run").string()));
+    return folder;
+}
+
+void BM_StartToPainted(benchmark::State& state) {
+    const fs::path folder = Folder();
+    for (auto _ : state) {
+        PaintSpy spy;
+        QElapsedTimer t;
+        t.start();
+        auto form = StartWindow(folder, &spy);
+        while (!spy.painted && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ResidentAfterIdleHidden(benchmark::State& state) {
+    const fs::path folder = Folder();
+    for (auto _ : state) {
+        auto form = StartWindow(folder, nullptr);
+        form->hide();
+        Pump(10000);
+        state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());
+    }
+}
+BENCHMARK(BM_ResidentAfterIdleHidden)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

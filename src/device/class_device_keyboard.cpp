@@ -162,7 +162,9 @@ bool TClassDeviceKeyboard::HandleInputReport(std::uint8_t reportId, const std::u
         MemoryData memory;
         if (ParseMemoryData(std::span(data, size), memory))
             image_.Store(memory.address, memory.bytes);
-    } else if (data[0] == 1 && ioEnabled) {
+    } else if (data[0] == 1 && ioEnabled && setupDone) {
+        // During the attach the status answer is not taken: the attach adopts or writes the
+        // whole image itself, and a blank keyboard's header would otherwise replace the profile's.
         HandleHeaderReport(data);
     } else if (data[0] == 0x72) {
         rereadTimer_.start();

@@ -57,7 +57,9 @@ void TClassDeviceMousePad::OnAttach() {
 bool TClassDeviceMousePad::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                                              std::uint16_t size) {
     if (reportId != 4 || size != kInputDataLength) return false;
-    if (data[0] == 1) {
+    if (data[0] == 1 && setupDone) {
+        // During the attach the status answer is not taken: the attach compares the stored
+        // block itself, and a blank pad's status would otherwise replace the profile's values.
         std::copy_n(data + 1, 7, image_.begin());
         std::copy_n(data + 1, 7, Profile(activeProfile).block.begin());
         if (currentProfile == activeProfile) {

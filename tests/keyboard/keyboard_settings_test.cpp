@@ -49,6 +49,8 @@ TEST_F(KeyboardSettings, FirstAttachWritesProfileSecondAdoptsIt) {
     const auto first = Wire("keyboard");
     EXPECT_EQ(Count(first, "c2"), 1) << "a blank keyboard gets the profile";
     const profiles::KeyboardProfile& active = keyboard->Profile(0);
+    EXPECT_EQ(active.header, profiles::DefaultKeyboardProfile(0).header)
+        << "a blank keyboard's status is not taken";
     EXPECT_TRUE(MemoryHolds(simKeyboard->Memory(), 0, active.header));
     EXPECT_TRUE(MemoryHolds(simKeyboard->Memory(), 0x100, active.maps));
     EXPECT_TRUE(MemoryHolds(simKeyboard->Memory(), 0xB00, active.keyTables));

@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "app/lang/lang_text.h"
 #include "app/lang/localisation.h"
+#include "app/main_device_host.h"
 #include "app/main_settings.h"
 #include "app/message_box/balloon_hint.h"
 #include "app/message_box/form_hint.h"
@@ -70,6 +71,8 @@ TForm1::TForm1(const CommandLine& commandLine, const ProgramFolders& folders)
             [this](const QString& path) { ShellWindowEvent(path, true); });
     connect(watcher_.get(), &ForegroundWatcher::WindowDestroyed, this,
             [this](const QString& path) { ShellWindowEvent(path, false); });
+
+    deviceHost_ = std::make_unique<MainDeviceHost>(*this);
 
     if (!InitInstance() || terminating_) return;
     App().constructed = true;
@@ -244,6 +247,7 @@ void TForm1::FormDestroy() {
         });
     registry_.reset();
     hid_.reset();
+    deviceHost_.reset();
     guard_.Release();
     Runtime().terminating = false;
 }

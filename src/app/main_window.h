@@ -38,6 +38,7 @@ class Localisation;
 class TClassDevice;
 class TFormHint;
 class BalloonHint;
+class MainDeviceHost;
 struct KeyFunctionRecord;
 
 class TForm1 : public QWidget, public RegistryHost {
@@ -215,6 +216,7 @@ class TForm1 : public QWidget, public RegistryHost {
     std::unique_ptr<TFormHint> formHint_;
     std::unique_ptr<BalloonHint> balloon_;
     std::unique_ptr<ForegroundWatcher> watcher_;
+    std::unique_ptr<MainDeviceHost> deviceHost_;
     bool shellHookWanted_ = false;
 };
 

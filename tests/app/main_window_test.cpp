@@ -188,13 +188,15 @@ TEST_F(MainWindowTest, UpdateCountShowsOnTheUpdateButton) {
     EXPECT_EQ(Skin().GetElementText("Update Tool"), "");
 }
 
-// Binds `path` to `profile` of the current device through the profile manager's buffer.
+// Binds `path` to `profile` of the current device through the profile manager's buffer and saves.
 void BindGame(TForm1& form, int profile, const std::u16string& path) {
     form.ManageProfiles(-1, {});
     auto& slot = form.ProfileBuffer().paths[static_cast<std::size_t>(profile)];
     slot.fill(0);
     std::copy(path.begin(), path.end(), slot.begin());
     form.ManageProfiles(1, {});
+    // Bindings take effect once saved.
+    form.MainSkin()->FireElement("Apply");
 }
 
 TEST_F(MainWindowTest, AWindowOfABoundGameSwitchesTheProfileWithoutMakingItTheSavedOne) {
@@ -289,14 +291,42 @@ TEST_F(MainWindowTest, ForgedProfileSwitchesAreIgnored) {
     EXPECT_EQ(Current().CurrentProfile(), 2);
 }
 
-TEST_F(MainWindowTest, RefusedProfileFilesChangeNothing) {
-    Start(true, false);
-    const fs::path file = dir_ / "out.HVK205";
-    if (!form_->ExportProfileTo(0, QString::fromStdString(file.string()))) {
-        EXPECT_FALSE(fs::exists(file));
+// Names profile `index` of the current device through the profile manager's buffer.
+void NameProfile(TForm1& form, int index, const std::u16string& name) {
+    form.ManageProfiles(-1, {});
+    auto& slot = form.ProfileBuffer().names[static_cast<std::size_t>(index)];
+    slot.fill(0);
+    std::copy(name.begin(), name.end(), slot.begin());
+    form.ManageProfiles(1, {});
+}
+
+TEST_F(MainWindowTest, ProfilesTravelThroughFilesThatEveryDeviceAccepts) {
+    Start(true, true);
+    const QString config = QString::fromStdString((dir_ / "prog").string() + "/");
+    ASSERT_TRUE(form_->Registry()->SelectDevice(1, false, false));
+    const QString padFile = QString::fromStdString((dir_ / "pad.HVM205").string());
+    ASSERT_TRUE(form_->ExportProfileTo(0, padFile));
+
+    ASSERT_TRUE(form_->Registry()->SelectDevice(0, false, false));
+    NameProfile(*form_, 1, u"Exported");
+    const QString file = QString::fromStdString((dir_ / "out.HVK205").string());
+    ASSERT_TRUE(form_->ExportProfileTo(1, file));
+    ASSERT_TRUE(form_->ImportProfileFrom(2, file));
+    EXPECT_EQ(form_->ProfileName(2), "Exported");
+
+    // Refused: another kind's file, and any device's own profile files as a target.
+    EXPECT_FALSE(form_->ImportProfileFrom(3, padFile));
+    EXPECT_NE(form_->ProfileName(3), "Exported");
+    for (const char* own : {"Default1.HVM205", "Default2.HVK205"}) {
+        const fs::path target = dir_ / "prog" / own;
+        const bool existed = fs::exists(target);
+        const auto before = existed ? fs::file_size(target) : 0;
+        EXPECT_FALSE(form_->ExportProfileTo(1, config + own)) << own;
+        EXPECT_EQ(fs::exists(target), existed) << own;
+        if (existed) {
+            EXPECT_EQ(fs::file_size(target), before) << own;
+        }
     }
-    EXPECT_FALSE(
-        form_->ImportProfileFrom(0, QString::fromStdString((dir_ / "none.HVK205").string())));
     EXPECT_FALSE(form_->ExportProfileTo(0, QString()));
 }
 

@@ -1,0 +1,44 @@
+#include "app/main_device_host.h"
+
+#include "app/main_window.h"
+#include "app/registry/device_registry.h"
+
+namespace vt {
+
+MainDeviceHost::MainDeviceHost(TForm1& form) : form_(form) {
+    SetDeviceHost(this);
+}
+
+MainDeviceHost::~MainDeviceHost() {
+    if (&Host() == this) SetDeviceHost(nullptr);
+}
+
+void MainDeviceHost::EnterBusy() {
+    form_.SetBusy(false);
+}
+
+void MainDeviceHost::LeaveBusy() {
+    form_.SetBusy(true);
+}
+
+bool MainDeviceHost::MainWindowVisible() {
+    return form_.isVisible();
+}
+
+bool MainDeviceHost::IsCurrentDevice(const TClassDevice* device) {
+    return form_.Registry() && device && form_.Registry()->CurrentDevice() == device;
+}
+
+void MainDeviceHost::RefreshDevicePage(TClassDevice& device) {
+    if (IsCurrentDevice(&device)) form_.ShowPage(-1);
+}
+
+void MainDeviceHost::RefreshProfileControls() {
+    form_.RefreshProfileSelector();
+}
+
+void MainDeviceHost::PauseForegroundWatcher(bool pause) {
+    form_.SetShellHookActive(!pause, false);
+}
+
+}  // namespace vt

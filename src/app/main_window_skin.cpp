@@ -377,8 +377,10 @@ void TForm1::CommitAll(bool close) {
 }
 
 void TForm1::ResetDefault() {
-    const QString text = vt::LangText(153) + QStringLiteral("\n\n") + vt::LangText(154);
-    if (MessageBox(QStringLiteral("skin_message.ini"), text, vt::LangText(152), QString()) != 1)
+    // The second text goes to the box's second message element, below the first, so that the
+    // first element's height cannot cut it off.
+    if (MessageBox(QStringLiteral("skin_message.ini"), vt::LangText(153), vt::LangText(152),
+                   vt::LangText(154)) != 1)
         return;
     if (lightSyncOpen_) {
         // The light-sync page resets, saves and shows its settings here once it exists.

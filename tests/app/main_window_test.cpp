@@ -138,6 +138,50 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
     }
 }
 
+TEST_F(MainWindowTest, ProfileButtonsFollowTheMacroGroups) {
+    Start(true, true);
+    for (int device = 0; device < 2; ++device) {
+        ASSERT_TRUE(form_->Registry()->SelectDevice(device, false, false));
+        const int group = Current().GetMacroGroup();
+        EXPECT_EQ(Visible("Profile Management-1"), group < 0) << device;
+        EXPECT_EQ(Visible("Profile Management"), group >= 0) << device;
+        for (const char* name : {"Macro Group1", "Macro Group2", "Macro Group3"})
+            EXPECT_EQ(Visible(name), group >= 0) << device << " " << name;
+        if (group >= 0) {
+            const std::string selected = "Macro Group" + std::to_string(group + 1);
+            EXPECT_TRUE(Skin().IsElementChecked(selected)) << device;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, WithoutDevicesTheTrayIconHidesAndConfigIsOff) {
+    Start(false, false);
+    EXPECT_FALSE(form_->TrayIconVisible());
+    EXPECT_FALSE(form_->ConfigEnabled());
+    form_->ConfigClick();
+    EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(MainWindowTest, TheUpdateHintOpensTheUpdateWindowOncePerRun) {
+    Start(true, false);
+    ASSERT_TRUE(WaitFor([&] { return form_->isVisible() && form_->isActiveWindow(); }, 3000));
+    std::vector<bool> opened;
+    form_->openUpdateWindow = [&](bool hint) { opened.push_back(hint); };
+    form_->SetUpdateCount(2);
+    ASSERT_TRUE(WaitFor([&] { return !opened.empty(); }, 3000));
+    EXPECT_TRUE(opened.front()) << "opened in hint mode";
+    EXPECT_FALSE(form_->AutoUpdateHint());
+    form_->SetUpdateCount(3);
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(opened.size(), 1u);
+    form_->CheckUpdateClick();
+    EXPECT_TRUE(form_->AutoUpdateHint());
+    Skin().FireElement("Update Tool");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(opened.back()) << "the button opens it in normal mode";
+    EXPECT_FALSE(form_->AutoUpdateHint());
+}
+
 TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
     Start(true, false);
     ASSERT_TRUE(WaitFor([&] { return form_->isVisible(); }, 3000));

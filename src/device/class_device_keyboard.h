@@ -103,8 +103,9 @@ class TClassDeviceKeyboard : public TClassDevice {
     int KeyLed(int key) const;
     void SetKeyColour(int mode, int key, std::int32_t colour);
     std::int32_t KeyColour(int mode, int key, bool honourLocks) const;
-    // The delayed-upload timer: the header upload 100 ms from now.
-    void ScheduleUpload();
+    // Marks an upload pending (0 header, 1..5 colour map of mode 0..4) and sends it, with
+    // whatever else is pending, when the delayed-upload timer fires 100 ms from now.
+    void ScheduleUpload(int what);
     // Interval the key-colour refresh timer takes for the current mode.
     int KeyColourRefreshInterval();
     ColourDialogSettings DialogSettings(int mode);

@@ -47,6 +47,20 @@ TEST_F(KeyboardLighting, SelectingAProfileUploadsHeaderThenMapWithStatusPolls) {
     EXPECT_EQ(keyboard->CurrentProfile(), keyboard->ActiveProfile());
 }
 
+TEST_F(KeyboardLighting, UploadDuringAProfileSwitchArrivesLater) {
+    AttachKeyboard();
+    keyboard->SetSwitchingProfile(true);
+    const std::size_t mark = Mark("keyboard");
+    keyboard->UploadLive(0, false, false);
+    EXPECT_TRUE(Wire("keyboard", mark).empty());
+    keyboard->SetSwitchingProfile(false);
+    ASSERT_TRUE(test::PumpUntil([&] { return keyboard->LivePreview(); }));
+    const auto wire = Wire("keyboard", mark);
+    ASSERT_GE(wire.size(), 3u);
+    EXPECT_EQ(wire[0], "c33");
+    EXPECT_EQ(wire[1], "c5:59@0");
+}
+
 TEST_F(KeyboardLighting, KeyColoursFollowTheLedTableAndLockRules) {
     AttachKeyboard();
     ASSERT_TRUE(keyboard->InfoValid());

@@ -93,6 +93,17 @@ TEST_F(KeyboardSettings, KeyTableWithoutFunctionCodeIsRepairedAndWrittenBack) {
     EXPECT_EQ(keyboard->Profile(0).keys[2].block.functionCode, 13);
 }
 
+TEST_F(KeyboardSettings, ChangeOnTheKeyboardIsReadBackAndAdopted) {
+    AttachKeyboard();
+    const std::size_t mark = Mark("keyboard");
+    simKeyboard->ChangeSettingsOnDevice([](std::span<std::uint8_t> header) { header[0] = 1; });
+    ASSERT_TRUE(test::PumpUntil([&] { return keyboard->Profile(0).header[0] == 1; }));
+    EXPECT_EQ(Count(Wire("keyboard", mark), "c2"), 0) << "adopted, nothing written";
+    const auto file = ReadFileBytes(Config() / "Default1.HVK205");
+    ASSERT_TRUE(file);
+    EXPECT_EQ((*file)[14284], 1) << "saved to the active profile's file";
+}
+
 TEST_F(KeyboardSettings, ForcedApplyWritesEveryBlockInOrder) {
     AttachKeyboard();
     const std::size_t mark = Mark("keyboard");

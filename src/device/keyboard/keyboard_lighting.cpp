@@ -90,7 +90,8 @@ std::int32_t TClassDeviceKeyboard::KeyColour(int mode, int key, bool honourLocks
     return colour;
 }
 
-void TClassDeviceKeyboard::ScheduleUpload() {
+void TClassDeviceKeyboard::ScheduleUpload(int what) {
+    if (what >= 0 && what <= 5) pendingUploads |= 1 << what;
     uploadTimer_.start();
 }
 
@@ -246,8 +247,7 @@ void TClassDeviceKeyboard::SendLightSync(const LightSyncRecord* record, bool fin
     }
     Host().RefreshDevicePage(*this);
     if (deferred) {
-        pendingUploads |= 1;
-        uploadTimer_.start();
+        ScheduleUpload(0);
     } else {
         UploadLive(0, false, false);
     }

@@ -1,9 +1,6 @@
 // The keyboard's settings sequences: adopting what the keyboard's memory holds, writing a profile
 // to it (Apply), the re-read after a change on the device, and the desktop's key repeat.
 
-// Before any Qt header: the macro store has a member that Qt's keywords would hide.
-#include "macros/macro_sync.h"
-
 #include <algorithm>
 
 #include "device/class_device_keyboard.h"
@@ -11,6 +8,7 @@
 #include "device/device_runtime.h"
 #include "device/event_pump.h"
 #include "device/keyboard/key_templates.h"
+#include "macros/macro_sync.h"
 #include "platform/keyrepeat/key_repeat.h"
 
 namespace vt {

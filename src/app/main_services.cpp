@@ -115,6 +115,11 @@ void ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
     if (Main()) Main()->ShowSkinPopup(menu, page, element, onClick, toTheRight);
 }
 
+void ShowSkinPopupPrepared(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+                           const std::function<void(int)>& onClick, bool toTheRight) {
+    if (Main()) Main()->ShowSkinPopupPrepared(menu, page, element, onClick, toTheRight);
+}
+
 void AddMenuItem(QMenu* menu, const QString& text, int tag) {
     if (menu) menu->addAction(text)->setData(tag);
 }

@@ -54,6 +54,8 @@ void RefreshProfileSelector();
 // Popup menus at skin elements.
 void ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
                    const std::function<void(int)>& onClick, bool toTheRight);
+void ShowSkinPopupPrepared(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+                           const std::function<void(int)>& onClick, bool toTheRight);
 // Adds an item with a tag; sets the caption and the default mark of item `index`.
 void AddMenuItem(QMenu* menu, const QString& text, int tag);
 void SetMenuItem(QMenu* menu, int index, const QString& text, bool isDefault);

@@ -90,6 +90,10 @@ class TForm1 : public QWidget, public RegistryHost {
     // Shows `menu` at the element; the chosen item's tag (its data) goes to onClick.
     void ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
                        const std::function<void(int)>& onClick, bool toTheRight);
+    // As ShowSkinPopup for a menu with submenus: a leaf item's tag goes to onClick. The
+    // key-function menu shows its device-dependent items only where the current device has them.
+    void ShowSkinPopupPrepared(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+                               const std::function<void(int)>& onClick, bool toTheRight);
     int MessageBox(const QString& skinFile, const QString& message, const QString& title,
                    const QString& message2);
 

@@ -453,4 +453,22 @@ void TForm1::ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* el
     if (chosen && onClick) onClick(chosen->data().toInt());
 }
 
+void TForm1::ShowSkinPopupPrepared(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+                                   const std::function<void(int)>& onClick, bool toTheRight) {
+    if (!menu) return;
+    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+    if (menu->objectName() == QLatin1String("TntPopupMenuButtonConfig") && device) {
+        const std::pair<const char*, bool> offered[] = {
+            {"SmartKey", device->HasSmartKey()},
+            {"LightEffect", device->HasLightEffectKey()},
+            {"MacroGroupSwitch", device->HasMacroGroupSwitch()},
+            {"DpiShift", device->HasDpiShift()}};
+        for (QAction* item : menu->findChildren<QAction*>())
+            for (const auto& [name, on] : offered)
+                if (item->objectName() == QLatin1String(name)) item->setVisible(on);
+    }
+    // exec() returns the chosen leaf item of any submenu.
+    ShowSkinPopup(menu, page, element, onClick, toTheRight);
+}
+
 }  // namespace vt

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDesktopServices>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 
 #include "app/app_state.h"
@@ -202,6 +204,33 @@ TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
     }
 }
 
+// Takes the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> opened;
+  public slots:
+    void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_F(MainWindowTest, HelpOpensOnlyWebAddresses) {
+    Start(true, false);
+    UrlCatcher catcher;
+    for (const char* scheme : {"http", "https", "file", "ftp", "javascript"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    for (const char* address : {"file:///etc/passwd", "ftp://example.com/", "", "javascript:x",
+                                "https://example.com/support", "http://example.com/"}) {
+        App().supportAddress = address;
+        Skin().FireElement("Help");
+        Skin().FireElement("Web1");
+    }
+    for (const char* scheme : {"http", "https", "file", "ftp", "javascript"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    ASSERT_EQ(catcher.opened.size(), 4);
+    EXPECT_EQ(catcher.opened[0], QUrl("https://example.com/support"));
+    EXPECT_EQ(catcher.opened[2], QUrl("http://example.com/"));
+}
+
 TEST_F(MainWindowTest, ResetAsksFirst) {
     Start(true, false);
     QString title;
@@ -376,3 +405,5 @@ TEST_F(MainWindowTest, ProfilesTravelThroughFilesThatEveryDeviceAccepts) {
 
 }  // namespace
 }  // namespace vt
+
+#include "main_window_test.moc"

@@ -99,6 +99,8 @@ class TClassDeviceKeyboard : public TClassDevice {
     void UploadLive(int what, bool end, bool exiting);
     // Redraws the live key colours: reads reports 24 and 19 when asked (valid information only).
     void RefreshKeyColours(bool readDevice);
+    // Colours of the four state LEDs (Num, Caps, Scroll, Windows lock) after the last refresh.
+    const std::array<std::int32_t, 4>& StateLedColours() const { return stateLedColours_; }
     // A key element's LED code (row = code & 7, column = code >> 3); -1 without a valid LED.
     int KeyLed(int key) const;
     void SetKeyColour(int mode, int key, std::int32_t colour);
@@ -109,6 +111,9 @@ class TClassDeviceKeyboard : public TClassDevice {
     // Interval the key-colour refresh timer takes for the current mode.
     int KeyColourRefreshInterval();
     ColourDialogSettings DialogSettings(int mode);
+    // The key-colour refresh timer runs only while the lighting page (2) is shown.
+    int CheckPageIndex(int index) override;
+    void OnWindowMoved() override;
 
     // Run-time state.
     int WriteNesting() const { return writeNesting; }
@@ -192,6 +197,7 @@ class TClassDeviceKeyboard : public TClassDevice {
     int savedDelay = -1;
     int savedRate = -1;
     std::unique_ptr<KeyRepeat> repeat_;
+    std::array<std::int32_t, 4> stateLedColours_{};
     bool lightSyncSaved_ = false;
     LightSyncSaved lightSync_;
     QTimer rereadTimer_;

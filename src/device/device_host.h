@@ -26,6 +26,8 @@ class DeviceHost {
     // An open colour dialog follows the device's values.
     virtual void ColourDialogLiveUpdate(const ColourDialogSettings&) {}
     virtual void PauseForegroundWatcher(bool) {}
+    // The desktop's lock states: 0 Num Lock, 1 Caps Lock, 2 Scroll Lock.
+    virtual bool LockKeyOn(int) { return false; }
 };
 
 DeviceHost& Host();

@@ -82,8 +82,9 @@ std::int32_t TClassDeviceKeyboard::KeyColour(int mode, int key, bool honourLocks
         colour |= map[static_cast<std::size_t>(plane * kPlaneBytes + cell)] << (8 * plane);
     if (honourLocks && colour != 0) {
         if (const LockKey* lock = FindLock(information_.keyToLed[static_cast<std::size_t>(key)])) {
-            // The desktop's lock states are not known here; the Windows lock is the header's.
-            const bool lockOn = lock->bit == 0x80 && current.header[0] != 0;
+            const int index = lock->bit == 0x01 ? 0 : lock->bit == 0x02 ? 1 : 2;
+            const bool lockOn =
+                lock->bit == 0x80 ? current.header[0] != 0 : Host().LockKeyOn(index);
             if (!(indicatorFlags & lock->bit) && !lockOn) return 0;
         }
     }
@@ -156,12 +157,38 @@ void TClassDeviceKeyboard::UploadLive(int what, bool end, bool exiting) {
 }
 
 void TClassDeviceKeyboard::RefreshKeyColours(bool readDevice) {
-    if (!infoValid_ || !readDevice) return;
-    std::array<std::uint8_t, 12> stateLeds{};
-    GetFeatureReport(24, stateLeds.data(), static_cast<std::uint16_t>(stateLeds.size()));
-    GetFeatureReport(19, information_.liveColours.data(),
-                     static_cast<std::uint16_t>(information_.Rows() * information_.Columns() * 3));
+    if (!infoValid_) return;
+    const KeyboardProfile& current = CurrentRecord();
+    const std::int32_t modeColour =
+        keyboard::ReadModeRecord(current.header, current.CurrentMode()).Colour();
+    std::array<std::uint8_t, 12> leds{};
+    if (readDevice && GetFeatureReport(24, leds.data(), static_cast<std::uint16_t>(leds.size()))) {
+        for (int j = 0; j < 4; ++j)
+            stateLedColours_[static_cast<std::size_t>(j)] =
+                leds[static_cast<std::size_t>(j)] | leds[static_cast<std::size_t>(4 + j)] << 8 |
+                leds[static_cast<std::size_t>(8 + j)] << 16;
+    } else {
+        for (int j = 0; j < 3; ++j)
+            stateLedColours_[static_cast<std::size_t>(j)] = Host().LockKeyOn(j) ? modeColour : 0;
+        stateLedColours_[3] = current.header[0] ? modeColour : 0;
+    }
+    if (readDevice && !GetFeatureReport(19, information_.liveColours.data(),
+                                        static_cast<std::uint16_t>(information_.Rows() *
+                                                                   information_.Columns() * 3)))
+        return;
     Host().RefreshDevicePage(*this);
+}
+
+int TClassDeviceKeyboard::CheckPageIndex(int index) {
+    if (index == 2)
+        keyColourTimer_.start();
+    else
+        keyColourTimer_.stop();
+    return index;
+}
+
+void TClassDeviceKeyboard::OnWindowMoved() {
+    if (keyColourTimer_.isActive()) keyColourTimer_.start();
 }
 
 int TClassDeviceKeyboard::KeyColourRefreshInterval() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStringList>
 
@@ -22,9 +23,13 @@ class Process : public ::testing::Test {
   protected:
     void SetUp() override {
         DebugLines().clear();
+        QLoggingCategory::setFilterRules("vt.process.debug=true");
         previous_ = qInstallMessageHandler(Collect);
     }
-    void TearDown() override { qInstallMessageHandler(previous_); }
+    void TearDown() override {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules({});
+    }
 
     int argc_ = 1;
     char name_[16] = "test";

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <array>
+#include <vector>
 
 namespace vt {
 
@@ -98,8 +99,11 @@ void InstanceGuard::OnNewConnection() {
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            // Read everything first: a receiver may pump events that end this connection.
+            std::vector<InstanceMessage> messages;
             while (socket->bytesAvailable() >= kMessageSize)
-                emit MessageReceived(Decode(socket->read(kMessageSize)));
+                messages.push_back(Decode(socket->read(kMessageSize)));
+            for (const InstanceMessage& msg : messages) emit MessageReceived(msg);
         });
     }
 }

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <cerrno>
 #include <csignal>
 #include <utility>
 
 namespace vt {
+
+// Like a debugger-only trace: shown when QT_LOGGING_RULES enables "vt.process.debug".
+Q_LOGGING_CATEGORY(lcProcess, "vt.process", QtInfoMsg)
 
 namespace {
 
@@ -62,16 +66,16 @@ bool WaitForProcess(const ProcessHandle& process, int ms) {
         errno = EBADF;
     }
     if (result == 0) {
-        qDebug("RynWindow_IsProcessExist---return WAIT_TIMEOUT");
+        qCDebug(lcProcess, "RynWindow_IsProcessExist---return WAIT_TIMEOUT");
         return true;
     }
     if (result > 0) {
-        qDebug("RynWindow_IsProcessExist---return WAIT_OBJECT_0");
+        qCDebug(lcProcess, "RynWindow_IsProcessExist---return WAIT_OBJECT_0");
         return false;
     }
     const QString error = qt_error_string(errno);
-    qDebug("RynWindow_IsProcessExist---return WAIT_FAIL");
-    qDebug("%s", qUtf8Printable(error));
+    qCDebug(lcProcess, "RynWindow_IsProcessExist---return WAIT_FAIL");
+    qCDebug(lcProcess, "%s", qUtf8Printable(error));
     return false;
 }
 

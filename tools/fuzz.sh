@@ -10,7 +10,7 @@ cmake --build "$build" -j "$(nproc)" --target fuzzers
 mkdir -p "$build/findings"
 status=0
 for fuzzer in "$build"/fuzz/*; do
-    [ -x "$fuzzer" ] || continue
+    [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     seeds=$(find fuzz -type d -path "*/corpus/$name" | head -n 1)
     work="$build/corpus/$name"

@@ -112,11 +112,13 @@ void Button(QPainter& p, const QRect& r, const ElementStyle& st, State s) {
 void Tab(QPainter& p, const ElementLine& line, State s) {
     const QRect r = line.rect;
     const double ls = line.LeftSlant(), rs = line.RightSlant();
+    // The outline stays one pixel inside the slanted edges: the engine repaints a hidden or
+    // changed tab only inside them, so nothing drawn outside may be left behind.
     QPainterPath shape;
-    shape.moveTo(r.left(), r.bottom() + 1);
-    shape.lineTo(r.left() + ls, r.top());
-    shape.lineTo(r.right() + 1 + rs, r.top());
-    shape.lineTo(r.right() + 1, r.bottom() + 1);
+    shape.moveTo(r.left() + 1, r.bottom());
+    shape.lineTo(r.left() + 1 + ls, r.top());
+    shape.lineTo(r.right() + rs, r.top());
+    shape.lineTo(r.right(), r.bottom());
     shape.closeSubpath();
     QColor top = QColor(0x1C, 0x22, 0x2B), bottom = QColor(0x16, 0x1B, 0x22), edge = kCardEdge;
     if (s == State::Over) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 #include <exception>
 
 #include "app/command_line.h"
@@ -7,15 +8,22 @@
 #include "app/program_folders.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const vt::CommandLine commandLine = vt::ParseCommandLine(args);
+    // `Destroy` only talks to the running instance and shows nothing, so an installer may run it
+    // where no display is available.
+    const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (commandLine.destroy && noDisplay && !std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     // The program lives in the notification area: closing the window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        std::vector<std::string> args;
-        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
         const vt::ProgramFolders folders = vt::ResolveProgramFolders(
             QCoreApplication::applicationDirPath().toStdString(), vt::UserConfigHome());
-        vt::TForm1 form(vt::ParseCommandLine(args), folders);
+        vt::TForm1 form(commandLine, folders);
         if (form.Terminating()) return 0;
         form.FinishStartup();
         const int rc = QApplication::exec();

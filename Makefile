@@ -26,7 +26,7 @@ test: build
 
 # The whole test suite again under AddressSanitizer (with leak detection) and UBSan.
 sanitize: deps
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DVT_SANITIZE=ON"
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DVT_SANITIZE=ON -DVT_BENCH=OFF"
 
 fuzz: deps
 	@tools/fuzz.sh

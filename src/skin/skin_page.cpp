@@ -116,13 +116,14 @@ bool TSkin::Load(const QString& skinsFolder, const QString& fileName, int maxWid
     colourMask_ = load(d.colourMask);
     for (int i = 0; i < 8; ++i) arrows_[i] = LoadArrowPicture(skinsFolder, i, maxWidth, maxHeight);
     elements_.reserve(d.elements.size());
-    for (const ElementSpec& spec : d.elements) {
-        auto e = std::make_unique<TSkinButton>(spec.name, spec.rect);
-        e->textRect = spec.textRect;
-        e->leftSlant = spec.leftSlant;
-        e->rightSlant = spec.rightSlant;
-        e->once = spec.once;
-        e->backgroundColour = PixelColour(normalSheet_, spec.rect.CentreX(), spec.rect.CentreY());
+    for (const ElementSpec& element : d.elements) {
+        auto e = std::make_unique<TSkinButton>(element.name, element.rect);
+        e->textRect = element.textRect;
+        e->leftSlant = element.leftSlant;
+        e->rightSlant = element.rightSlant;
+        e->once = element.once;
+        e->backgroundColour =
+            PixelColour(normalSheet_, element.rect.CentreX(), element.rect.CentreY());
         e->textColour = e->backgroundColour ^ 0xFFFFFFu;
         for (TSkinFont& f : e->fonts) f.colour = e->textColour;
         elements_.push_back(std::move(e));

@@ -31,9 +31,9 @@ bool ApplyOptions(TSkin& page, const QCommandLineParser& args) {
         return e;
     };
     if (args.isSet("names")) SkinViewer::ShowNames(page);
-    for (const QString& spec : args.values("kind")) {
-        const QString name = spec.section('=', 0, -2);
-        const QString kind = spec.section('=', -1);
+    for (const QString& option : args.values("kind")) {
+        const QString name = option.section('=', 0, -2);
+        const QString kind = option.section('=', -1);
         if (find(name) != nullptr && !SkinViewer::ApplyKind(page, name.toStdString(), kind)) {
             std::fprintf(stderr, "skinview: unknown kind \"%s\"\n", qPrintable(kind));
             ok = false;

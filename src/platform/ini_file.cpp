@@ -12,6 +12,8 @@ namespace vt {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view Unquote(std::string_view v) {
@@ -74,8 +76,9 @@ bool IniFile::Load(const std::filesystem::path& path) {
 
 void IniFile::Parse(std::string_view text) {
     lines_.clear();
-    // A UTF-8 byte order mark is not part of the first line.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // A UTF-8 byte order mark is not part of the first line; it is written back as it was.
+    byteOrderMark_ = text.substr(0, 3) == kByteOrderMark;
+    if (byteOrderMark_) text.remove_prefix(3);
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
         std::string_view raw = text.substr(0, nl);
@@ -205,7 +208,7 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, int v
 }
 
 std::string IniFile::Text() const {
-    std::string out;
+    std::string out = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
     for (const Line& line : lines_) {
         out += line.raw;
         out += "\n";

@@ -53,6 +53,7 @@ private:
     const Line* FindKey(std::string_view section, std::string_view key) const;
 
     std::vector<Line> lines_;
+    bool byteOrderMark_ = false;
 };
 
 // Case-insensitive comparison of ASCII names.

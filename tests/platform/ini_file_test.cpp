@@ -59,6 +59,19 @@ TEST(IniFile, WritingKeepsUnknownKeysCommentsAndOrder) {
               "[Other]\nA=1\n\n[Fresh]\nK=spaced\n");
 }
 
+TEST(IniFile, ByteOrderMarkIsKeptAndOnlyTheFirstIsSkipped) {
+    // A second mark belongs to the first line, which is then no section header; writing must not
+    // turn it into one.
+    IniFile ini;
+    ini.Parse("\xEF\xBB\xBF\xEF\xBB\xBF[Setting]\nLanguage=2\n");
+    EXPECT_FALSE(ini.HasKey("Setting", "Language"));
+    ini.WriteInteger("Setting", "Language", 3);
+    IniFile back;
+    back.Parse(ini.Text());
+    EXPECT_EQ(back.ReadInteger("Setting", "Language", -1), 3);
+    EXPECT_EQ(ini.Text().substr(0, 6), "\xEF\xBB\xBF\xEF\xBB\xBF");
+}
+
 TEST(IniFile, SaveRoundTripsThroughDisk) {
     test::TempDir dir;
     IniFile ini;

@@ -29,10 +29,6 @@ bool MainDeviceHost::IsCurrentDevice(const TClassDevice* device) {
     return form_.Registry() && device && form_.Registry()->CurrentDevice() == device;
 }
 
-void MainDeviceHost::RefreshDevicePage(TClassDevice& device) {
-    if (IsCurrentDevice(&device)) form_.ShowPage(-1);
-}
-
 void MainDeviceHost::RefreshProfileControls() {
     form_.RefreshProfileSelector();
 }

@@ -19,7 +19,6 @@ class MainDeviceHost : public DeviceHost {
     void LeaveBusy() override;
     bool MainWindowVisible() override;
     bool IsCurrentDevice(const TClassDevice* device) override;
-    void RefreshDevicePage(TClassDevice& device) override;
     void RefreshProfileControls() override;
     void PauseForegroundWatcher(bool pause) override;
 

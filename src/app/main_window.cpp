@@ -10,6 +10,7 @@
 #include "app/lang/lang_text.h"
 #include "app/lang/localisation.h"
 #include "app/main_device_host.h"
+#include "app/main_page_services.h"
 #include "app/main_settings.h"
 #include "app/message_box/balloon_hint.h"
 #include "app/message_box/form_hint.h"
@@ -18,6 +19,7 @@
 #include "app/registry/hid_setup.h"
 #include "device/class_device.h"
 #include "device/device_runtime.h"
+#include "device/view/device_views.h"
 #include "platform/foreground/foreground_watcher.h"
 #include "platform/system/process.h"
 
@@ -73,6 +75,8 @@ TForm1::TForm1(const CommandLine& commandLine, const ProgramFolders& folders)
             [this](const QString& path) { ShellWindowEvent(path, false); });
 
     deviceHost_ = std::make_unique<MainDeviceHost>(*this);
+    pageServices_ = std::make_unique<MainPageServices>(*this);
+    InstallDeviceViews();
 
     if (!InitInstance() || terminating_) return;
     App().constructed = true;

@@ -39,6 +39,7 @@ class TClassDevice;
 class TFormHint;
 class BalloonHint;
 class MainDeviceHost;
+class MainPageServices;
 struct KeyFunctionRecord;
 
 class TForm1 : public QWidget, public RegistryHost {
@@ -221,6 +222,7 @@ class TForm1 : public QWidget, public RegistryHost {
     std::unique_ptr<BalloonHint> balloon_;
     std::unique_ptr<ForegroundWatcher> watcher_;
     std::unique_ptr<MainDeviceHost> deviceHost_;
+    std::unique_ptr<MainPageServices> pageServices_;
     bool shellHookWanted_ = false;
 };
 

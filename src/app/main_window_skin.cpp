@@ -283,6 +283,8 @@ void TForm1::ShowPage(int index) {
     const bool sync = index == pageCount && device->HasLightSync();
     if (index > pageCount || (index == pageCount && !sync)) return;
     device->SelectPage(index);
+    for (int i = 0; i < registry_->DeviceCount(); ++i)
+        if (registry_->DeviceAt(i) != device) registry_->DeviceAt(i)->HidePages();
     if (skin::TSkinButton* tab = pageButtons_[static_cast<std::size_t>(index)];
         tab && !tab->checked)
         mainSkin_->SetElementChecked(tab->name, true);

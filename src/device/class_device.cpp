@@ -24,6 +24,7 @@ TClassDevice::TClassDevice(std::uint16_t vendor, std::uint16_t product)
       lastIoTime_(std::chrono::steady_clock::now()) {}
 
 TClassDevice::~TClassDevice() {
+    view_.reset();
     DestroyPages();
     updateFiles.clear();
 }
@@ -108,6 +109,8 @@ void TClassDevice::SelectPage(int index) {
     if (index < 0) return;
     requestedPage = index;
     if (index < kPageCount && pages[index]) {
+        for (int other = 0; other < kPageCount; ++other)
+            if (other != index && pages[other]) pages[other]->Hide();
         pages[index]->Show();
         shownPage = index;
         ShowPage(index);
@@ -116,6 +119,24 @@ void TClassDevice::SelectPage(int index) {
 
 void TClassDevice::DestroyPages() {
     for (auto& page : pages) page.reset();
+}
+
+void TClassDevice::HidePages() {
+    for (auto& page : pages)
+        if (page) page->Hide();
+}
+
+void TClassDevice::SetPage(int index, std::unique_ptr<DevicePage> page) {
+    if (index >= 0 && index < kPageCount) pages[static_cast<std::size_t>(index)] = std::move(page);
+}
+
+DevicePage* TClassDevice::Page(int index) const {
+    return index >= 0 && index < kPageCount ? pages[static_cast<std::size_t>(index)].get()
+                                            : nullptr;
+}
+
+void TClassDevice::RefreshPage() {
+    if (view_) view_->Refresh();
 }
 
 void TClassDevice::ResetPageHover() {
@@ -149,7 +170,9 @@ bool TClassDevice::MatchesHidDevice(hid::HidDevice&) {
     return false;
 }
 
-void TClassDevice::ShowPage(int) {}
+void TClassDevice::ShowPage(int index) {
+    if (view_) view_->Show(index);
+}
 
 int TClassDevice::RefreshState(int) {
     if (IsVirtual() || IsOpen()) SelectProfile(activeProfile);
@@ -200,10 +223,15 @@ int TClassDevice::MatchGamePath(int profile, const QString& path) {
     return boundPath.compare(path, Qt::CaseInsensitive) == 0 ? homeProfile : -1;
 }
 
-int TClassDevice::BuildPages(const std::string&, QWidget*, int, int) {
+int TClassDevice::BuildPages(const std::string& skinsFolder, QWidget* owner, int left, int top) {
     DestroyPages();
     shownPage = 0;
-    return 1;
+    if (!view_) view_ = MakeDeviceView(*this);
+    return view_ ? view_->Build(skinsFolder, owner, left, top) : 1;
+}
+
+void TClassDevice::ApplyLanguage() {
+    if (view_) view_->ApplyLanguage();
 }
 
 void TClassDevice::SetFont(const QString& fontName, int charset) {

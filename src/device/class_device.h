@@ -16,6 +16,7 @@
 
 #include "device/bound_app_path.h"
 #include "device/device_page.h"
+#include "device/device_view.h"
 #include "device/hid_transport.h"
 #include "platform/hid/hid_controller.h"
 
@@ -56,7 +57,15 @@ class TClassDevice {
     void SelectProfile(int index);
     void SelectPage(int index);
     void DestroyPages();
+    void HidePages();
     void ResetPageHover();
+    // The pages a view built (index 0..3); a page replaced or destroyed goes with its skin.
+    void SetPage(int index, std::unique_ptr<DevicePage> page);
+    DevicePage* Page(int index) const;
+    // The device's view (null before BuildPages or without a view factory).
+    DeviceView* View() const { return view_.get(); }
+    // Redraws the device's pages from the current profile.
+    void RefreshPage();
     void ClearBoundApps();
     int PageTabRow(int index);
     int PageCaptionRow(int index);
@@ -132,7 +141,7 @@ class TClassDevice {
     /* 26 */ virtual int BuildPages(const std::string& skinsFolder, QWidget* owner, int left,
                                     int top);
     /* 27 */ virtual void SetFont(const QString& fontName, int charset);
-    /* 28 */ virtual void ApplyLanguage() {}
+    /* 28 */ virtual void ApplyLanguage();
     /* 29 */ virtual void OnWindowMoved() {}
     /* 30 */ virtual void SendLightSync(const LightSyncRecord* record, bool final, bool deferred);
     /* 31 */ virtual void ApplyLightingEdit(const ColourDialogSettings* settings);
@@ -188,6 +197,7 @@ class TClassDevice {
     std::int32_t currentProfile = 0;
     std::array<BoundAppPath, kProfileCount> boundApps{};
     std::array<std::unique_ptr<DevicePage>, kPageCount> pages;
+    std::unique_ptr<DeviceView> view_;
     std::int32_t shownPage = 0;
     std::int32_t requestedPage = -1;
     std::string offeredFirmwareFile;

@@ -58,7 +58,7 @@ TClassDeviceKeyboard::TClassDeviceKeyboard()
     keyColourTimer_.setInterval(100);
     QObject::connect(&keyColourTimer_, &QTimer::timeout, [this] {
         if (!Runtime().terminating && !Runtime().firmwareUpdateRunning && !switchingProfile &&
-            Host().MainWindowVisible() && Host().IsCurrentDevice(this)) {
+            Host().IsCurrentDevice(this) && view_ && view_->LiveRefreshAllowed()) {
             keyColourTimer_.setInterval(KeyColourRefreshInterval());
             RefreshKeyColours(true);
         }
@@ -147,7 +147,7 @@ void TClassDeviceKeyboard::OnAttach() {
     LoadProfiles(activeProfile);
     if (ioEnabled && SendCommand(1, 0, nullptr, 0)) {
         infoValid_ = ReadDeviceInformation();
-        Host().RefreshDevicePage(*this);
+        if (view_) view_->LoadLayoutPictures();
         if (SendCommand(0x23, 0, nullptr, 0) && ReadDeviceImage() && !AdoptDeviceImage())
             WriteProfile(false, false);
         ApplyRepeatToWindows(activeProfile);
@@ -182,7 +182,7 @@ void TClassDeviceKeyboard::HandleHeaderReport(const std::uint8_t* data) {
             current.TakeModeRecords();
             if (currentProfile == activeProfile)
                 std::copy(reported.begin(), reported.end(), image_.header.begin());
-            Host().RefreshDevicePage(*this);
+            RefreshPage();
         } else if (!std::equal(reported.begin(), reported.end(), current.header.begin())) {
             headerRetry = true;
         }
@@ -203,7 +203,7 @@ void TClassDeviceKeyboard::HandleHeaderReport(const std::uint8_t* data) {
 
 void TClassDeviceKeyboard::ActivateProfile() {
     indicatorFlags = 0;
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     const profiles::KeyboardProfile& shown = CurrentRecord();
     SetWindowsDelay(shown.repeatDelay, false);
     SetWindowsRate(shown.repeatRate, false);
@@ -235,7 +235,7 @@ void TClassDeviceKeyboard::OnMainWindowClose(bool exiting) {
         switchingProfile = true;
         SelectProfile(activeProfile);
         switchingProfile = false;
-        Host().DeselectKeys(*this);
+        DeselectKeys();
     }
     UploadLive(0, true, exiting);
 }
@@ -246,7 +246,7 @@ void TClassDeviceKeyboard::Commit(bool remember) {
 }
 
 void TClassDeviceKeyboard::ResetToDefault() {
-    Host().DeselectKeys(*this);
+    DeselectKeys();
     DefaultProfile(currentProfile);
     SaveProfiles(currentProfile);
     if (ioEnabled) {
@@ -255,7 +255,7 @@ void TClassDeviceKeyboard::ResetToDefault() {
             PumpEvents(std::chrono::milliseconds(10));
         if (SendCommand(0x71, 0, nullptr, 0)) ReadBackAndAdopt();
     }
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     WriteProfile(true, true);
     Host().RefreshProfileControls();
 }
@@ -363,7 +363,7 @@ bool TClassDeviceKeyboard::TransferProfileFile(bool import, int profile, const Q
     }
     if (!profiles_.Import(profile, file)) return false;
     SyncBoundApps();
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     return true;
 }
 

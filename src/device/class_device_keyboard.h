@@ -113,6 +113,10 @@ class TClassDeviceKeyboard : public TClassDevice {
     ColourDialogSettings DialogSettings(int mode);
     // The key-colour refresh timer runs only while the lighting page (2) is shown.
     int CheckPageIndex(int index) override;
+    // Drops the key selection of the lighting page.
+    void DeselectKeys() {
+        if (view_) view_->DeselectKeys();
+    }
     void OnWindowMoved() override;
 
     // Run-time state.

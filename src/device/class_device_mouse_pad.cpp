@@ -63,7 +63,7 @@ bool TClassDeviceMousePad::HandleInputReport(std::uint8_t reportId, const std::u
         std::copy_n(data + 1, 7, image_.begin());
         std::copy_n(data + 1, 7, Profile(activeProfile).block.begin());
         if (currentProfile == activeProfile) {
-            Host().RefreshDevicePage(*this);
+            RefreshPage();
             SendLivePad(false, false);
         }
     } else if (data[0] == 3) {

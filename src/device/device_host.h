@@ -1,6 +1,6 @@
 #pragma once
 // What a device object asks of the main window and its pages: the busy state, whether the window
-// is shown, which device is current, page and profile-control refreshes, the colour dialog's live
+// is shown, which device is current, profile-control refreshes, the colour dialog's live
 // follow-up and the foreground-application watcher. The main window installs its implementation;
 // until then a host that does nothing answers (no window, nothing current).
 
@@ -17,10 +17,6 @@ class DeviceHost {
     virtual void LeaveBusy() {}
     virtual bool MainWindowVisible() { return false; }
     virtual bool IsCurrentDevice(const TClassDevice*) { return false; }
-    // Redraws the device's pages from its current profile.
-    virtual void RefreshDevicePage(TClassDevice&) {}
-    // Drops the single-key selection of the keyboard's lighting page.
-    virtual void DeselectKeys(TClassDevice&) {}
     // The main window's profile buttons and list.
     virtual void RefreshProfileControls() {}
     // An open colour dialog follows the device's values.

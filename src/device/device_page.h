@@ -9,7 +9,9 @@ namespace vt {
 class DevicePage {
   public:
     virtual ~DevicePage() = default;
+    // Shows the page over the device area; Hide takes it away.
     virtual void Show() = 0;
+    virtual void Hide() = 0;
     // The pointer has left the page: drop hover highlights.
     virtual void ResetHover() = 0;
     // Applies a bitmap font name and character set, redrawing when they change.

@@ -20,11 +20,10 @@ TEST_F(KeyboardLighting, SelectingAProfileUploadsHeaderThenMapWithStatusPolls) {
     const std::size_t mark = Mark("keyboard");
     keyboard->SelectProfile(1);
     const int map = 32 + keyboard->CurrentRecord().CurrentMode();
+    // Without pages nothing shows the live key colours, so they are not read back.
     const std::vector<std::string> expected = {
-        "c33",    "c5:59@0", "c5:4@59", "c34",
-        "fget24", "fget19",  "c33",     "fset" + std::to_string(map),
-        "fget22", "fget22",  "fget22",  "c34",
-        "fget24", "fget19"};
+        "c33",    "c5:59@0", "c5:4@59", "c34", "c33", "fset" + std::to_string(map),
+        "fget22", "fget22",  "fget22",  "c34"};
     EXPECT_EQ(Wire("keyboard", mark), expected);
     // 0x22 carries the indicator flags and "not the active profile".
     std::vector<TraceLine> ends;

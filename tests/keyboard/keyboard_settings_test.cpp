@@ -114,7 +114,7 @@ TEST_F(KeyboardSettings, ForcedApplyWritesEveryBlockInOrder) {
                                   Chunks(5, 0, 63),
                                   Chunks(5, 0x100, 1997),
                                   keys,
-                                  {"c7", "fget24", "fget19", "c1"}});
+                                  {"c7", "c1"}});
     EXPECT_EQ(Wire("keyboard", mark), expected);
     EXPECT_EQ(keyboard->WriteNesting(), 0);
 }
@@ -127,7 +127,7 @@ TEST_F(KeyboardSettings, ApplyWithOneKeyChangedWritesOnlyThatTable) {
     const auto expected = Concat({{"c1", "c2"},
                                   Chunks(5, 0, 63),
                                   Chunks(4, 0xB00 + 3 * 256, 256),
-                                  {"c7", "fget24", "fget19", "c1"}});
+                                  {"c7", "c1"}});
     EXPECT_EQ(Wire("keyboard", mark), expected);
     EXPECT_EQ(simKeyboard->Memory()[0xB00 + 3 * 256 + 1], 40);
 }

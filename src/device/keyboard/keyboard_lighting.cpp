@@ -157,7 +157,8 @@ void TClassDeviceKeyboard::UploadLive(int what, bool end, bool exiting) {
 }
 
 void TClassDeviceKeyboard::RefreshKeyColours(bool readDevice) {
-    if (!infoValid_) return;
+    // Only the lighting page's keyboard picture shows the live colours.
+    if (!infoValid_ || !view_) return;
     const KeyboardProfile& current = CurrentRecord();
     const std::int32_t modeColour =
         keyboard::ReadModeRecord(current.header, current.CurrentMode()).Colour();
@@ -176,10 +177,11 @@ void TClassDeviceKeyboard::RefreshKeyColours(bool readDevice) {
                                         static_cast<std::uint16_t>(information_.Rows() *
                                                                    information_.Columns() * 3)))
         return;
-    Host().RefreshDevicePage(*this);
+    view_->DrawKeyColours();
 }
 
 int TClassDeviceKeyboard::CheckPageIndex(int index) {
+    DeselectKeys();
     if (index == 2)
         keyColourTimer_.start();
     else
@@ -244,7 +246,7 @@ void TClassDeviceKeyboard::ApplyLightingEdit(const ColourDialogSettings* setting
         record.count = static_cast<std::uint8_t>(std::clamp(settings->playTime, 0, 255));
     else
         record.time = static_cast<std::uint16_t>(std::clamp(settings->playTime, 0, 9999));
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     UploadLive(0, false, false);
 }
 
@@ -272,7 +274,7 @@ void TClassDeviceKeyboard::SendLightSync(const LightSyncRecord* record, bool fin
         fields.speed = std::min<std::uint8_t>(record->speed, 2);
         fields.brightness = std::min<std::uint8_t>(record->brightness, 3);
     }
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     if (deferred) {
         ScheduleUpload(0);
     } else {

@@ -64,7 +64,7 @@ bool TClassDeviceKeyboard::AdoptDeviceImage() {
 void TClassDeviceKeyboard::WriteProfile(bool remember, bool force) {
     if (writeNesting == 0) SendCommand(1, 0, nullptr, 0);
     ++writeNesting;
-    Host().DeselectKeys(*this);
+    DeselectKeys();
     uploadTimer_.stop();
     rereadTimer_.stop();
     Host().EnterBusy();
@@ -121,7 +121,7 @@ void TClassDeviceKeyboard::RereadDevice() {
         return;
     }
     ReadBackAndAdopt();
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
 }
 
 void TClassDeviceKeyboard::ApplyRepeatToWindows(int profile) {

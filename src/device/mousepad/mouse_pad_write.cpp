@@ -84,7 +84,7 @@ bool TClassDeviceMousePad::TransferProfileFile(bool import, int profile, const Q
     }
     if (!profiles_.Import(profile, file)) return false;
     SyncBoundApps();
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     return true;
 }
 
@@ -133,13 +133,13 @@ int TClassDeviceMousePad::RefreshState(int) {
     if (!IsVirtual() && !IsOpen()) return 0;
     LoadProfiles(-1);
     SendCommand(1, 0, nullptr, 0);
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     SelectProfile(activeProfile);
     return 0;
 }
 
 void TClassDeviceMousePad::ActivateProfile() {
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     SendLivePad(false, false);
 }
 
@@ -151,7 +151,7 @@ void TClassDeviceMousePad::Commit(bool remember) {
 void TClassDeviceMousePad::ResetToDefault() {
     DefaultProfile(currentProfile);
     SaveProfiles(currentProfile);
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     WritePad(true, true);
     Host().RefreshProfileControls();
 }
@@ -176,7 +176,7 @@ void TClassDeviceMousePad::SendLightSync(const LightSyncRecord* record, bool fin
         block[0] = static_cast<std::uint8_t>(std::min<int>(record->speed, 2) + 1);
         block[1] = std::min<std::uint8_t>(record->brightness, 3);
     }
-    Host().RefreshDevicePage(*this);
+    RefreshPage();
     SendLivePad(false, false);
     if (final) lightSyncSaved_ = false;
 }

@@ -1,0 +1,33 @@
+#pragma once
+// What the device pages ask of the main window, answered by the main window.
+
+#include "device/view/page_services.h"
+
+namespace vt {
+
+class TForm1;
+
+class MainPageServices : public PageServices {
+  public:
+    // Installs itself as the pages' services for its lifetime.
+    explicit MainPageServices(TForm1& form);
+    ~MainPageServices() override;
+    MainPageServices(const MainPageServices&) = delete;
+    MainPageServices& operator=(const MainPageServices&) = delete;
+
+    RuntimeControls* Controls() override;
+    bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget* control,
+                               bool focus, skin::Colour textColour,
+                               skin::Colour backColour) override;
+    void ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+                       const std::function<void(int)>& onClick, bool toTheRight) override;
+    int MessageBox(const QString& skinFile, const QString& message, const QString& title,
+                   const QString& message2) override;
+    bool IsPopupMenuOpen() override;
+    bool MainWindowInFront() override;
+
+  private:
+    TForm1& form_;
+};
+
+}  // namespace vt

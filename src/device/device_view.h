@@ -1,0 +1,45 @@
+#pragma once
+// The drawn side of a device: its pages in the main window. The device object keeps the data and
+// talks to the hardware; its view builds the page skins from the current profile, shows them and
+// turns clicks into edits of the profile. The program installs a factory at start-up; without
+// one (tests of the device logic, tools) a device has no pages.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace vt {
+
+class TClassDevice;
+
+class DeviceView {
+  public:
+    virtual ~DeviceView() = default;
+    // Builds the pages onto `owner` at (left, top) and hands them to the device (SetPage);
+    // returns the bit mask of the pages built, 0 when one could not be built.
+    virtual int Build(const std::string& skinsFolder, QWidget* owner, int left, int top) = 0;
+    // The page `index` has just been shown: places its controls and refreshes it.
+    virtual void Show(int index) = 0;
+    // Redraws every page from the device's current profile.
+    virtual void Refresh() = 0;
+    virtual void ApplyLanguage() = 0;
+    // Drops any selection the pages hold (the keyboard's selected keys).
+    virtual void DeselectKeys() {}
+    // Draws the live key colours the device last read.
+    virtual void DrawKeyColours() {}
+    // Takes the pictures of the layout the attached device reports.
+    virtual void LoadLayoutPictures() {}
+    // Whether the page that shows live colours may be redrawn now: it is shown, nothing of the
+    // user interface is in the way (popup, running handler, pressed button, window behind).
+    virtual bool LiveRefreshAllowed() { return false; }
+};
+
+using DeviceViewFactory = std::function<std::unique_ptr<DeviceView>(TClassDevice&)>;
+
+// Installs the factory the devices build their views with (empty: no views).
+void SetDeviceViewFactory(DeviceViewFactory factory);
+std::unique_ptr<DeviceView> MakeDeviceView(TClassDevice& device);
+
+}  // namespace vt

@@ -1,0 +1,32 @@
+#pragma once
+// A device page made of one skin page: the device owns it through its page table, the view that
+// built it reaches the skin through Skin().
+
+#include <memory>
+
+#include "device/device_page.h"
+#include "skin/skin_page.h"
+
+namespace vt {
+
+class TClassDevice;
+
+class SkinDevicePage : public DevicePage {
+  public:
+    explicit SkinDevicePage(std::unique_ptr<skin::TSkin> skin) : skin_(std::move(skin)) {}
+
+    void Show() override;
+    void Hide() override;
+    void ResetHover() override;
+    void SetFont(const QString& fontName, int charset) override;
+
+    skin::TSkin* Skin() const { return skin_.get(); }
+
+  private:
+    std::unique_ptr<skin::TSkin> skin_;
+};
+
+// The skin of a device's page `index` when it is a skin page, else null.
+skin::TSkin* PageSkin(const TClassDevice& device, int index);
+
+}  // namespace vt

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "device/device_view.h"
+#include "device/keyboard/page/button_page.h"
+#include "device/keyboard/page/sensitivity_page.h"
 
 namespace vt {
 
@@ -17,6 +19,8 @@ class KeyboardView : public DeviceView {
     explicit KeyboardView(TClassDeviceKeyboard& keyboard);
     ~KeyboardView() override;
 
+    // Reloads the five profile files and builds the three pages (bit mask 7; 0 when a page or
+    // the repeat-test edit cannot be made), showing the layout of an attached keyboard.
     int Build(const std::string& skinsFolder, QWidget* owner, int left, int top) override;
     void Show(int index) override;
     void Refresh() override;
@@ -26,10 +30,14 @@ class KeyboardView : public DeviceView {
     void LoadLayoutPictures() override;
     bool LiveRefreshAllowed() override;
 
+    KeyboardButtonPage& Buttons() { return buttons_; }
+    KeyboardSensitivityPage& Sensitivity() { return sensitivity_; }
     KeyboardLightingPage* Lighting() const { return lighting_.get(); }
 
   private:
     TClassDeviceKeyboard& keyboard_;
+    KeyboardButtonPage buttons_;
+    KeyboardSensitivityPage sensitivity_;
     std::unique_ptr<KeyboardLightingPage> lighting_;
 };
 

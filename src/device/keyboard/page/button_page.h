@@ -1,0 +1,56 @@
+#pragma once
+// The keyboard's page 0 (BUTTON): the five assignable keys, the macro manager, the game-mode
+// window, the rollover mode, the Windows-key lock, the exchange of WASD and arrow keys, and the
+// reset to the factory settings. Edits of the settings header go to the keyboard live.
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "skin/skin_page.h"
+
+class QWidget;
+
+namespace vt {
+
+class TClassDeviceKeyboard;
+class TFormGameMode;
+
+class KeyboardButtonPage {
+  public:
+    explicit KeyboardButtonPage(TClassDeviceKeyboard& keyboard);
+    ~KeyboardButtonPage();
+    KeyboardButtonPage(const KeyboardButtonPage&) = delete;
+    KeyboardButtonPage& operator=(const KeyboardButtonPage&) = delete;
+
+    // Builds the page from HVK205/skin_button.ini and hands it to the keyboard as its page 0;
+    // false when the skin cannot be built.
+    bool Build(const QString& skinsFolder, QWidget* owner, int left, int top);
+    // The rollover, lock and exchange states and the two state captions.
+    void RefreshButtonPage();
+    // The caption of key 0..4, or of all five for any other value.
+    void RefreshKeyCaptions(int key);
+    void ApplyLanguage();
+    // The key pictures of layout 0..6 in "Image Area"; the French layout names ZQSD.
+    void SetLayout(int layout);
+
+    // The game-mode window (created on first use).
+    TFormGameMode& GameModeWindow();
+
+  private:
+    skin::TSkin* Page() const;
+    void Click(skin::TSkin* page, skin::TSkinButton* element);
+    void ResetToDefault();
+    void EditGameMode();
+    // The header was edited: the page shows it and the keyboard gets it live.
+    void HeaderEdited();
+    int ExchangeRow() const;
+
+    TClassDeviceKeyboard& keyboard_;
+    QString skinsFolder_;
+    QPointer<QWidget> owner_;
+    int layout_ = 0;
+    std::unique_ptr<TFormGameMode> gameMode_;
+};
+
+}  // namespace vt

@@ -46,8 +46,8 @@ QStringList SkinFiles() {
 std::vector<std::unique_ptr<vt::skin::TSkin>> BuildAll(QWidget* parent) {
     std::vector<std::unique_ptr<vt::skin::TSkin>> pages;
     for (const QString& file : SkinFiles()) {
-        auto page = vt::skin::CreateSkinPage(QStringLiteral(VT_SKINS_FOLDER), file, parent,
-                                             nullptr, 0, 0);
+        auto page =
+            vt::skin::CreateSkinPage(QStringLiteral(VT_SKINS_FOLDER), file, parent, nullptr, 0, 0);
         if (!page) continue;
         page->RedrawByName("");
         pages.push_back(std::move(page));

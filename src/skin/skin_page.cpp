@@ -106,14 +106,16 @@ bool TSkin::Load(const QString& skinsFolder, const QString& fileName, int maxWid
                    ? QImage()
                    : LoadSkinPicture(FromStd(JoinSkinPath(folder, name)), maxWidth, maxHeight);
     };
-    normalSheet_ = load(d.normal);
-    if (normalSheet_.isNull()) return false;
+    // The page bitmap starts as the Normal sheet; the sheets themselves are kept as tiles.
+    pageBitmap_ = load(d.normal);
+    if (pageBitmap_.isNull()) return false;
+    normalSheet_ = TiledSheet(pageBitmap_);
     if (!d.mask.empty()) maskPath_ = FromStd(JoinSkinPath(folder, d.mask));
-    overSheet_ = load(d.over);
-    downSheet_ = load(d.down);
-    disableSheet_ = load(d.disable);
-    hideSheet_ = load(d.hide);
-    colourMask_ = load(d.colourMask);
+    overSheet_ = TiledSheet(load(d.over));
+    downSheet_ = TiledSheet(load(d.down));
+    disableSheet_ = TiledSheet(load(d.disable));
+    hideSheet_ = TiledSheet(load(d.hide));
+    colourMask_ = TiledSheet(load(d.colourMask));
     for (int i = 0; i < 8; ++i) arrows_[i] = LoadArrowPicture(skinsFolder, i, maxWidth, maxHeight);
     elements_.reserve(d.elements.size());
     for (const ElementSpec& element : d.elements) {
@@ -122,18 +124,15 @@ bool TSkin::Load(const QString& skinsFolder, const QString& fileName, int maxWid
         e->leftSlant = element.leftSlant;
         e->rightSlant = element.rightSlant;
         e->once = element.once;
-        e->backgroundColour =
-            PixelColour(normalSheet_, element.rect.CentreX(), element.rect.CentreY());
+        e->backgroundColour = normalSheet_.Pixel(element.rect.CentreX(), element.rect.CentreY());
         e->textColour = e->backgroundColour ^ 0xFFFFFFu;
         for (TSkinFont& f : e->fonts) f.colour = e->textColour;
         elements_.push_back(std::move(e));
     }
-    // Shared until the first element is drawn into it.
-    pageBitmap_ = normalSheet_;
     return true;
 }
 
-const QImage& TSkin::Sheet(SheetId id) const {
+const TiledSheet& TSkin::SheetFor(SheetId id) const {
     switch (id) {
         case SheetId::kOver:
             return overSheet_;
@@ -149,11 +148,10 @@ const QImage& TSkin::Sheet(SheetId id) const {
     return normalSheet_;
 }
 
-QImage* TSkin::MutableSheet(Target target) {
+TiledSheet* TSkin::MutableSheet(Target target) {
     switch (target) {
-        case Target::kPage:
-            wholeDirty_ = dirty_ = true;
-            return &pageBitmap_;
+        case Target::kPage:  // the page bitmap is no sheet
+            return nullptr;
         case Target::kNormal:
             return &normalSheet_;
         case Target::kOver:
@@ -266,13 +264,17 @@ void TSkin::FireElement(std::string_view name) {
 bool TSkin::PaintPictureIntoElement(TSkinButton* element, Target target, const QString& path,
                                     int sourceX, int sourceY) {
     if (element == nullptr) return false;
-    QImage* sheet = MutableSheet(target);
-    if (sheet == nullptr || sheet->isNull()) return false;
+    TiledSheet* sheet = MutableSheet(target);
+    if (target != Target::kPage && (sheet == nullptr || sheet->isNull())) return false;
+    if (target == Target::kPage) wholeDirty_ = dirty_ = true;
     const QImage picture = LoadSkinPicture(path);
     if (picture.isNull()) return false;
     const Rect& hot = element->main.rect;
-    CopyRectTo(*sheet, hot.left, hot.top, picture,
-               {sourceX, sourceY, sourceX + hot.Width(), sourceY + hot.Height()});
+    const Rect source{sourceX, sourceY, sourceX + hot.Width(), sourceY + hot.Height()};
+    if (sheet != nullptr)
+        sheet->Paint(hot.left, hot.top, picture, source);
+    else
+        CopyRectTo(pageBitmap_, hot.left, hot.top, picture, source);
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "skin/skin_picture.h"
 #include "skin/skin_rect.h"
 #include "skin/skin_surface.h"
+#include "skin/tiled_sheet.h"
 
 class QTimer;
 
@@ -143,8 +144,10 @@ class TSkin {
     const QImage& PageBitmap() const { return pageBitmap_; }
     // For painting into the page; the next Present shows the whole page.
     QImage& PaintPageBitmap();
-    const QImage& Sheet(SheetId id) const;  // with the Normal fallbacks for Disable and Hide
-    const QImage& ColourMask() const { return colourMask_; }
+    // Copies of the sheets (held as shared tiles), with the Normal fallbacks for Disable and
+    // Hide; null when absent.
+    QImage Sheet(SheetId id) const { return SheetFor(id).ToImage(); }
+    QImage ColourMask() const { return colourMask_.ToImage(); }
     const ArrowPicture& Arrow(int index) const { return arrows_[static_cast<std::size_t>(index)]; }
     const QFont& PageFont() const { return pageFont_; }
     TSkinSurface* Surface() const { return surface_; }
@@ -161,11 +164,12 @@ class TSkin {
   private:
     TSkin() = default;
     bool Load(const QString& skinsFolder, const QString& fileName, int maxWidth, int maxHeight);
-    QImage* MutableSheet(Target target);
+    const TiledSheet& SheetFor(SheetId id) const;
+    TiledSheet* MutableSheet(Target target);
     void SetChecked(TSkinButton* e, bool checked);
 
     // Drawing (skin_page_draw.cpp).
-    void DrawSheet(TSkinButton& e, const QImage& sheet);
+    void DrawSheet(TSkinButton& e, const TiledSheet& sheet);
     void DrawTrackBar(TSkinButton& e);
     void DrawLevelBar(TSkinButton& e);
     void DrawCaption(TSkinButton& e, const TSkinFont& font, const QString& text);
@@ -189,7 +193,7 @@ class TSkin {
     void BandFinal();
     void SetCursorHot(bool hot);
 
-    QImage normalSheet_, overSheet_, downSheet_, disableSheet_, hideSheet_, colourMask_;
+    TiledSheet normalSheet_, overSheet_, downSheet_, disableSheet_, hideSheet_, colourMask_;
     QImage pageBitmap_;
     QFont pageFont_;
     QPointer<TSkinSurface> surface_;

@@ -56,7 +56,7 @@ QFont TSkin::MakeFont(const TSkinFont& font) const {
     return f;
 }
 
-void TSkin::DrawSheet(TSkinButton& e, const QImage& sheet) {
+void TSkin::DrawSheet(TSkinButton& e, const TiledSheet& sheet) {
     if (sheet.isNull()) return;
     if (e.IsSlanted())
         CopySlanted(pageBitmap_, sheet, e.fullRect, e.leftSlant, e.rightSlant);
@@ -73,7 +73,7 @@ void TSkin::RedrawElement(TSkinButton* element) {
         case kSpinBox:
             CopyRect(pageBitmap_, normalSheet_, e.valueArea.rect);
             for (const TSkinRegion* half : {&e.upHalf, &e.downHalf})
-                CopyRect(pageBitmap_, Sheet(e.StateSheet(*half)), half->rect);
+                CopyRect(pageBitmap_, SheetFor(e.StateSheet(*half)), half->rect);
             break;
         case kTrackBar:
             DrawTrackBar(e);
@@ -82,7 +82,7 @@ void TSkin::RedrawElement(TSkinButton* element) {
             DrawLevelBar(e);
             break;
         default:
-            DrawSheet(e, Sheet(e.StateSheet(e.main)));
+            DrawSheet(e, SheetFor(e.StateSheet(e.main)));
             break;
     }
     if (e.visible && !e.caption.isEmpty()) DrawCaption(e, e.StateFont(e.main), e.caption);
@@ -130,7 +130,7 @@ void TSkin::DrawTrackBar(TSkinButton& e) {
 
 void TSkin::DrawLevelBar(TSkinButton& e) {
     if (!e.visible) {
-        CopyRect(pageBitmap_, Sheet(e.StateSheet(e.main)), e.fullRect);
+        CopyRect(pageBitmap_, SheetFor(e.StateSheet(e.main)), e.fullRect);
         return;
     }
     CopyRect(pageBitmap_, normalSheet_, e.fullRect);
@@ -232,7 +232,7 @@ void TSkin::DrawLink(TSkinButton& e) {
             id = SheetId::kDown;
         else if (e.IsActive() && e.main.over)
             id = e.main.down ? SheetId::kDown : SheetId::kOver;
-        CopyRect(pageBitmap_, Sheet(id), e.linkedRect);
+        CopyRect(pageBitmap_, SheetFor(id), e.linkedRect);
         if (e.kind == kTint) ApplyTint(e, e.linkedRect);
     }
     if (TSkinButton* linked = e.linkedElement; linked != nullptr && !linked->caption.isEmpty())

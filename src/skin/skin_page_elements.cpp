@@ -112,7 +112,7 @@ void TSkin::SetElementVisible(std::string_view name, bool visible) {
     TSkinButton* e = FindElement(name);
     if (e == nullptr || e->visible == visible) return;
     e->visible = visible;
-    if (!visible && !e->drawHidden) DrawSheet(*e, Sheet(SheetId::kHide));
+    if (!visible && !e->drawHidden) DrawSheet(*e, SheetFor(SheetId::kHide));
     RedrawElement(e);
     Present();
 }

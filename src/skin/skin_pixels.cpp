@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vt::skin {
 
@@ -44,6 +45,15 @@ void CopyRect(QImage& target, const QImage& source, const Rect& rect) {
     CopyRectTo(target, rect.left, rect.top, source, rect);
 }
 
+void CopyRect(QImage& target, const TiledSheet& source, const Rect& rect) {
+    const Rect r{std::max(rect.left, 0), std::max(rect.top, 0),
+                 std::min({rect.right, source.width(), target.width()}),
+                 std::min({rect.bottom, source.height(), target.height()})};
+    if (r.Empty()) return;
+    for (int y = r.top; y < r.bottom; ++y)
+        source.ReadRow(r.left, y, r.Width(), Pixel(target, r.left, y));
+}
+
 void CopyRectTo(QImage& target, int x, int y, const QImage& source, const Rect& sourceRect) {
     Rect s = Clip(sourceRect, source);
     int dx = x + (s.left - sourceRect.left);
@@ -64,7 +74,7 @@ void CopyRectTo(QImage& target, int x, int y, const QImage& source, const Rect& 
         std::memcpy(Pixel(target, dx, dy + row), Pixel(source, s.left, s.top + row), bytes);
 }
 
-void CopySlanted(QImage& target, const QImage& source, const Rect& rect, int leftSlant,
+void CopySlanted(QImage& target, const TiledSheet& source, const Rect& rect, int leftSlant,
                  int rightSlant) {
     const int height = rect.Height();
     if (height <= 0) return;
@@ -75,9 +85,7 @@ void CopySlanted(QImage& target, const QImage& source, const Rect& rect, int lef
         const int from = std::max(rect.left + SlantShift(rect.bottom - y, leftSlant, height), 0);
         const int to =
             std::min(rect.right + SlantShift(rect.bottom - y, rightSlant, height), width);
-        if (from < to)
-            std::memcpy(Pixel(target, from, y), Pixel(source, from, y),
-                        static_cast<std::size_t>(to - from) * 3);
+        if (from < to) source.ReadRow(from, y, to - from, Pixel(target, from, y));
     }
 }
 
@@ -137,14 +145,17 @@ void PaintRainbow(QImage& target, const Rect& rect) {
         std::memcpy(Pixel(target, r.left, y), Pixel(target, r.left, r.top), bytes);
 }
 
-void Tint(QImage& target, const Rect& rect, Colour colour, int alpha, const QImage* mask) {
+void Tint(QImage& target, const Rect& rect, Colour colour, int alpha, const TiledSheet* mask) {
     const int a = (alpha >= 0 && alpha <= 255) ? alpha : 100;
     const int channel[3] = {static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                             static_cast<int>((colour >> 16) & 0xFF)};
     const Rect r = Clip(rect, target);
+    if (r.Empty()) return;
+    std::vector<uchar> maskRow(mask != nullptr ? static_cast<std::size_t>(r.Width()) * 3 : 0);
     for (int y = r.top; y < r.bottom; ++y) {
         uchar* p = Pixel(target, r.left, y);
-        const uchar* m = mask != nullptr ? Pixel(*mask, r.left, y) : p;
+        if (mask != nullptr) mask->ReadRow(r.left, y, r.Width(), maskRow.data());
+        const uchar* m = mask != nullptr ? maskRow.data() : p;
         const int limit = mask != nullptr ? 10 : 50;
         for (int x = r.left; x < r.right; ++x, p += 3, m += 3) {
             if (m[0] > limit || m[1] > limit || m[2] > limit) continue;

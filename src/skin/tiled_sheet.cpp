@@ -1,0 +1,105 @@
+#include "skin/tiled_sheet.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vt::skin {
+
+namespace {
+
+int TilesFor(int pixels) {
+    return (pixels + kTileSide - 1) / kTileSide;
+}
+
+// Pixels of the tile at tile column tx, row ty copied out of `image` (24-bit); the part beyond
+// the picture's edge stays zero.
+TileBytes CutTile(const QImage& image, int tx, int ty) {
+    TileBytes tile{};
+    const int left = tx * kTileSide;
+    const int top = ty * kTileSide;
+    const int w = std::min(kTileSide, image.width() - left);
+    const int h = std::min(kTileSide, image.height() - top);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(tile.data() + row * kTileRowBytes, image.constScanLine(top + row) + 3 * left,
+                    static_cast<std::size_t>(w) * 3);
+    return tile;
+}
+
+}  // namespace
+
+TiledSheet::TiledSheet(const QImage& image) {
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return;
+    const QImage rgb = image.format() == QImage::Format_RGB888
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB888);
+    width_ = rgb.width();
+    height_ = rgb.height();
+    columns_ = TilesFor(width_);
+    const int rows = TilesFor(height_);
+    tiles_.reserve(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows));
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < columns_; ++tx) tiles_.push_back(InternTile(CutTile(rgb, tx, ty)));
+}
+
+Colour TiledSheet::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const std::uint8_t* p =
+        TileAt(x, y)->data() + (y % kTileSide) * kTileRowBytes + (x % kTileSide) * 3;
+    return Colour{p[0]} | (Colour{p[1]} << 8) | (Colour{p[2]} << 16);
+}
+
+void TiledSheet::ReadRow(int x, int y, int count, std::uint8_t* out) const {
+    const std::size_t rowOffset = static_cast<std::size_t>(y % kTileSide) * kTileRowBytes;
+    while (count > 0) {
+        const int inTile = x % kTileSide;
+        const int run = std::min(count, kTileSide - inTile);
+        std::memcpy(out, TileAt(x, y)->data() + rowOffset + inTile * 3,
+                    static_cast<std::size_t>(run) * 3);
+        out += run * 3;
+        x += run;
+        count -= run;
+    }
+}
+
+void TiledSheet::Paint(int x, int y, const QImage& source, const Rect& sourceRect) {
+    if (isNull() || source.isNull()) return;
+    const QImage rgb = source.format() == QImage::Format_RGB888
+                           ? source
+                           : source.convertToFormat(QImage::Format_RGB888);
+    // The target area, clipped to this sheet and to the part of the source that exists.
+    const int sx = std::max(sourceRect.left, 0);
+    const int sy = std::max(sourceRect.top, 0);
+    const int dx = x + (sx - sourceRect.left);
+    const int dy = y + (sy - sourceRect.top);
+    const Rect target{std::max(dx, 0), std::max(dy, 0),
+                      std::min({width_, dx + std::min(sourceRect.right, rgb.width()) - sx}),
+                      std::min({height_, dy + std::min(sourceRect.bottom, rgb.height()) - sy})};
+    if (target.Empty()) return;
+    for (int ty = target.top / kTileSide; ty <= (target.bottom - 1) / kTileSide; ++ty) {
+        for (int tx = target.left / kTileSide; tx <= (target.right - 1) / kTileSide; ++tx) {
+            TileRef& ref = tiles_[static_cast<std::size_t>(ty * columns_ + tx)];
+            TileBytes tile = *ref;
+            const int left = std::max(target.left, tx * kTileSide);
+            const int right = std::min(target.right, (tx + 1) * kTileSide);
+            const int top = std::max(target.top, ty * kTileSide);
+            const int bottom = std::min(target.bottom, (ty + 1) * kTileSide);
+            const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
+            for (int row = top; row < bottom; ++row) {
+                std::uint8_t* to =
+                    tile.data() + (row % kTileSide) * kTileRowBytes + (left % kTileSide) * 3;
+                std::memcpy(to, rgb.constScanLine(sy + row - dy) + 3 * (sx + left - dx), bytes);
+            }
+            ref = InternTile(tile);
+        }
+    }
+}
+
+QImage TiledSheet::ToImage() const {
+    if (isNull()) return {};
+    QImage image(width_, height_, QImage::Format_RGB888);
+    if (image.isNull()) return {};
+    for (int y = 0; y < height_; ++y) ReadRow(0, y, width_, image.scanLine(y));
+    return image;
+}
+
+}  // namespace vt::skin

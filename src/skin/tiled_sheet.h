@@ -1,0 +1,45 @@
+#pragma once
+// A skin picture held as shared tiles (skin/tile_pool.h) instead of one block of pixels: the
+// form of the state sheets and the colour mask of a page. Pixels are 24-bit, in the byte order
+// of QImage::Format_RGB888, so rows copy straight into the page bitmap.
+
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+#include "skin/skin_button.h"
+#include "skin/skin_rect.h"
+#include "skin/tile_pool.h"
+
+namespace vt::skin {
+
+class TiledSheet {
+  public:
+    TiledSheet() = default;
+    // Any format; converted to 24 bits. A null image gives a null sheet.
+    explicit TiledSheet(const QImage& image);
+
+    bool isNull() const { return width_ <= 0 || height_ <= 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // 0x00BBGGRR; 0 outside the sheet.
+    Colour Pixel(int x, int y) const;
+    // Copies `count` pixels from (x, y) rightwards to `out`; the run must lie inside the sheet.
+    void ReadRow(int x, int y, int count, std::uint8_t* out) const;
+    // Copies `sourceRect` of `source` (24-bit) to (x, y), clipped to both pictures.
+    void Paint(int x, int y, const QImage& source, const Rect& sourceRect);
+    QImage ToImage() const;
+
+  private:
+    const TileRef& TileAt(int x, int y) const {
+        return tiles_[static_cast<std::size_t>((y / kTileSide) * columns_ + x / kTileSide)];
+    }
+
+    int width_ = 0;
+    int height_ = 0;
+    int columns_ = 0;
+    std::vector<TileRef> tiles_;
+};
+
+}  // namespace vt::skin

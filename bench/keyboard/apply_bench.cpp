@@ -1,6 +1,7 @@
 // The keyboard's Apply on a simulated keyboard that answers at once, against the floor the 2 ms
 // gap between transfers sets: transfers x 2 ms. A forced Apply writes every block; a minimal one
-// writes the header and the one key table that changed.
+// writes the header and the one key table that changed. The runs without a config folder write
+// no files and show what the transfers alone cost.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ class TransferCounter : public vt::hid::HidTraceSink {
     int count = 0;
 };
 
-void Apply(benchmark::State& state, bool force) {
+void Apply(benchmark::State& state, bool force, bool files = true) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vt-bench-apply-" + std::to_string(getpid()));
     vt::Runtime().configFolder = folder;
@@ -53,6 +54,7 @@ void Apply(benchmark::State& state, bool force) {
         const vt::macros::FunctionBlock blocks[2] = {
             vt::keyboard::FindKeyTemplate("Copy")->Block(),
             vt::keyboard::FindKeyTemplate("Paste")->Block()};
+        if (!files) vt::Runtime().configFolder.clear();
         bus.SetTraceSink(&counter);
         int transfers = 0;
         int round = 0;
@@ -84,8 +86,12 @@ void BM_Apply_Forced(benchmark::State& state) {
 void BM_Apply_OneKeyTable(benchmark::State& state) {
     Apply(state, false);
 }
+void BM_Apply_OneKeyTable_NoFiles(benchmark::State& state) {
+    Apply(state, false, false);
+}
 BENCHMARK(BM_Apply_Forced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Apply_OneKeyTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Apply_OneKeyTable_NoFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

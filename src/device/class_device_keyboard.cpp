@@ -1,7 +1,6 @@
 #include "device/class_device_keyboard.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "device/device_host.h"
 #include "device/device_runtime.h"
@@ -42,12 +41,10 @@ void KeyboardInformation::Reset() {
 }
 
 TClassDeviceKeyboard::TClassDeviceKeyboard()
-    : TClassDevice(0x3938, 0x1130),
-      profiles_("Config_HVK205.ini", ".HVK205", profiles::DefaultKeyboardProfile) {
+    : TProfiledDevice(0x3938, 0x1130, "Config_HVK205.ini", ".HVK205",
+                      profiles::DefaultKeyboardProfile) {
     keyboardInstance = this;
     information_.Reset();
-    profiles_.SetFolder(Runtime().configFolder);
-    activeProfile = homeProfile = currentProfile = profiles_.ReadActiveProfile();
     rereadTimer_.setSingleShot(true);
     rereadTimer_.setInterval(200);
     QObject::connect(&rereadTimer_, &QTimer::timeout, [this] { RereadDevice(); });
@@ -286,91 +283,13 @@ macros::MacroStore* TClassDeviceKeyboard::MacroStoreInUse() {
     return keyboardMacroStore;
 }
 
-profiles::KeyboardProfile& TClassDeviceKeyboard::Profile(int index) {
-    return profiles_[std::clamp(index, 0, kProfileCount - 1)];
-}
-
-void TClassDeviceKeyboard::LoadProfiles(int index) {
-    if (index >= kProfileCount) return;
-    profiles_.SetFolder(Runtime().configFolder);
-    profiles_.Load(index);
-    SyncBoundApps();
+void TClassDeviceKeyboard::TakeActiveProfile() {
     const profiles::KeyboardProfile& active = Profile(activeProfile);
     image_.header = active.header;
     image_.maps = active.maps;
     image_.keys = active.keyTables;
     savedDelay = active.repeatDelay;
     savedRate = active.repeatRate;
-}
-
-void TClassDeviceKeyboard::SaveProfiles(int index) {
-    if (index >= kProfileCount) return;
-    profiles_.SetFolder(Runtime().configFolder);
-    profiles_.Save(index);
-    SyncBoundApps();
-}
-
-void TClassDeviceKeyboard::DefaultProfile(int index) {
-    profiles_.Default(index);
-}
-
-std::string TClassDeviceKeyboard::ProfilePath(int index) {
-    profiles_.SetFolder(Runtime().configFolder);
-    return profiles_.ProfilePath(index);
-}
-
-void TClassDeviceKeyboard::SaveActiveProfile(int index) {
-    if (index < 0) index = currentProfile;
-    if (index < 0 || index >= kProfileCount) return;
-    activeProfile = index;
-    profiles_.SetFolder(Runtime().configFolder);
-    profiles_.WriteActiveProfile(index);
-}
-
-void TClassDeviceKeyboard::SyncBoundApps() {
-    Host().PauseForegroundWatcher(true);
-    for (int i = 0; i < kProfileCount; ++i) {
-        BoundAppPath& path = boundApps[static_cast<std::size_t>(i)];
-        path.back() = 0;
-        if (path != Profile(i).boundApp) path = Profile(i).boundApp;
-    }
-    Host().PauseForegroundWatcher(false);
-}
-
-void* TClassDeviceKeyboard::GetProfile(int profile, BoundAppPath** outPath) {
-    if (profile < 0) profile = currentProfile;
-    if (profile >= kProfileCount) {
-        if (outPath) *outPath = nullptr;
-        return nullptr;
-    }
-    profiles::KeyboardProfile& record = Profile(profile);
-    if (outPath) *outPath = &record.boundApp;
-    return &record;
-}
-
-bool TClassDeviceKeyboard::AcceptsProfileFileName(const std::string& path) {
-    profiles_.SetFolder(Runtime().configFolder);
-    return profiles_.AcceptsFileName(path);
-}
-
-bool TClassDeviceKeyboard::TransferProfileFile(bool import, int profile, const QString& path) {
-    if (profile < 0) profile = currentProfile;
-    if (profile >= kProfileCount) return false;
-    const std::filesystem::path file = path.toStdString();
-    if (!import) {
-        profiles_.Export(profile, file);
-        return true;
-    }
-    if (!profiles_.Import(profile, file)) return false;
-    SyncBoundApps();
-    RefreshPage();
-    return true;
-}
-
-void TClassDeviceKeyboard::DeleteDataFiles() {
-    if (Runtime().configFolder.empty()) return;
-    profiles_.SetFolder(Runtime().configFolder);
-    profiles_.DeleteFiles();
 }
 
 std::string TClassDeviceKeyboard::DeviceImageFile() {

@@ -12,7 +12,7 @@
 
 #include "device/class_device.h"
 #include "device/keyboard/lighting_exchange.h"
-#include "device/profiles/profile_set.h"
+#include "device/profiles/profiled_device.h"
 
 namespace vt {
 
@@ -49,7 +49,7 @@ struct KeyboardInformation {
     void Reset();
 };
 
-class TClassDeviceKeyboard : public TClassDevice {
+class TClassDeviceKeyboard : public TProfiledDevice<profiles::KeyboardProfile> {
   public:
     TClassDeviceKeyboard();
     ~TClassDeviceKeyboard() override;
@@ -76,16 +76,6 @@ class TClassDeviceKeyboard : public TClassDevice {
     // adoption).
     static void SetMacroStore(macros::MacroStore* store);
     static macros::MacroStore* MacroStoreInUse();
-
-    // Profiles and their files (the config folder of the run time, read at each use).
-    profiles::KeyboardProfile& Profile(int index);
-    profiles::KeyboardProfile& CurrentRecord() { return Profile(currentProfile); }
-    void LoadProfiles(int index);
-    void SaveProfiles(int index);
-    void DefaultProfile(int index);
-    std::string ProfilePath(int index);
-    void SaveActiveProfile(int index);
-    void SyncBoundApps();
 
     // Settings sequences.
     bool AdoptDeviceImage();
@@ -142,18 +132,14 @@ class TClassDeviceKeyboard : public TClassDevice {
     void OnMainWindowClose(bool exiting) override;
     void Commit(bool remember) override;
     void ResetToDefault() override;
-    bool AcceptsProfileFileName(const std::string& path) override;
-    bool TransferProfileFile(bool import, int profile, const QString& path) override;
     KeyFunctionRecord* GetAssignment(int key, int profile) override;
     BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex) override;
-    void* GetProfile(int profile, BoundAppPath** outPath) override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
     void ApplyLightingEdit(const ColourDialogSettings* settings) override;
     std::uint8_t CommandReportId() override { return 9; }
     std::uint8_t KeepAliveReportId() override { return 63; }
     bool MatchesHidDevice(hid::HidDevice& device) override;
     std::string FirmwareFileDescription() override { return "HVK205 Firmware file"; }
-    void DeleteDataFiles() override;
     std::string DeviceImageFile() override;
     int DisplayNameRow() override { return 126; }
     int LightSyncKindMask() override { return 1; }
@@ -172,6 +158,9 @@ class TClassDeviceKeyboard : public TClassDevice {
     const char* FirmwareImageName() override { return "Tovu Gaming Keyboard-J27(QX440LT)"; }
 
   protected:
+    // The working image and the saved repeat values take the active profile's.
+    void TakeActiveProfile() override;
+
     bool switchingProfile = false;
 
   private:
@@ -192,7 +181,6 @@ class TClassDeviceKeyboard : public TClassDevice {
     KeyboardDeviceImage image_;
     KeyboardInformation information_;
     bool infoValid_ = false;
-    profiles::ProfileSet<profiles::KeyboardProfile> profiles_;
     int writeNesting = 0;
     bool headerRetry = false;
     bool livePreview = false;

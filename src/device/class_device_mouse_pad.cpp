@@ -1,7 +1,6 @@
 #include "device/class_device_mouse_pad.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "device/device_host.h"
 #include "device/device_runtime.h"
@@ -17,11 +16,8 @@ constexpr PageTableEntry kPadPages[] = {{89, 138}};
 }  // namespace
 
 TClassDeviceMousePad::TClassDeviceMousePad()
-    : TClassDevice(0x3938, 0x1131),
-      profiles_("Config_HVM205.ini", ".HVM205", profiles::DefaultPadProfile) {
+    : TProfiledDevice(0x3938, 0x1131, "Config_HVM205.ini", ".HVM205", profiles::DefaultPadProfile) {
     mousePadInstance = this;
-    profiles_.SetFolder(Runtime().configFolder);
-    activeProfile = homeProfile = currentProfile = profiles_.ReadActiveProfile();
 }
 
 TClassDeviceMousePad::~TClassDeviceMousePad() {
@@ -79,12 +75,6 @@ bool TClassDeviceMousePad::HandleInputReport(std::uint8_t reportId, const std::u
 int TClassDeviceMousePad::GetPages(const PageTableEntry** out) {
     *out = kPadPages;
     return 1;
-}
-
-void TClassDeviceMousePad::DeleteDataFiles() {
-    if (Runtime().configFolder.empty()) return;
-    profiles_.SetFolder(Runtime().configFolder);
-    profiles_.DeleteFiles();
 }
 
 }  // namespace vt

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "device/class_device.h"
-#include "device/profiles/profile_set.h"
+#include "device/profiles/profiled_device.h"
 
 namespace vt {
 
-class TClassDeviceMousePad : public TClassDevice {
+class TClassDeviceMousePad : public TProfiledDevice<profiles::PadProfile> {
   public:
     static constexpr std::uint16_t kBlockAddress = 0xBE00;
     static constexpr std::uint16_t kBlockSize = 9;
@@ -25,16 +25,6 @@ class TClassDeviceMousePad : public TClassDevice {
     // Status, then the settings block into the working image.
     bool ReadDeviceImage();
     const std::array<std::uint8_t, kBlockSize>& Image() const { return image_; }
-
-    // Profiles and their files.
-    profiles::PadProfile& Profile(int index);
-    profiles::PadProfile& CurrentRecord() { return Profile(currentProfile); }
-    void LoadProfiles(int index);
-    void SaveProfiles(int index);
-    void DefaultProfile(int index);
-    std::string ProfilePath(int index);
-    void SaveActiveProfile(int index);
-    void SyncBoundApps();
 
     // Settings sequences.
     bool ReadPad();
@@ -51,16 +41,12 @@ class TClassDeviceMousePad : public TClassDevice {
     void OnMainWindowClose(bool exiting) override;
     void Commit(bool remember) override;
     void ResetToDefault() override;
-    bool AcceptsProfileFileName(const std::string& path) override;
-    bool TransferProfileFile(bool import, int profile, const QString& path) override;
-    void* GetProfile(int profile, BoundAppPath** outPath) override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
     std::uint8_t CommandReportId() override { return 4; }
     std::uint8_t KeepAliveReportId() override { return 63; }
     bool MatchesHidDevice(hid::HidDevice& device) override;
     int GetPages(const PageTableEntry** out) override;
     std::string FirmwareFileDescription() override { return "HVM205 Firmware file"; }
-    void DeleteDataFiles() override;
     std::string DeviceImageFile() override { return "HVM205/Device_image.bmp"; }
     int DisplayNameRow() override { return 235; }
     int LightSyncKindMask() override { return 4; }
@@ -78,9 +64,12 @@ class TClassDeviceMousePad : public TClassDevice {
     }
     const char* FirmwareImageName() override { return nullptr; }
 
+  protected:
+    // The working image takes the active profile's block.
+    void TakeActiveProfile() override;
+
   private:
     std::array<std::uint8_t, kBlockSize> image_{};
-    profiles::ProfileSet<profiles::PadProfile> profiles_;
     bool lightSyncSaved_ = false;
     std::array<std::uint8_t, kBlockSize> lightSync_{};
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -43,6 +44,19 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {
     return WriteFileAtomic(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool WriteFileAtomicIfChanged(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes) {
+    const auto current = ReadFileBytes(path, bytes.size());
+    if (current && std::equal(current->begin(), current->end(), bytes.begin(), bytes.end()))
+        return true;
+    return WriteFileAtomic(path, bytes);
+}
+
+bool WriteFileAtomicIfChanged(const std::filesystem::path& path, std::string_view text) {
+    return WriteFileAtomicIfChanged(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

@@ -16,6 +16,12 @@ namespace vt {
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
+// WriteFileAtomic, except that a file already holding exactly `bytes` is left as it is (no
+// write, flush or rename). True when the file holds `bytes` afterwards.
+bool WriteFileAtomicIfChanged(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes);
+bool WriteFileAtomicIfChanged(const std::filesystem::path& path, std::string_view text);
+
 // Reads a whole file, at most `maxBytes`; nullopt when it is missing, unreadable or larger.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                        std::uintmax_t maxBytes = 64u << 20);

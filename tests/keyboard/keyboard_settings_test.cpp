@@ -110,11 +110,8 @@ TEST_F(KeyboardSettings, ForcedApplyWritesEveryBlockInOrder) {
     keyboard->WriteProfile(true, true);
     std::vector<std::string> keys;
     for (int k = 0; k < 5; ++k) keys = Concat({keys, Chunks(4, 0xB00 + 256 * k, 256)});
-    const auto expected = Concat({{"c1", "c2"},
-                                  Chunks(5, 0, 63),
-                                  Chunks(5, 0x100, 1997),
-                                  keys,
-                                  {"c7", "c1"}});
+    const auto expected =
+        Concat({{"c1", "c2"}, Chunks(5, 0, 63), Chunks(5, 0x100, 1997), keys, {"c7", "c1"}});
     EXPECT_EQ(Wire("keyboard", mark), expected);
     EXPECT_EQ(keyboard->WriteNesting(), 0);
 }
@@ -124,10 +121,8 @@ TEST_F(KeyboardSettings, ApplyWithOneKeyChangedWritesOnlyThatTable) {
     keyboard->GetAssignment(3, -1)->block = keyboard::FindKeyTemplate("Paste")->Block();
     const std::size_t mark = Mark("keyboard");
     keyboard->Commit(true);
-    const auto expected = Concat({{"c1", "c2"},
-                                  Chunks(5, 0, 63),
-                                  Chunks(4, 0xB00 + 3 * 256, 256),
-                                  {"c7", "c1"}});
+    const auto expected =
+        Concat({{"c1", "c2"}, Chunks(5, 0, 63), Chunks(4, 0xB00 + 3 * 256, 256), {"c7", "c1"}});
     EXPECT_EQ(Wire("keyboard", mark), expected);
     EXPECT_EQ(simKeyboard->Memory()[0xB00 + 3 * 256 + 1], 40);
 }
@@ -188,6 +183,25 @@ TEST_F(KeyboardSettings, UnplugDuringApplyLeavesValidProfileFiles) {
         ASSERT_TRUE(bytes);
         EXPECT_TRUE(profiles::DecodeProfile<profiles::KeyboardProfile>(*bytes)) << i;
     }
+}
+
+TEST_F(KeyboardSettings, ApplyLeavesEveryProfileFileCurrent) {
+    AttachKeyboard();
+    const auto file = [&](int index) {
+        return ReadFileBytes(Config() / ("Default" + std::to_string(index + 1) + ".HVK205"));
+    };
+    auto* other = static_cast<profiles::KeyboardProfile*>(keyboard->GetProfile(3, nullptr));
+    profiles::SetProfileName(other->name, u"NOT CURRENT");
+    keyboard->GetAssignment(1, -1)->block = keyboard::FindKeyTemplate("Copy")->Block();
+    std::filesystem::remove(Config() / "Default5.HVK205");
+    keyboard->WriteProfile(true, false);
+    for (int i = 0; i < 5; ++i) {
+        const auto bytes = file(i);
+        ASSERT_TRUE(bytes) << i;
+        EXPECT_EQ(*bytes, profiles::EncodeProfile(keyboard->Profile(i))) << i;
+    }
+    const auto stored = profiles::DecodeProfile<profiles::KeyboardProfile>(*file(3));
+    EXPECT_EQ(std::u16string(stored->name.data()), u"NOT CURRENT");
 }
 
 TEST_F(KeyboardSettings, ResetMakesTheCurrentProfileActiveAndForcesAWrite) {

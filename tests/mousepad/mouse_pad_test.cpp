@@ -5,6 +5,7 @@
 
 #include "device/keyboard/lighting_exchange.h"
 #include "keyboard_fixture.h"
+#include "platform/atomic_file.h"
 
 namespace vt {
 namespace {
@@ -40,6 +41,24 @@ TEST_F(MousePad, ApplyWritesOnlyAChangedBlockUnlessForced) {
     EXPECT_EQ(Wire("mousepad", mark), (std::vector<std::string>{"c2", "c5:9@48640", "c7"}));
     EXPECT_EQ(simPad->Memory()[1], 1);
     EXPECT_TRUE(BlockSumMatches(simPad->Memory()));
+}
+
+TEST_F(MousePad, ApplyLeavesEveryProfileFileCurrent) {
+    AttachPad();
+    pad->Profile(2).userColours[0] = 0x123456;
+    pad->CurrentRecord().block[1] = 1;
+    std::filesystem::remove(Config() / "Default4.HVM205");
+    pad->Commit(true);
+    for (int i = 0; i < 5; ++i) {
+        const auto bytes =
+            ReadFileBytes(Config() / ("Default" + std::to_string(i + 1) + ".HVM205"));
+        ASSERT_TRUE(bytes) << i;
+        EXPECT_EQ(*bytes, profiles::EncodeProfile(pad->Profile(i))) << i;
+    }
+    EXPECT_EQ(
+        profiles::DecodeProfile<profiles::PadProfile>(*ReadFileBytes(Config() / "Default3.HVM205"))
+            ->userColours[0],
+        0x123456);
 }
 
 TEST_F(MousePad, LiveReportCarriesTheMarkers) {

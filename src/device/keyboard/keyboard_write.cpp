@@ -69,10 +69,10 @@ void TClassDeviceKeyboard::WriteProfile(bool remember, bool force) {
     rereadTimer_.stop();
     Host().EnterBusy();
     if (remember) SaveActiveProfile(currentProfile);
-    for (int i = 0; i < kProfileCount; ++i) {
-        Profile(i).Normalise();
-        profiles::EncodeProfile(Profile(i));
-    }
+    for (int i = 0; i < kProfileCount; ++i) Profile(i).Normalise();
+    // Recomputes the file checksums; the files are written while the keyboard is, and the save
+    // at the end waits for them.
+    SaveProfilesInBackground(-1);
     ApplyRepeatToWindows(currentProfile);
 
     KeyboardProfile& current = CurrentRecord();

@@ -12,80 +12,8 @@ namespace vt {
 
 using profiles::PadProfile;
 
-profiles::PadProfile& TClassDeviceMousePad::Profile(int index) {
-    return profiles_[std::clamp(index, 0, kProfileCount - 1)];
-}
-
-void TClassDeviceMousePad::LoadProfiles(int index) {
-    if (index >= kProfileCount) return;
-    profiles_.SetFolder(Runtime().configFolder);
-    profiles_.Load(index);
-    SyncBoundApps();
+void TClassDeviceMousePad::TakeActiveProfile() {
     image_ = Profile(activeProfile).block;
-}
-
-void TClassDeviceMousePad::SaveProfiles(int index) {
-    if (index >= kProfileCount) return;
-    profiles_.SetFolder(Runtime().configFolder);
-    profiles_.Save(index);
-    SyncBoundApps();
-}
-
-void TClassDeviceMousePad::DefaultProfile(int index) {
-    profiles_.Default(index);
-}
-
-std::string TClassDeviceMousePad::ProfilePath(int index) {
-    profiles_.SetFolder(Runtime().configFolder);
-    return profiles_.ProfilePath(index);
-}
-
-void TClassDeviceMousePad::SaveActiveProfile(int index) {
-    if (index < 0) index = currentProfile;
-    if (index < 0 || index >= kProfileCount) return;
-    activeProfile = index;
-    profiles_.SetFolder(Runtime().configFolder);
-    profiles_.WriteActiveProfile(index);
-}
-
-void TClassDeviceMousePad::SyncBoundApps() {
-    Host().PauseForegroundWatcher(true);
-    for (int i = 0; i < kProfileCount; ++i) {
-        BoundAppPath& path = boundApps[static_cast<std::size_t>(i)];
-        path.back() = 0;
-        if (path != Profile(i).boundApp) path = Profile(i).boundApp;
-    }
-    Host().PauseForegroundWatcher(false);
-}
-
-void* TClassDeviceMousePad::GetProfile(int profile, BoundAppPath** outPath) {
-    if (profile < 0) profile = currentProfile;
-    if (profile >= kProfileCount) {
-        if (outPath) *outPath = nullptr;
-        return nullptr;
-    }
-    PadProfile& record = Profile(profile);
-    if (outPath) *outPath = &record.boundApp;
-    return &record;
-}
-
-bool TClassDeviceMousePad::AcceptsProfileFileName(const std::string& path) {
-    profiles_.SetFolder(Runtime().configFolder);
-    return profiles_.AcceptsFileName(path);
-}
-
-bool TClassDeviceMousePad::TransferProfileFile(bool import, int profile, const QString& path) {
-    if (profile < 0) profile = currentProfile;
-    if (profile >= kProfileCount) return false;
-    const std::filesystem::path file = path.toStdString();
-    if (!import) {
-        profiles_.Export(profile, file);
-        return true;
-    }
-    if (!profiles_.Import(profile, file)) return false;
-    SyncBoundApps();
-    RefreshPage();
-    return true;
 }
 
 bool TClassDeviceMousePad::ReadPad() {
@@ -104,7 +32,9 @@ void TClassDeviceMousePad::WritePad(bool remember, bool force) {
     BusyScope busyScope;
     if (remember) SaveActiveProfile(currentProfile);
     for (int i = 0; i < kProfileCount; ++i) profiles::SealBlock(Profile(i).block);
-    SaveProfiles(-1);
+    // Recomputes the file checksums; the files are written while the pad is, and the save after
+    // it waits for them.
+    SaveProfilesInBackground(-1);
     const PadProfile& current = CurrentRecord();
     if (SendCommand(2, 0, nullptr, 0)) {
         if (force || current.block != image_)
@@ -112,6 +42,7 @@ void TClassDeviceMousePad::WritePad(bool remember, bool force) {
         SendCommand(7, 0, nullptr, 0);
         image_ = current.block;
     }
+    SaveProfiles(-1);
 }
 
 void TClassDeviceMousePad::SendLivePad(bool closing, bool exiting) {

@@ -123,11 +123,12 @@ static_assert(macros::le::SizeOf<PadProfile>() == PadProfile::kSize);
 template <class Profile>
 std::vector<std::uint8_t> EncodeProfile(Profile& profile) {
     std::vector<std::uint8_t> bytes(Profile::kSize);
-    const auto out = std::span(bytes).template first<Profile::kSize>();
-    macros::le::WriteRecord(profile, out);
+    macros::le::WriteRecord(profile, std::span(bytes).template first<Profile::kSize>());
+    // The checksum is the record's last field.
     profile.checksum =
         macros::le::Sum16(Profile::kChecksumStart, std::span(bytes).first(Profile::kSize - 2));
-    macros::le::WriteRecord(profile, out);
+    bytes[Profile::kSize - 2] = static_cast<std::uint8_t>(profile.checksum);
+    bytes[Profile::kSize - 1] = static_cast<std::uint8_t>(profile.checksum >> 8);
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "device/profiles/profile_set.h"
 
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
 namespace vt::profiles {
@@ -44,14 +45,28 @@ bool ProfileFiles::WriteActiveProfile(int index) const {
     IniFile ini;
     ini.Load(IniPath());
     ini.WriteInteger(kSection, kKey, index);
-    return ini.Save(IniPath());
+    return WriteFileAtomicIfChanged(IniPath(), ini.Text());
 }
 
-void ProfileFiles::DeleteFiles() const {
+void ProfileFiles::DeleteFiles() {
+    WaitForWrites();
     if (folder_.empty()) return;
     std::error_code error;
     std::filesystem::remove(IniPath(), error);
     for (int i = 0; i < kProfileCount; ++i) std::filesystem::remove(ProfilePath(i), error);
+}
+
+void ProfileFiles::WriteInBackground(std::vector<FileBytes> files) {
+    WaitForWrites();
+    pending_ = std::async(std::launch::async, [folder = folder_, files = std::move(files)] {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        for (const auto& [path, bytes] : files) WriteFileAtomicIfChanged(path, bytes);
+    });
+}
+
+void ProfileFiles::WaitForWrites() {
+    if (pending_.valid()) pending_.get();
 }
 
 }  // namespace vt::profiles

@@ -2,11 +2,15 @@
 // The five profiles of one device kind with their files in the config folder: the kind's ini
 // file with the active profile, and one binary file per profile ("Default1" .. "Default5" with
 // the kind's extension). Loading replaces a missing or damaged file by the defaults at once;
-// every file is written whole.
+// every file is written whole, and only when its bytes change. A save may run on a worker thread
+// while the device is written; every other use of the files waits for it first.
 
 #include <array>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "device/profiles/profile_records.h"
 #include "platform/atomic_file.h"
@@ -32,9 +36,17 @@ class ProfileFiles {
     int ReadActiveProfile() const;
     bool WriteActiveProfile(int index) const;
     // Removes the ini file and the five profile files; files that cannot go stay.
-    void DeleteFiles() const;
+    void DeleteFiles();
+
+  protected:
+    using FileBytes = std::pair<std::string, std::vector<std::uint8_t>>;
+    // Writes the files whose bytes changed on a worker thread.
+    void WriteInBackground(std::vector<FileBytes> files);
+    // Waits until a background write has ended.
+    void WaitForWrites();
 
   private:
+    std::future<void> pending_;
     std::string iniName_;
     std::string extension_;
     std::filesystem::path folder_;
@@ -57,6 +69,7 @@ class ProfileSet : public ProfileFiles {
     // One profile, or all five for a negative index; nothing above 4. Without a config folder
     // nothing is read or written: the profiles are the defaults.
     void Load(int index) {
+        WaitForWrites();
         ForEach(index, [this](int i) {
             const auto bytes =
                 Folder().empty() ? std::nullopt : ReadFileBytes(ProfilePath(i), Profile::kSize + 1);
@@ -69,25 +82,39 @@ class ProfileSet : public ProfileFiles {
             }
         });
     }
+    // A file that already holds the record's bytes is left as it is.
     void Save(int index) {
+        WaitForWrites();
         if (Folder().empty()) return;
         ForEach(index, [this](int i) {
             std::error_code error;
             std::filesystem::create_directories(Folder(), error);
-            WriteFileAtomic(ProfilePath(i), EncodeProfile(profiles_[i]));
+            WriteFileAtomicIfChanged(ProfilePath(i), EncodeProfile(profiles_[i]));
         });
+    }
+    // Save on a worker thread, from the records as they are now (their checksums recomputed
+    // here, also without a config folder). A later Save waits for it and writes what changed in
+    // the meantime.
+    void SaveInBackground(int index) {
+        WaitForWrites();
+        std::vector<FileBytes> files;
+        ForEach(index,
+                [&](int i) { files.emplace_back(ProfilePath(i), EncodeProfile(profiles_[i])); });
+        if (!Folder().empty()) WriteInBackground(std::move(files));
     }
     void Default(int index) {
         ForEach(index, [this](int i) { profiles_[i] = defaults_(i); });
     }
     bool Export(int index, const std::filesystem::path& path) {
         if (index < 0 || index >= kProfileCount) return false;
+        WaitForWrites();
         WriteFileAtomic(path, EncodeProfile(profiles_[index]));
         return true;
     }
     // Takes a whole, valid file of this kind over the profile; false (profile unchanged) else.
     bool Import(int index, const std::filesystem::path& path) {
         if (index < 0 || index >= kProfileCount) return false;
+        WaitForWrites();
         const auto bytes = ReadFileBytes(path, Profile::kSize + 1);
         const auto decoded = bytes ? DecodeProfile<Profile>(*bytes) : std::nullopt;
         if (!decoded) return false;

@@ -1,0 +1,121 @@
+#pragma once
+// The profile side both device kinds share: the five profile records of the kind with their files
+// in the config folder (read from the run time at each use), the active-profile ini file, the
+// bound application paths and the profile operations of the device interface. Unlike the records
+// and files beside it, this belongs to the device classes.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "device/class_device.h"
+#include "device/device_host.h"
+#include "device/device_runtime.h"
+#include "device/profiles/profile_set.h"
+
+namespace vt {
+
+template <class Record>
+class TProfiledDevice : public TClassDevice {
+  public:
+    TProfiledDevice(std::uint16_t vendor, std::uint16_t product, std::string iniName,
+                    std::string extension,
+                    typename profiles::ProfileSet<Record>::DefaultFn defaults)
+        : TClassDevice(vendor, product),
+          profiles_(std::move(iniName), std::move(extension), defaults) {
+        profiles_.SetFolder(Runtime().configFolder);
+        activeProfile = homeProfile = currentProfile = profiles_.ReadActiveProfile();
+    }
+
+    Record& Profile(int index) { return profiles_[std::clamp(index, 0, kProfileCount - 1)]; }
+    Record& CurrentRecord() { return Profile(currentProfile); }
+
+    // One profile, or all five for a negative index; nothing above 4. Missing or damaged files
+    // get the defaults, written at once. The kind then takes what it needs of the active profile.
+    void LoadProfiles(int index) {
+        if (index >= kProfileCount) return;
+        profiles_.SetFolder(Runtime().configFolder);
+        profiles_.Load(index);
+        SyncBoundApps();
+        TakeActiveProfile();
+    }
+    // Writes the files of one profile, or all five for a negative index, whose bytes changed.
+    void SaveProfiles(int index) {
+        if (index >= kProfileCount) return;
+        profiles_.SetFolder(Runtime().configFolder);
+        profiles_.Save(index);
+        SyncBoundApps();
+    }
+    // Starts SaveProfiles on a worker thread while the device is written; SaveProfiles with the
+    // same index afterwards waits for it and writes what changed in the meantime.
+    void SaveProfilesInBackground(int index) {
+        if (index >= kProfileCount) return;
+        profiles_.SetFolder(Runtime().configFolder);
+        profiles_.SaveInBackground(index);
+    }
+    void DefaultProfile(int index) { profiles_.Default(index); }
+    // The file of a profile; the bare config folder for an index outside 0..4.
+    std::string ProfilePath(int index) {
+        profiles_.SetFolder(Runtime().configFolder);
+        return profiles_.ProfilePath(index);
+    }
+    // The active profile becomes `index` (negative: the current one) and goes to the ini file.
+    void SaveActiveProfile(int index) {
+        if (index < 0) index = currentProfile;
+        if (index < 0 || index >= kProfileCount) return;
+        activeProfile = index;
+        profiles_.SetFolder(Runtime().configFolder);
+        profiles_.WriteActiveProfile(index);
+    }
+    // The device's copies of the profiles' bound application paths.
+    void SyncBoundApps() {
+        Host().PauseForegroundWatcher(true);
+        for (int i = 0; i < kProfileCount; ++i) {
+            BoundAppPath& path = boundApps[static_cast<std::size_t>(i)];
+            path.back() = 0;
+            if (path != Profile(i).boundApp) path = Profile(i).boundApp;
+        }
+        Host().PauseForegroundWatcher(false);
+    }
+
+    void* GetProfile(int profile, BoundAppPath** outPath) override {
+        if (profile < 0) profile = currentProfile;
+        if (profile >= kProfileCount) {
+            if (outPath) *outPath = nullptr;
+            return nullptr;
+        }
+        Record& record = Profile(profile);
+        if (outPath) *outPath = &record.boundApp;
+        return &record;
+    }
+    bool AcceptsProfileFileName(const std::string& path) override {
+        profiles_.SetFolder(Runtime().configFolder);
+        return profiles_.AcceptsFileName(path);
+    }
+    bool TransferProfileFile(bool import, int profile, const QString& path) override {
+        if (profile < 0) profile = currentProfile;
+        if (profile >= kProfileCount) return false;
+        const std::filesystem::path file = path.toStdString();
+        if (!import) {
+            profiles_.Export(profile, file);
+            return true;
+        }
+        if (!profiles_.Import(profile, file)) return false;
+        SyncBoundApps();
+        RefreshPage();
+        return true;
+    }
+    void DeleteDataFiles() override {
+        if (Runtime().configFolder.empty()) return;
+        profiles_.SetFolder(Runtime().configFolder);
+        profiles_.DeleteFiles();
+    }
+
+  protected:
+    // After a load: the kind's working state takes what it keeps of the active profile.
+    virtual void TakeActiveProfile() = 0;
+
+    profiles::ProfileSet<Record> profiles_;
+};
+
+}  // namespace vt

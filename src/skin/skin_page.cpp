@@ -81,7 +81,7 @@ std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString&
     });
     page->surface_->setCursor(Qt::ArrowCursor);
     page->surface_->setEnabled(true);
-    page->surface_->SetPicture(page->pageBitmap_);
+    page->surface_->ShowPage(page->pageBitmap_);
     page->surface_->move(left, top);
     if (parent != nullptr) page->surface_->setVisible(true);
     return page;
@@ -91,7 +91,10 @@ TSkin::~TSkin() {
     if (hoverTimer_) hoverTimer_->stop();
     if (surface_) {
         surface_->SetPointerHandler({});
-        if (ownsSurface_) delete surface_.data();
+        if (ownsSurface_)
+            delete surface_.data();
+        else
+            surface_->SetPicture(pageBitmap_);  // the owner's surface keeps the last picture
     }
 }
 
@@ -218,7 +221,7 @@ void TSkin::Present(bool force) {
     if (!force && !dirty_) return;
     if (surface_) {
         if (force || wholeDirty_)
-            surface_->SetPicture(pageBitmap_);
+            surface_->ShowPage(pageBitmap_);
         else
             surface_->UpdatePicture(pageBitmap_, dirtyRect_);
     }

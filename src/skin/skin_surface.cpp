@@ -12,18 +12,30 @@ TSkinSurface::TSkinSurface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TSkinSurface::SetPicture(const QImage& page) {
-    picture_ = page;  // shared until either side is drawn into
+void TSkinSurface::SetPicture(const QImage& picture) {
+    page_ = nullptr;
+    picture_ = picture;  // shared until either side is drawn into
     if (size() != picture_.size()) resize(picture_.size());
     update();
 }
 
+void TSkinSurface::ShowPage(const QImage& page) {
+    page_ = &page;
+    picture_ = QImage();
+    if (size() != page.size()) resize(page.size());
+    update();
+}
+
 void TSkinSurface::UpdatePicture(const QImage& page, const Rect& rect) {
-    if (picture_.size() != page.size()) {
+    if (page_ == &page) {
+        if (size() != page.size()) resize(page.size());
+    } else if (Picture().size() != page.size()) {
         SetPicture(page);
         return;
+    } else {
+        if (page_ != nullptr) SetPicture(*page_);
+        CopyRect(picture_, page, rect);
     }
-    CopyRect(picture_, page, rect);
     update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
@@ -36,7 +48,7 @@ void TSkinSurface::SetBand(const Rect& band) {
 void TSkinSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = event->rect();
-    painter.drawImage(r.topLeft(), picture_, r);
+    painter.drawImage(r.topLeft(), Picture(), r);
     if (!band_.Empty()) {
         painter.setPen(QPen(Qt::white, 2));
         painter.setBrush(Qt::NoBrush);

@@ -1,6 +1,7 @@
 #pragma once
-// The picture control that shows a skin page: it keeps its own copy of the last presented page,
-// sizes itself to it, and hands pointer presses, moves and releases to the page it serves.
+// The picture control that shows a skin page: it shows the page bitmap of the page it serves
+// (repainting the parts the page presents) or a picture of its own, sizes itself to it, and
+// hands pointer presses, moves and releases to the page.
 
 #include <QImage>
 #include <QWidget>
@@ -18,10 +19,14 @@ class TSkinSurface : public QWidget {
 
     explicit TSkinSurface(QWidget* parent = nullptr);
 
-    const QImage& Picture() const { return picture_; }
-    // Takes the whole page (and its size).
-    void SetPicture(const QImage& page);
-    // Copies one rectangle of the page into the shown picture and repaints only that part.
+    const QImage& Picture() const { return page_ != nullptr ? *page_ : picture_; }
+    // Shows a copy of `picture` (and takes its size).
+    void SetPicture(const QImage& picture);
+    // Shows `page` itself, without a copy, and takes its size: the page keeps it alive until
+    // it sets another picture. Presenting the whole page again calls this again.
+    void ShowPage(const QImage& page);
+    // Repaints one rectangle of `page`; a page that is not the one shown is copied into the
+    // shown picture there first.
     void UpdatePicture(const QImage& page, const Rect& rect);
     // A 2-pixel white frame drawn over the picture (the selection band); empty: none.
     void SetBand(const Rect& band);
@@ -36,6 +41,7 @@ class TSkinSurface : public QWidget {
   private:
     void Forward(QMouseEvent* event, bool press);
 
+    const QImage* page_ = nullptr;
     QImage picture_;
     Rect band_;
     PointerHandler pointerHandler_;

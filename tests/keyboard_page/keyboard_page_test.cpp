@@ -125,25 +125,30 @@ TEST_F(KeyboardPages, RepeatValuesOfTheProfileAreShownWithinTheirRanges) {
     }
 }
 
+// Whether the page's "Image Area" shows the picture file (of the keyboard's skin folder).
+bool ShowsPicture(skin::TSkin& page, const QString& file) {
+    const QImage picture(QStringLiteral(VT_BUILT_SKINS_DIR "HVK205/") + file);
+    const skin::Rect area = page.FindElement("Image Area")->main.rect;
+    const QImage shown = page.PageBitmap().copy(area.left, area.top, area.Width(), area.Height());
+    return !picture.isNull() && shown.convertToFormat(QImage::Format_RGB32) ==
+                                    picture.convertToFormat(QImage::Format_RGB32);
+}
+
 TEST_F(KeyboardPages, FrenchLayoutNamesZqsdAndShowsItsPictures) {
     simKeyboard->SetLayout(2);
     Build();
     const QString wasd = "Exchange keys (WASD & arrow keys)";
     const QString zqsd = "Exchange keys (ZQSD & arrow keys)";
     EXPECT_EQ(Text(0, "Keyboard Option WASD Change Caption"), wasd) << "US before the attach";
+    EXPECT_TRUE(ShowsPicture(Page(0), "button_img_US_normal.bmp"));
 
     AttachKeyboard();
     EXPECT_EQ(Text(0, "Keyboard Option WASD Change Caption"), zqsd);
     Profile().header[1] = 0x40;
     keyboard->RefreshPage();
     EXPECT_EQ(Text(0, "GMode Lock State Caption"), zqsd);
-    const auto& buttonPictures = Page(0).FindElement("Image Area")->lastPictures;
-    const auto& sensPictures = Page(1).FindElement("Image Area")->lastPictures;
-    EXPECT_TRUE(
-        QString::fromStdString(buttonPictures[0]).endsWith("HVK205/button_img_FRA_normal.bmp"));
-    EXPECT_TRUE(
-        QString::fromStdString(buttonPictures[2]).endsWith("HVK205/button_img_FRA_down.bmp"));
-    EXPECT_TRUE(QString::fromStdString(sensPictures[1]).endsWith("HVK205/sens_img_FRA_over.bmp"));
+    EXPECT_TRUE(ShowsPicture(Page(0), "button_img_FRA_normal.bmp"));
+    EXPECT_TRUE(ShowsPicture(Page(1), "sens_img_FRA_normal.bmp"));
 
     Build();
     EXPECT_EQ(Text(0, "Keyboard Option WASD Change Caption"), zqsd) << "kept by a rebuild";

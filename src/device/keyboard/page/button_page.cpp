@@ -68,8 +68,6 @@ bool KeyboardButtonPage::Build(const QString& skinsFolder, QWidget* owner, int l
         skinsFolder, QStringLiteral("HVK205/skin_button.ini"), owner,
         [this](skin::TSkin* p, skin::TSkinButton* e) { Click(p, e); }, left, top);
     if (!page) return false;
-    // The keyboard picture stays drawn but takes no clicks.
-    page->SetElementDrawHidden("Image Area", true);
     page->SetElementVisible("Image Area", false);
     page->MakeToggleGroup(kRolloverRadios, 0);
     page->MakeToggleGroup(kOptionChecks, -1);
@@ -139,13 +137,7 @@ void KeyboardButtonPage::RefreshKeyCaptions(int key) {
 void KeyboardButtonPage::SetLayout(int layout) {
     layout_ = layout;
     skin::TSkin* page = Page();
-    if (page == nullptr) return;
-    const auto pictures = keyboard_page::LayoutPictures(QStringLiteral("button_img"), layout);
-    if (page->ReplaceElementPictures("Image Area", skinsFolder_, pictures[0], pictures[1],
-                                     pictures[2], QString(), false)) {
-        page->RedrawByName("Image Area");
-        page->Present(true);
-    }
+    keyboard_page::ShowLayoutPictures(page, skinsFolder_, QStringLiteral("button_img"), layout);
     SetCaption(page, "Keyboard Option WASD Change Caption", LangText(ExchangeRow()), kOptionText);
     RefreshButtonPage();
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The national layouts of the keyboard pictures: the suffix of each layout's picture files and
-// the layout an attached keyboard reports.
+// The national layouts of the keyboard pictures: the suffix of each layout's picture files, the
+// layout an attached keyboard reports, and the pictures of pages 0 and 1.
 
 #include <QString>
 #include <array>
 
 #include "device/class_device_keyboard.h"
+#include "skin/skin_page.h"
 
 namespace vt::keyboard_page {
 
@@ -27,10 +28,12 @@ inline int ReportedLayout(const TClassDeviceKeyboard& keyboard) {
 
 // The three pictures (normal, over, down) of a picture set of a layout, relative to the skins
 // folder: "HVK205/<set>_<suffix>_normal.bmp" and so on.
-inline std::array<QString, 3> LayoutPictures(const QString& set, int layout) {
-    const QString stem = QStringLiteral("HVK205/%1_%2_").arg(set, LayoutSuffix(layout));
-    return {stem + QStringLiteral("normal.bmp"), stem + QStringLiteral("over.bmp"),
-            stem + QStringLiteral("down.bmp")};
-}
+std::array<QString, 3> LayoutPictures(const QString& set, int layout);
+
+// Puts the picture set `set` of a layout into the page's "Image Area". The area is hidden (it
+// takes no clicks and no element draws it), so the picture also goes straight onto the page.
+// Missing pictures leave the area as it is.
+void ShowLayoutPictures(skin::TSkin* page, const QString& skinsFolder, const QString& set,
+                        int layout);
 
 }  // namespace vt::keyboard_page

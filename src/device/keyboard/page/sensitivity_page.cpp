@@ -86,7 +86,6 @@ bool KeyboardSensitivityPage::Build(const QString& skinsFolder, QWidget* owner, 
         skinsFolder, QStringLiteral("HVK205/skin_sensitivity.ini"), owner,
         [this](skin::TSkin*, skin::TSkinButton* e) { Click(e); }, left, top);
     if (!page) return false;
-    page->SetElementDrawHidden("Image Area", true);
     page->SetElementVisible("Image Area", false);
     page->MakeTrackBar("POLLING RATE", 0, kPollingMaximum, 0, false, true, false);
     page->MakeToggleGroup(kDelayButtons, 0);
@@ -132,14 +131,7 @@ void KeyboardSensitivityPage::ApplyLanguage() {
 }
 
 void KeyboardSensitivityPage::SetLayout(int layout) {
-    skin::TSkin* page = Page();
-    if (page == nullptr) return;
-    const auto pictures = keyboard_page::LayoutPictures(QStringLiteral("sens_img"), layout);
-    if (page->ReplaceElementPictures("Image Area", skinsFolder_, pictures[0], pictures[1],
-                                     pictures[2], QString(), false)) {
-        page->RedrawByName("Image Area");
-        page->Present(true);
-    }
+    keyboard_page::ShowLayoutPictures(Page(), skinsFolder_, QStringLiteral("sens_img"), layout);
 }
 
 void KeyboardSensitivityPage::Click(skin::TSkinButton* element) {

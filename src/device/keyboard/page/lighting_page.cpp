@@ -107,7 +107,7 @@ bool KeyboardLightingPage::Build(const QString& skinsFolder, QWidget* owner, int
 
 void KeyboardLightingPage::StyleCaptions(skin::TSkin& page) {
     for (std::string_view name : kSectionCaptions)
-        page.SetElementCaption(name, QString(), -1, 11, kWhite, skin::kBold, true, false, false);
+        page.SetElementCaption(name, QString(), -1, 10, kWhite, skin::kBold, true, false, false);
     for (int mode = 0; mode < keyboard::kModeCount; ++mode) {
         const auto m = static_cast<std::size_t>(mode);
         page.SetElementCaption(kModeCaptions[m], ModeLetterCaption(mode), -1, 10, kWhite,

@@ -335,6 +335,20 @@ TEST_F(LightingPage, LiveRefreshOnlyWhileNothingIsInTheWay) {
     EXPECT_FALSE(Lighting().LiveRefreshAllowed());
 }
 
+TEST_F(LightingPage, RebuiltPageWorksWithNewControls) {
+    ASSERT_NE(keyboard->BuildPages(VT_BUILT_SKINS_DIR, &services.owner, 0, 0) & 4, 0);
+    keyboard->SelectPage(2);
+    ASSERT_NE(Layout(), nullptr);
+    ColourPanelGroup* panel = Lighting().ColourControls();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Panel()->parentWidget(), Page().Surface());
+    EXPECT_EQ(Layout()->Surface()->parentWidget(), Page().Surface());
+    Customise();
+    const std::size_t mark = Mark("keyboard");
+    Layout()->FireElement(lighting::kKeyNames[kQ]);
+    EXPECT_EQ(WireSince(mark), MapUpload(0));
+}
+
 TEST_F(LightingPage, EveryLayoutSkinHasEveryKeyElement) {
     for (int layout = 0; layout < lighting::kLayoutCount; ++layout) {
         Lighting().SetLayout(layout);

@@ -103,14 +103,15 @@ void LightingLayouts::DrawColours(const TClassDeviceKeyboard& keyboard, int brig
     const int level = lighting::DisplayLevel(brightness);
     const KeyboardInformation& info = keyboard.Information();
     const auto& live = info.liveColours;
-    const std::size_t plane = static_cast<std::size_t>(info.Rows() * info.Columns());
+    const auto columns = static_cast<std::size_t>(info.Columns());
+    const std::size_t plane = static_cast<std::size_t>(info.Rows()) * columns;
     for (int key = 0; key < lighting::kKeyCount; ++key) {
         const int led = keyboard.KeyLed(key);
         if (led < 0) continue;
         skin::Colour colour = 0;
         if (brightness > 0) {
             const std::size_t cell =
-                static_cast<std::size_t>((led & 7) * info.Columns() + (led >> 3));
+                static_cast<std::size_t>(led & 7) * columns + static_cast<std::size_t>(led >> 3);
             for (std::size_t p = 0; p < 3; ++p) {
                 const std::size_t index = p * plane + cell;
                 if (index < live.size()) colour |= skin::Colour{live[index]} << (8 * p);

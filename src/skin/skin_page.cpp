@@ -5,6 +5,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/ini_file.h"
 #include "skin/picture_name.h"
 #include "skin/skin_file.h"
@@ -14,6 +18,17 @@
 namespace vt::skin {
 
 namespace {
+
+// How long a hidden page keeps its bitmap unpacked after its last drawing.
+constexpr int kPackDelayMs = 1000;
+
+// glibc keeps large freed blocks inside its heap, resident, once its threshold for mapping
+// them separately has grown; a packed page gives its bitmap back to the system.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 QString& DefaultFontFamily() {
     static QString family;
@@ -65,6 +80,10 @@ std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString&
     page->hoverTimer_ = std::make_unique<QTimer>();
     page->hoverTimer_->setInterval(100);
     QObject::connect(page->hoverTimer_.get(), &QTimer::timeout, [p] { p->HoverTick(); });
+    page->packTimer_ = std::make_unique<QTimer>();
+    page->packTimer_->setSingleShot(true);
+    page->packTimer_->setInterval(kPackDelayMs);
+    QObject::connect(page->packTimer_.get(), &QTimer::timeout, [p] { p->Pack(); });
 
     page->ownsSurface_ = surface == nullptr;
     page->surface_ = surface != nullptr ? surface : new TSkinSurface(parent);
@@ -81,9 +100,11 @@ std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString&
     });
     page->surface_->setCursor(Qt::ArrowCursor);
     page->surface_->setEnabled(true);
-    page->surface_->ShowPage(page->pageBitmap_);
+    page->surface_->ShowPage([p]() -> const QImage& { return p->Bitmap(); });
+    page->surface_->SetHideHandler([p] { p->SchedulePack(); });
     page->surface_->move(left, top);
     if (parent != nullptr) page->surface_->setVisible(true);
+    page->SchedulePack();
     return page;
 }
 
@@ -91,10 +112,11 @@ TSkin::~TSkin() {
     if (hoverTimer_) hoverTimer_->stop();
     if (surface_) {
         surface_->SetPointerHandler({});
+        surface_->SetHideHandler({});
         if (ownsSurface_)
             delete surface_.data();
         else
-            surface_->SetPicture(pageBitmap_);  // the owner's surface keeps the last picture
+            surface_->SetPicture(Bitmap());  // the owner's surface keeps the last picture
     }
 }
 
@@ -171,7 +193,30 @@ TiledSheet* TSkin::MutableSheet(Target target) {
 
 QImage& TSkin::PaintPageBitmap() {
     dirty_ = wholeDirty_ = true;
+    return Bitmap();
+}
+
+QImage& TSkin::Bitmap() const {
+    if (!packedPage_.isNull()) {
+        pageBitmap_ = packedPage_.ToImage();
+        packedPage_ = TiledSheet();
+    }
+    SchedulePack();
     return pageBitmap_;
+}
+
+void TSkin::SchedulePack() const {
+    if (packTimer_ && !packTimer_->isActive() && (!surface_ || !surface_->isVisible()))
+        packTimer_->start();
+}
+
+void TSkin::Pack() {
+    if (!packedPage_.isNull() || pageBitmap_.isNull() ||
+        pageBitmap_.format() != QImage::Format_RGB888 || (surface_ && surface_->isVisible()))
+        return;
+    packedPage_ = TiledSheet(pageBitmap_);
+    pageBitmap_ = QImage();
+    ReturnFreedMemory();
 }
 
 bool TSkin::PlaceWindow(int left, int top, int right, int bottom, bool centre, Colour keyColour) {
@@ -221,9 +266,9 @@ void TSkin::Present(bool force) {
     if (!force && !dirty_) return;
     if (surface_) {
         if (force || wholeDirty_)
-            surface_->ShowPage(pageBitmap_);
+            surface_->Refresh();
         else
-            surface_->UpdatePicture(pageBitmap_, dirtyRect_);
+            surface_->Refresh(dirtyRect_);
     }
     dirty_ = wholeDirty_ = false;
     dirtyRect_ = {};
@@ -277,7 +322,7 @@ bool TSkin::PaintPictureIntoElement(TSkinButton* element, Target target, const Q
     if (sheet != nullptr)
         sheet->Paint(hot.left, hot.top, picture, source);
     else
-        CopyRectTo(pageBitmap_, hot.left, hot.top, picture, source);
+        CopyRectTo(Bitmap(), hot.left, hot.top, picture, source);
     return true;
 }
 

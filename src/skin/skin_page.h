@@ -141,7 +141,7 @@ class TSkin {
                                  int sourceX, int sourceY);
 
     // ---- Members the owner reads or sets ---------------------------------------------------
-    const QImage& PageBitmap() const { return pageBitmap_; }
+    const QImage& PageBitmap() const { return Bitmap(); }
     // For painting into the page; the next Present shows the whole page.
     QImage& PaintPageBitmap();
     // Copies of the sheets (held as shared tiles), with the Normal fallbacks for Disable and
@@ -155,6 +155,9 @@ class TSkin {
     const std::vector<std::unique_ptr<TSkinButton>>& Elements() const { return elements_; }
     const QString& MaskPath() const { return maskPath_; }
     TSkinButton* Captured() const { return captured_; }
+    // Whether the page bitmap is held as tiles: a page whose surface is hidden packs it a
+    // while after its last drawing and unpacks it on the next use.
+    bool PageBitmapPacked() const { return !packedPage_.isNull(); }
     bool Dragging() const { return dragging_; }
 
     bool rubberBandMode = false;
@@ -166,6 +169,9 @@ class TSkin {
     bool Load(const QString& skinsFolder, const QString& fileName, int maxWidth, int maxHeight);
     const TiledSheet& SheetFor(SheetId id) const;
     TiledSheet* MutableSheet(Target target);
+    QImage& Bitmap() const;  // the page bitmap, unpacked
+    void SchedulePack() const;
+    void Pack();
     void SetChecked(TSkinButton* e, bool checked);
 
     // Drawing (skin_page_draw.cpp).
@@ -194,7 +200,9 @@ class TSkin {
     void SetCursorHot(bool hot);
 
     TiledSheet normalSheet_, overSheet_, downSheet_, disableSheet_, hideSheet_, colourMask_;
-    QImage pageBitmap_;
+    mutable QImage pageBitmap_;  // null while packed
+    mutable TiledSheet packedPage_;
+    std::unique_ptr<QTimer> packTimer_;
     QFont pageFont_;
     QPointer<TSkinSurface> surface_;
     bool ownsSurface_ = false;

@@ -59,9 +59,9 @@ QFont TSkin::MakeFont(const TSkinFont& font) const {
 void TSkin::DrawSheet(TSkinButton& e, const TiledSheet& sheet) {
     if (sheet.isNull()) return;
     if (e.IsSlanted())
-        CopySlanted(pageBitmap_, sheet, e.fullRect, e.leftSlant, e.rightSlant);
+        CopySlanted(Bitmap(), sheet, e.fullRect, e.leftSlant, e.rightSlant);
     else
-        CopyRect(pageBitmap_, sheet, e.fullRect);
+        CopyRect(Bitmap(), sheet, e.fullRect);
     MarkDirty(OutlineOf(e));
 }
 
@@ -71,9 +71,9 @@ void TSkin::RedrawElement(TSkinButton* element) {
     if (!e.visible && !e.drawHidden && e.kind != kTint) return;
     switch (e.kind) {
         case kSpinBox:
-            CopyRect(pageBitmap_, normalSheet_, e.valueArea.rect);
+            CopyRect(Bitmap(), normalSheet_, e.valueArea.rect);
             for (const TSkinRegion* half : {&e.upHalf, &e.downHalf})
-                CopyRect(pageBitmap_, SheetFor(e.StateSheet(*half)), half->rect);
+                CopyRect(Bitmap(), SheetFor(e.StateSheet(*half)), half->rect);
             break;
         case kTrackBar:
             DrawTrackBar(e);
@@ -88,11 +88,11 @@ void TSkin::RedrawElement(TSkinButton* element) {
     if (e.visible && !e.caption.isEmpty()) DrawCaption(e, e.StateFont(e.main), e.caption);
     if (e.kind == kColourSwatch) {
         if (e.rainbow)
-            PaintRainbow(pageBitmap_, e.textRect);
+            PaintRainbow(Bitmap(), e.textRect);
         else if (e.recolourWhite)
-            RecolourWhite(pageBitmap_, e.textRect, e.colour);
+            RecolourWhite(Bitmap(), e.textRect, e.colour);
         else if (e.colour != kNoColour)
-            FillRect(pageBitmap_, e.textRect, e.colour);
+            FillRect(Bitmap(), e.textRect, e.colour);
     } else if (e.kind == kTint) {
         ApplyTint(e, e.main.rect);
     }
@@ -101,7 +101,7 @@ void TSkin::RedrawElement(TSkinButton* element) {
 }
 
 void TSkin::DrawTrackBar(TSkinButton& e) {
-    CopyRect(pageBitmap_, normalSheet_, e.track.rect);
+    CopyRect(Bitmap(), normalSheet_, e.track.rect);
     if (!e.IsActive()) return;
     const Rect& thumb = e.thumb.rect;
     const bool picture = e.thumbPicture;
@@ -120,20 +120,20 @@ void TSkin::DrawTrackBar(TSkinButton& e) {
         const int top = downOrRight ? cornerY - e.fill[1] : cornerY + e.fill[1];
         fill = {left, top, left + e.fill[2] - e.fill[0], top + e.fill[3] - e.fill[1]};
     }
-    CopyRect(pageBitmap_, downSheet_, fill);
+    CopyRect(Bitmap(), downSheet_, fill);
     MarkDirty(fill);
     if (picture && !thumb.Empty()) {
         const ArrowPicture& arrow = arrows_[static_cast<std::size_t>(e.thumbDirection * 2)];
-        if (!arrow.picture.isNull()) CopyKeyed(pageBitmap_, thumb, arrow.picture, arrow.keyColour);
+        if (!arrow.picture.isNull()) CopyKeyed(Bitmap(), thumb, arrow.picture, arrow.keyColour);
     }
 }
 
 void TSkin::DrawLevelBar(TSkinButton& e) {
     if (!e.visible) {
-        CopyRect(pageBitmap_, SheetFor(e.StateSheet(e.main)), e.fullRect);
+        CopyRect(Bitmap(), SheetFor(e.StateSheet(e.main)), e.fullRect);
         return;
     }
-    CopyRect(pageBitmap_, normalSheet_, e.fullRect);
+    CopyRect(Bitmap(), normalSheet_, e.fullRect);
     const int percent = e.LevelPercent(true);
     Rect filled = e.main.rect;
     if (filled.Height() > filled.Width()) {
@@ -149,11 +149,11 @@ void TSkin::DrawLevelBar(TSkinButton& e) {
         else
             filled.right -= empty;
     }
-    CopyRect(pageBitmap_, percent > e.threshold ? overSheet_ : downSheet_, filled);
+    CopyRect(Bitmap(), percent > e.threshold ? overSheet_ : downSheet_, filled);
 }
 
 void TSkin::DrawCaption(TSkinButton& e, const TSkinFont& font, const QString& text) {
-    QPainter painter(&pageBitmap_);
+    QPainter painter(&Bitmap());
     const QFont qfont = MakeFont(font);
     painter.setFont(qfont);
     painter.setBrush(Qt::NoBrush);
@@ -219,8 +219,8 @@ void TSkin::DrawCaption(TSkinButton& e, const TSkinFont& font, const QString& te
 void TSkin::ApplyTint(const TSkinButton& e, const Rect& rect) {
     if (e.colour == kNoColour) return;
     const bool maskFits =
-        colourMask_.width() >= pageBitmap_.width() && colourMask_.height() >= pageBitmap_.height();
-    Tint(pageBitmap_, rect, e.colour, e.alpha, maskFits ? &colourMask_ : nullptr);
+        colourMask_.width() >= Bitmap().width() && colourMask_.height() >= Bitmap().height();
+    Tint(Bitmap(), rect, e.colour, e.alpha, maskFits ? &colourMask_ : nullptr);
 }
 
 void TSkin::DrawLink(TSkinButton& e) {
@@ -232,7 +232,7 @@ void TSkin::DrawLink(TSkinButton& e) {
             id = SheetId::kDown;
         else if (e.IsActive() && e.main.over)
             id = e.main.down ? SheetId::kDown : SheetId::kOver;
-        CopyRect(pageBitmap_, SheetFor(id), e.linkedRect);
+        CopyRect(Bitmap(), SheetFor(id), e.linkedRect);
         if (e.kind == kTint) ApplyTint(e, e.linkedRect);
     }
     if (TSkinButton* linked = e.linkedElement; linked != nullptr && !linked->caption.isEmpty())

@@ -3,8 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "skin/skin_pixels.h"
-
 namespace vt::skin {
 
 TSkinSurface::TSkinSurface(QWidget* parent) : QWidget(parent) {
@@ -13,28 +11,27 @@ TSkinSurface::TSkinSurface(QWidget* parent) : QWidget(parent) {
 }
 
 void TSkinSurface::SetPicture(const QImage& picture) {
-    page_ = nullptr;
-    picture_ = picture;  // shared until either side is drawn into
-    if (size() != picture_.size()) resize(picture_.size());
-    update();
+    source_ = {};
+    picture_ = picture;
+    Refresh();
 }
 
-void TSkinSurface::ShowPage(const QImage& page) {
-    page_ = &page;
+void TSkinSurface::ShowPage(PageSource source) {
+    source_ = std::move(source);
     picture_ = QImage();
-    if (size() != page.size()) resize(page.size());
+    Refresh();
+}
+
+void TSkinSurface::Refresh() {
+    const QSize shown = Picture().size();
+    if (size() != shown) resize(shown);
     update();
 }
 
-void TSkinSurface::UpdatePicture(const QImage& page, const Rect& rect) {
-    if (page_ == &page) {
-        if (size() != page.size()) resize(page.size());
-    } else if (Picture().size() != page.size()) {
-        SetPicture(page);
+void TSkinSurface::Refresh(const Rect& rect) {
+    if (size() != Picture().size()) {
+        Refresh();
         return;
-    } else {
-        if (page_ != nullptr) SetPicture(*page_);
-        CopyRect(picture_, page, rect);
     }
     update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
@@ -54,6 +51,11 @@ void TSkinSurface::paintEvent(QPaintEvent* event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(band_.left, band_.top, band_.Width(), band_.Height()));
     }
+}
+
+void TSkinSurface::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (hideHandler_) hideHandler_();
 }
 
 void TSkinSurface::mousePressEvent(QMouseEvent* event) {

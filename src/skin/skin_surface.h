@@ -19,21 +19,26 @@ class TSkinSurface : public QWidget {
 
     explicit TSkinSurface(QWidget* parent = nullptr);
 
-    const QImage& Picture() const { return page_ != nullptr ? *page_ : picture_; }
+    // Gives the page bitmap of the page shown, which may unpack it.
+    using PageSource = std::function<const QImage&()>;
+
+    const QImage& Picture() const { return source_ ? source_() : picture_; }
     // Shows a copy of `picture` (and takes its size).
     void SetPicture(const QImage& picture);
-    // Shows `page` itself, without a copy, and takes its size: the page keeps it alive until
-    // it sets another picture. Presenting the whole page again calls this again.
-    void ShowPage(const QImage& page);
-    // Repaints one rectangle of `page`; a page that is not the one shown is copied into the
-    // shown picture there first.
-    void UpdatePicture(const QImage& page, const Rect& rect);
+    // Shows the page bitmap that `source` gives, without a copy, and takes its size.
+    void ShowPage(PageSource source);
+    // Repaints the whole picture (taking its size again) or one rectangle of it.
+    void Refresh();
+    void Refresh(const Rect& rect);
     // A 2-pixel white frame drawn over the picture (the selection band); empty: none.
     void SetBand(const Rect& band);
     void SetPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
+    // Called when the surface is hidden, also with its window.
+    void SetHideHandler(std::function<void()> handler) { hideHandler_ = std::move(handler); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -41,10 +46,11 @@ class TSkinSurface : public QWidget {
   private:
     void Forward(QMouseEvent* event, bool press);
 
-    const QImage* page_ = nullptr;
+    PageSource source_;
     QImage picture_;
     Rect band_;
     PointerHandler pointerHandler_;
+    std::function<void()> hideHandler_;
 };
 
 }  // namespace vt::skin

@@ -1,7 +1,9 @@
 #include "skin/tiled_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace vt::skin {
 
@@ -10,6 +12,8 @@ namespace {
 int TilesFor(int pixels) {
     return (pixels + kTileSide - 1) / kTileSide;
 }
+
+using TileBytes = std::array<std::uint8_t, kTileBytes>;
 
 // Pixels of the tile at tile column tx, row ty copied out of `image` (24-bit); the part beyond
 // the picture's edge stays zero.
@@ -38,13 +42,38 @@ TiledSheet::TiledSheet(const QImage& image) {
     const int rows = TilesFor(height_);
     tiles_.reserve(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows));
     for (int ty = 0; ty < rows; ++ty)
-        for (int tx = 0; tx < columns_; ++tx) tiles_.push_back(InternTile(CutTile(rgb, tx, ty)));
+        for (int tx = 0; tx < columns_; ++tx)
+            tiles_.push_back(InternTile(CutTile(rgb, tx, ty).data()));
+}
+
+TiledSheet::TiledSheet(const TiledSheet& other)
+    : width_(other.width_), height_(other.height_), columns_(other.columns_), tiles_(other.tiles_) {
+    for (TileId tile : tiles_) AddTileRef(tile);
+}
+
+TiledSheet::TiledSheet(TiledSheet&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      columns_(std::exchange(other.columns_, 0)),
+      tiles_(std::move(other.tiles_)) {
+    other.tiles_.clear();
+}
+
+TiledSheet& TiledSheet::operator=(TiledSheet other) noexcept {
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+    std::swap(columns_, other.columns_);
+    std::swap(tiles_, other.tiles_);
+    return *this;
+}
+
+TiledSheet::~TiledSheet() {
+    for (TileId tile : tiles_) ReleaseTile(tile);
 }
 
 Colour TiledSheet::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const std::uint8_t* p =
-        TileAt(x, y)->data() + (y % kTileSide) * kTileRowBytes + (x % kTileSide) * 3;
+    const std::uint8_t* p = TileAt(x, y) + (y % kTileSide) * kTileRowBytes + (x % kTileSide) * 3;
     return Colour{p[0]} | (Colour{p[1]} << 8) | (Colour{p[2]} << 16);
 }
 
@@ -53,8 +82,7 @@ void TiledSheet::ReadRow(int x, int y, int count, std::uint8_t* out) const {
     while (count > 0) {
         const int inTile = x % kTileSide;
         const int run = std::min(count, kTileSide - inTile);
-        std::memcpy(out, TileAt(x, y)->data() + rowOffset + inTile * 3,
-                    static_cast<std::size_t>(run) * 3);
+        std::memcpy(out, TileAt(x, y) + rowOffset + inTile * 3, static_cast<std::size_t>(run) * 3);
         out += run * 3;
         x += run;
         count -= run;
@@ -77,8 +105,9 @@ void TiledSheet::Paint(int x, int y, const QImage& source, const Rect& sourceRec
     if (target.Empty()) return;
     for (int ty = target.top / kTileSide; ty <= (target.bottom - 1) / kTileSide; ++ty) {
         for (int tx = target.left / kTileSide; tx <= (target.right - 1) / kTileSide; ++tx) {
-            TileRef& ref = tiles_[static_cast<std::size_t>(ty * columns_ + tx)];
-            TileBytes tile = *ref;
+            TileId& id = tiles_[static_cast<std::size_t>(ty * columns_ + tx)];
+            TileBytes tile;
+            std::memcpy(tile.data(), TilePixels(id), kTileBytes);
             const int left = std::max(target.left, tx * kTileSide);
             const int right = std::min(target.right, (tx + 1) * kTileSide);
             const int top = std::max(target.top, ty * kTileSide);
@@ -89,7 +118,9 @@ void TiledSheet::Paint(int x, int y, const QImage& source, const Rect& sourceRec
                     tile.data() + (row % kTileSide) * kTileRowBytes + (left % kTileSide) * 3;
                 std::memcpy(to, rgb.constScanLine(sy + row - dy) + 3 * (sx + left - dx), bytes);
             }
-            ref = InternTile(tile);
+            const TileId painted = InternTile(tile.data());
+            ReleaseTile(id);
+            id = painted;
         }
     }
 }

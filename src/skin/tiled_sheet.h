@@ -18,6 +18,10 @@ class TiledSheet {
     TiledSheet() = default;
     // Any format; converted to 24 bits. A null image gives a null sheet.
     explicit TiledSheet(const QImage& image);
+    TiledSheet(const TiledSheet& other);
+    TiledSheet(TiledSheet&& other) noexcept;
+    TiledSheet& operator=(TiledSheet other) noexcept;
+    ~TiledSheet();
 
     bool isNull() const { return width_ <= 0 || height_ <= 0; }
     int width() const { return width_; }
@@ -32,14 +36,15 @@ class TiledSheet {
     QImage ToImage() const;
 
   private:
-    const TileRef& TileAt(int x, int y) const {
-        return tiles_[static_cast<std::size_t>((y / kTileSide) * columns_ + x / kTileSide)];
+    const std::uint8_t* TileAt(int x, int y) const {
+        return TilePixels(
+            tiles_[static_cast<std::size_t>((y / kTileSide) * columns_ + x / kTileSide)]);
     }
 
     int width_ = 0;
     int height_ = 0;
     int columns_ = 0;
-    std::vector<TileRef> tiles_;
+    std::vector<TileId> tiles_;  // one reference each
 };
 
 }  // namespace vt::skin

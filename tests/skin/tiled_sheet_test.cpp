@@ -92,9 +92,16 @@ TEST(TiledSheet, IdenticalTilesAreHeldOnceAndFreedWithTheirLastSheet) {
     const std::size_t before = LiveTileCount();
     {
         const TiledSheet flat(Flat(64, 64, QColor(1, 2, 3)));
-        EXPECT_EQ(LiveTileCount(), before + 1);  // sixteen tiles of one content
-        const TiledSheet copy(Flat(64, 64, QColor(1, 2, 3)));
+        EXPECT_EQ(LiveTileCount(), before + 1);  // 64 tiles of one content
+        TiledSheet copy(Flat(64, 64, QColor(1, 2, 3)));
         EXPECT_EQ(LiveTileCount(), before + 1);
+        copy.Paint(0, 0, Flat(3, 3, Qt::white), {0, 0, 3, 3});
+        EXPECT_EQ(LiveTileCount(), before + 2);
+        const TiledSheet third = copy;
+        TiledSheet moved = std::move(copy);
+        copy = third;
+        EXPECT_EQ(moved.ToImage(), third.ToImage());
+        EXPECT_EQ(LiveTileCount(), before + 2);
     }
     EXPECT_EQ(LiveTileCount(), before);
 }

@@ -1,8 +1,11 @@
-// Start-up of the main window on both simulated devices: the time from constructing the window
-// to its first paint on the screen, and the resident memory after 10 s idle with the window
-// hidden. Run offscreen: QT_QPA_PLATFORM=offscreen bench_main_window
+// The main window on both simulated devices: the program's resident memory after 10 s idle with
+// the window hidden and every page built (measured first, in a fresh process, so that no
+// earlier window leaves memory behind), with the heap in use and the number of skin pages; and
+// the time from constructing the window to its first paint on the screen.
+// Run offscreen: QT_QPA_PLATFORM=offscreen bench_main_window
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +17,7 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "skin/skin_surface.h"
 
 namespace {
 
@@ -64,6 +68,13 @@ long ResidentKiB() {
     return -1;
 }
 
+double SkinPages() {
+    double pages = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (qobject_cast<vt::skin::TSkinSurface*>(widget) != nullptr) ++pages;
+    return pages;
+}
+
 fs::path Folder() {
     const fs::path folder = fs::temp_directory_path() / "vt_bench_main_window";
     fs::create_directories(folder / "run");
@@ -71,6 +82,19 @@ fs::path Folder() {
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((folder / "run").string()));
     return folder;
 }
+
+void BM_ResidentAfterIdleHidden(benchmark::State& state) {
+    const fs::path folder = Folder();
+    for (auto _ : state) {
+        auto form = StartWindow(folder, nullptr);
+        form->hide();
+        Pump(10000);
+        state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());
+        state.counters["heap_KiB"] = static_cast<double>(mallinfo2().uordblks) / 1024.0;
+        state.counters["pages"] = SkinPages();
+    }
+}
+BENCHMARK(BM_ResidentAfterIdleHidden)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_StartToPainted(benchmark::State& state) {
     const fs::path folder = Folder();
@@ -88,17 +112,6 @@ void BM_StartToPainted(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_ResidentAfterIdleHidden(benchmark::State& state) {
-    const fs::path folder = Folder();
-    for (auto _ : state) {
-        auto form = StartWindow(folder, nullptr);
-        form->hide();
-        Pump(10000);
-        state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());
-    }
-}
-BENCHMARK(BM_ResidentAfterIdleHidden)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

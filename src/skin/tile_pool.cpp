@@ -1,6 +1,5 @@
 #include "skin/tile_pool.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -9,25 +8,28 @@ namespace vt::skin {
 
 namespace {
 
-constexpr TileId kNone = 0xFFFFFFFFu;
-constexpr std::size_t kTilesPerBlock = 512;
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t kItemsPerBlock = 512;
 
-// Tiles live in blocks that never move; a freed tile's slot is reused. Lookup by content goes
-// through buckets of chains linked by tile id.
+// Items of kBytes bytes, shared by content. Items live in blocks that never move; a freed
+// item's slot is reused. Lookup by content goes through buckets of chains linked by id.
+template <std::size_t kBytes>
 class Pool {
   public:
-    TileId Intern(const std::uint8_t* pixels) {
-        const std::uint32_t hash = Hash(pixels);
+    // Returns the id and whether the item was there already.
+    std::pair<std::uint32_t, bool> Intern(const std::uint8_t* bytes) {
+        const std::uint32_t hash = Hash(bytes);
         if (!buckets_.empty()) {
-            for (TileId id = buckets_[hash & (buckets_.size() - 1)]; id != kNone; id = next_[id]) {
-                if (hash_[id] == hash && std::memcmp(Pixels(id), pixels, kTileBytes) == 0) {
+            for (std::uint32_t id = buckets_[hash & (buckets_.size() - 1)]; id != kNone;
+                 id = next_[id]) {
+                if (hash_[id] == hash && std::memcmp(Bytes(id), bytes, kBytes) == 0) {
                     ++refs_[id];
-                    return id;
+                    return {id, true};
                 }
             }
         }
-        const TileId id = NewSlot();
-        std::memcpy(Pixels(id), pixels, kTileBytes);
+        const std::uint32_t id = NewSlot();
+        std::memcpy(Bytes(id), bytes, kBytes);
         hash_[id] = hash;
         refs_[id] = 1;
         ++live_;
@@ -35,109 +37,143 @@ class Pool {
             Rehash();
         else
             Link(id);
-        return id;
+        return {id, false};
     }
 
-    void AddRef(TileId id) { ++refs_[id]; }
+    void AddRef(std::uint32_t id) { ++refs_[id]; }
 
-    void Release(TileId id) {
-        if (--refs_[id] != 0) return;
+    // True when that was the last reference; the bytes stay readable until the next Intern.
+    bool Release(std::uint32_t id) {
+        if (--refs_[id] != 0) return false;
         Unlink(id);
         free_.push_back(id);
         --live_;
+        return true;
     }
 
-    std::uint8_t* Pixels(TileId id) {
-        return blocks_[id / kTilesPerBlock]->data() + (id % kTilesPerBlock) * kTileBytes;
+    std::uint8_t* Bytes(std::uint32_t id) {
+        return blocks_[id / kItemsPerBlock]->data() + (id % kItemsPerBlock) * kBytes;
     }
 
     std::size_t Live() const { return live_; }
 
   private:
-    using Block = std::array<std::uint8_t, kTilesPerBlock * kTileBytes>;
+    using Block = std::array<std::uint8_t, kItemsPerBlock * kBytes>;
+    static_assert(kBytes % 8 == 0, "items are hashed a word at a time");
 
-    static std::uint32_t Hash(const std::uint8_t* pixels) {
+    static std::uint32_t Hash(const std::uint8_t* bytes) {
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (std::size_t i = 0; i < kTileBytes; i += 8) {
+        for (std::size_t i = 0; i < kBytes; i += 8) {
             std::uint64_t word;
-            std::memcpy(&word, pixels + i, 8);
+            std::memcpy(&word, bytes + i, 8);
             h = (h ^ word) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 32;
         }
         return static_cast<std::uint32_t>(h);
     }
 
-    TileId NewSlot() {
+    std::uint32_t NewSlot() {
         if (!free_.empty()) {
-            const TileId id = free_.back();
+            const std::uint32_t id = free_.back();
             free_.pop_back();
             return id;
         }
-        const auto id = static_cast<TileId>(refs_.size());
-        if (id % kTilesPerBlock == 0) blocks_.push_back(std::make_unique<Block>());
+        const auto id = static_cast<std::uint32_t>(refs_.size());
+        if (id % kItemsPerBlock == 0) blocks_.push_back(std::make_unique<Block>());
         refs_.push_back(0);
         hash_.push_back(0);
         next_.push_back(kNone);
         return id;
     }
 
-    void Link(TileId id) {
-        TileId& head = buckets_[hash_[id] & (buckets_.size() - 1)];
+    void Link(std::uint32_t id) {
+        std::uint32_t& head = buckets_[hash_[id] & (buckets_.size() - 1)];
         next_[id] = head;
         head = id;
     }
 
-    void Unlink(TileId id) {
-        TileId* link = &buckets_[hash_[id] & (buckets_.size() - 1)];
+    void Unlink(std::uint32_t id) {
+        std::uint32_t* link = &buckets_[hash_[id] & (buckets_.size() - 1)];
         while (*link != id) link = &next_[*link];
         *link = next_[id];
     }
 
-    // Twice as many buckets, every live tile linked again.
+    // Twice as many buckets, every live item linked again.
     void Rehash() {
         buckets_.assign(std::max<std::size_t>(1024, buckets_.size() * 2), kNone);
-        for (TileId id = 0; id < refs_.size(); ++id)
+        for (std::uint32_t id = 0; id < refs_.size(); ++id)
             if (refs_[id] != 0) Link(id);
     }
 
     std::vector<std::unique_ptr<Block>> blocks_;
     std::vector<std::uint32_t> refs_;
     std::vector<std::uint32_t> hash_;
-    std::vector<TileId> next_;
-    std::vector<TileId> buckets_;  // a power of two in size
-    std::vector<TileId> free_;
+    std::vector<std::uint32_t> next_;
+    std::vector<std::uint32_t> buckets_;  // a power of two in size
+    std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
 };
 
-static_assert(kTileBytes % 8 == 0, "tiles are hashed a word at a time");
-
 // Never destroyed: pictures held by objects with static lifetime may release their tiles
 // after the end of main.
-Pool& ThePool() {
-    static Pool* const pool = new Pool;
+Pool<kTileBytes>& Tiles() {
+    static auto* const pool = new Pool<kTileBytes>;
     return *pool;
+}
+
+Pool<sizeof(QuadTiles)>& Quads() {
+    static auto* const pool = new Pool<sizeof(QuadTiles)>;
+    return *pool;
+}
+
+QuadTiles QuadAt(QuadId quad) {
+    QuadTiles tiles;
+    std::memcpy(tiles.data(), Quads().Bytes(quad), sizeof(QuadTiles));
+    return tiles;
 }
 
 }  // namespace
 
 TileId InternTile(const std::uint8_t* pixels) {
-    return ThePool().Intern(pixels);
+    return Tiles().Intern(pixels).first;
 }
 
 void AddTileRef(TileId tile) {
-    ThePool().AddRef(tile);
+    Tiles().AddRef(tile);
 }
 
 void ReleaseTile(TileId tile) {
-    ThePool().Release(tile);
+    Tiles().Release(tile);
 }
 
 const std::uint8_t* TilePixels(TileId tile) {
-    return ThePool().Pixels(tile);
+    return Tiles().Bytes(tile);
+}
+
+QuadId InternQuad(const QuadTiles& tiles) {
+    std::uint8_t bytes[sizeof(QuadTiles)];
+    std::memcpy(bytes, tiles.data(), sizeof(QuadTiles));
+    const auto [quad, existed] = Quads().Intern(bytes);
+    if (existed)
+        for (TileId tile : tiles) ReleaseTile(tile);
+    return quad;
+}
+
+void AddQuadRef(QuadId quad) {
+    Quads().AddRef(quad);
+}
+
+void ReleaseQuad(QuadId quad) {
+    if (!Quads().Release(quad)) return;
+    for (TileId tile : QuadAt(quad)) ReleaseTile(tile);
+}
+
+QuadTiles TilesOfQuad(QuadId quad) {
+    return QuadAt(quad);
 }
 
 std::size_t LiveTileCount() {
-    return ThePool().Live();
+    return Tiles().Live();
 }
 
 }  // namespace vt::skin

@@ -9,8 +9,8 @@ namespace vt::skin {
 
 namespace {
 
-int TilesFor(int pixels) {
-    return (pixels + kTileSide - 1) / kTileSide;
+int QuadsFor(int pixels) {
+    return (pixels + kQuadSide - 1) / kQuadSide;
 }
 
 using TileBytes = std::array<std::uint8_t, kTileBytes>;
@@ -23,6 +23,7 @@ TileBytes CutTile(const QImage& image, int tx, int ty) {
     const int top = ty * kTileSide;
     const int w = std::min(kTileSide, image.width() - left);
     const int h = std::min(kTileSide, image.height() - top);
+    if (w <= 0 || h <= 0) return tile;
     for (int row = 0; row < h; ++row)
         std::memcpy(tile.data() + row * kTileRowBytes, image.constScanLine(top + row) + 3 * left,
                     static_cast<std::size_t>(w) * 3);
@@ -38,37 +39,43 @@ TiledSheet::TiledSheet(const QImage& image) {
                            : image.convertToFormat(QImage::Format_RGB888);
     width_ = rgb.width();
     height_ = rgb.height();
-    columns_ = TilesFor(width_);
-    const int rows = TilesFor(height_);
-    tiles_.reserve(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows));
-    for (int ty = 0; ty < rows; ++ty)
-        for (int tx = 0; tx < columns_; ++tx)
-            tiles_.push_back(InternTile(CutTile(rgb, tx, ty).data()));
+    columns_ = QuadsFor(width_);
+    const int rows = QuadsFor(height_);
+    quads_.reserve(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows));
+    for (int qy = 0; qy < rows; ++qy) {
+        for (int qx = 0; qx < columns_; ++qx) {
+            QuadTiles tiles;
+            for (int i = 0; i < 4; ++i)
+                tiles[static_cast<std::size_t>(i)] =
+                    InternTile(CutTile(rgb, qx * 2 + i % 2, qy * 2 + i / 2).data());
+            quads_.push_back(InternQuad(tiles));
+        }
+    }
 }
 
 TiledSheet::TiledSheet(const TiledSheet& other)
-    : width_(other.width_), height_(other.height_), columns_(other.columns_), tiles_(other.tiles_) {
-    for (TileId tile : tiles_) AddTileRef(tile);
+    : width_(other.width_), height_(other.height_), columns_(other.columns_), quads_(other.quads_) {
+    for (QuadId quad : quads_) AddQuadRef(quad);
 }
 
 TiledSheet::TiledSheet(TiledSheet&& other) noexcept
     : width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
       columns_(std::exchange(other.columns_, 0)),
-      tiles_(std::move(other.tiles_)) {
-    other.tiles_.clear();
+      quads_(std::move(other.quads_)) {
+    other.quads_.clear();
 }
 
 TiledSheet& TiledSheet::operator=(TiledSheet other) noexcept {
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);
     std::swap(columns_, other.columns_);
-    std::swap(tiles_, other.tiles_);
+    std::swap(quads_, other.quads_);
     return *this;
 }
 
 TiledSheet::~TiledSheet() {
-    for (TileId tile : tiles_) ReleaseTile(tile);
+    for (QuadId quad : quads_) ReleaseQuad(quad);
 }
 
 Colour TiledSheet::Pixel(int x, int y) const {
@@ -103,24 +110,35 @@ void TiledSheet::Paint(int x, int y, const QImage& source, const Rect& sourceRec
                       std::min({width_, dx + std::min(sourceRect.right, rgb.width()) - sx}),
                       std::min({height_, dy + std::min(sourceRect.bottom, rgb.height()) - sy})};
     if (target.Empty()) return;
-    for (int ty = target.top / kTileSide; ty <= (target.bottom - 1) / kTileSide; ++ty) {
-        for (int tx = target.left / kTileSide; tx <= (target.right - 1) / kTileSide; ++tx) {
-            TileId& id = tiles_[static_cast<std::size_t>(ty * columns_ + tx)];
-            TileBytes tile;
-            std::memcpy(tile.data(), TilePixels(id), kTileBytes);
-            const int left = std::max(target.left, tx * kTileSide);
-            const int right = std::min(target.right, (tx + 1) * kTileSide);
-            const int top = std::max(target.top, ty * kTileSide);
-            const int bottom = std::min(target.bottom, (ty + 1) * kTileSide);
-            const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
-            for (int row = top; row < bottom; ++row) {
-                std::uint8_t* to =
-                    tile.data() + (row % kTileSide) * kTileRowBytes + (left % kTileSide) * 3;
-                std::memcpy(to, rgb.constScanLine(sy + row - dy) + 3 * (sx + left - dx), bytes);
+    for (int qy = target.top / kQuadSide; qy <= (target.bottom - 1) / kQuadSide; ++qy) {
+        for (int qx = target.left / kQuadSide; qx <= (target.right - 1) / kQuadSide; ++qx) {
+            QuadId& quad = quads_[static_cast<std::size_t>(qy * columns_ + qx)];
+            QuadTiles tiles = TilesOfQuad(quad);
+            for (int i = 0; i < 4; ++i) {
+                TileId& id = tiles[static_cast<std::size_t>(i)];
+                const int tileLeft = (qx * 2 + i % 2) * kTileSide;
+                const int tileTop = (qy * 2 + i / 2) * kTileSide;
+                const int left = std::max(target.left, tileLeft);
+                const int right = std::min(target.right, tileLeft + kTileSide);
+                const int top = std::max(target.top, tileTop);
+                const int bottom = std::min(target.bottom, tileTop + kTileSide);
+                if (left >= right || top >= bottom) {
+                    AddTileRef(id);
+                    continue;
+                }
+                TileBytes tile;
+                std::memcpy(tile.data(), TilePixels(id), kTileBytes);
+                const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
+                for (int row = top; row < bottom; ++row) {
+                    std::uint8_t* to =
+                        tile.data() + (row - tileTop) * kTileRowBytes + (left - tileLeft) * 3;
+                    std::memcpy(to, rgb.constScanLine(sy + row - dy) + 3 * (sx + left - dx), bytes);
+                }
+                id = InternTile(tile.data());
             }
-            const TileId painted = InternTile(tile.data());
-            ReleaseTile(id);
-            id = painted;
+            const QuadId painted = InternQuad(tiles);
+            ReleaseQuad(quad);
+            quad = painted;
         }
     }
 }

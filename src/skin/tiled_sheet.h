@@ -37,14 +37,16 @@ class TiledSheet {
 
   private:
     const std::uint8_t* TileAt(int x, int y) const {
-        return TilePixels(
-            tiles_[static_cast<std::size_t>((y / kTileSide) * columns_ + x / kTileSide)]);
+        const QuadId quad =
+            quads_[static_cast<std::size_t>((y / kQuadSide) * columns_ + x / kQuadSide)];
+        return TilePixels(TilesOfQuad(
+            quad)[static_cast<std::size_t>(((y / kTileSide) % 2) * 2 + (x / kTileSide) % 2)]);
     }
 
     int width_ = 0;
     int height_ = 0;
-    int columns_ = 0;
-    std::vector<TileId> tiles_;  // one reference each
+    int columns_ = 0;            // of quads
+    std::vector<QuadId> quads_;  // one reference each
 };
 
 }  // namespace vt::skin

@@ -141,6 +141,7 @@ class TSkin {
                                  int sourceX, int sourceY);
 
     // ---- Members the owner reads or sets ---------------------------------------------------
+    // The reference holds until events are next processed: a hidden page may then pack it.
     const QImage& PageBitmap() const { return Bitmap(); }
     // For painting into the page; the next Present shows the whole page.
     QImage& PaintPageBitmap();

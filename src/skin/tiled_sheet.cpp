@@ -86,13 +86,20 @@ Colour TiledSheet::Pixel(int x, int y) const {
 
 void TiledSheet::ReadRow(int x, int y, int count, std::uint8_t* out) const {
     const std::size_t rowOffset = static_cast<std::size_t>(y % kTileSide) * kTileRowBytes;
+    const std::size_t lowerHalf = static_cast<std::size_t>((y / kTileSide) % 2) * 2;
+    const QuadId* quads = quads_.data() + static_cast<std::size_t>((y / kQuadSide) * columns_);
     while (count > 0) {
-        const int inTile = x % kTileSide;
-        const int run = std::min(count, kTileSide - inTile);
-        std::memcpy(out, TileAt(x, y) + rowOffset + inTile * 3, static_cast<std::size_t>(run) * 3);
-        out += run * 3;
-        x += run;
-        count -= run;
+        const QuadTiles tiles = TilesOfQuad(quads[x / kQuadSide]);
+        do {
+            const int inTile = x % kTileSide;
+            const int run = std::min(count, kTileSide - inTile);
+            const TileId tile = tiles[lowerHalf + static_cast<std::size_t>((x / kTileSide) % 2)];
+            std::memcpy(out, TilePixels(tile) + rowOffset + inTile * 3,
+                        static_cast<std::size_t>(run) * 3);
+            out += run * 3;
+            x += run;
+            count -= run;
+        } while (count > 0 && x % kQuadSide != 0);
     }
 }
 

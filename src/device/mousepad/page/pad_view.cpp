@@ -116,8 +116,14 @@ void PadView::SetUpElements(skin::TSkin& page) {
 void PadView::SetCaptions(skin::TSkin& page) {
     for (const Caption& caption : kCaptions) {
         const bool button = caption.element == kResetSingle;
-        page.SetElementCaption(caption.element, LangText(caption.row), button ? 0 : -1, 10, kWhite,
-                               skin::kBold, !button, false, false);
+        // The captions at the sliders' ends stand at those ends.
+        const bool atEnd = caption.element == "Light Speed Fast Caption" ||
+                           caption.element == "Light Bright Bright Caption";
+        page.SetElementCaption(caption.element, LangText(caption.row),
+                               button  ? 0
+                               : atEnd ? 1
+                                       : -1,
+                               10, kWhite, skin::kBold, !button, false, false);
     }
     page.SetElementCaption(kEffectSelect, page.GetElementText(kEffectSelect), 0, 12, kWhite,
                            skin::kBold, false, false, false);

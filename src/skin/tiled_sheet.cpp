@@ -87,7 +87,7 @@ Colour TiledSheet::Pixel(int x, int y) const {
 void TiledSheet::ReadRow(int x, int y, int count, std::uint8_t* out) const {
     const std::size_t rowOffset = static_cast<std::size_t>(y % kTileSide) * kTileRowBytes;
     const std::size_t lowerHalf = static_cast<std::size_t>((y / kTileSide) % 2) * 2;
-    const QuadId* quads = quads_.data() + static_cast<std::size_t>((y / kQuadSide) * columns_);
+    const QuadId* quads = quads_.data() + QuadIndex(0, y / kQuadSide);
     while (count > 0) {
         const QuadTiles tiles = TilesOfQuad(quads[x / kQuadSide]);
         do {
@@ -119,7 +119,7 @@ void TiledSheet::Paint(int x, int y, const QImage& source, const Rect& sourceRec
     if (target.Empty()) return;
     for (int qy = target.top / kQuadSide; qy <= (target.bottom - 1) / kQuadSide; ++qy) {
         for (int qx = target.left / kQuadSide; qx <= (target.right - 1) / kQuadSide; ++qx) {
-            QuadId& quad = quads_[static_cast<std::size_t>(qy * columns_ + qx)];
+            QuadId& quad = quads_[QuadIndex(qx, qy)];
             QuadTiles tiles = TilesOfQuad(quad);
             for (int i = 0; i < 4; ++i) {
                 TileId& id = tiles[static_cast<std::size_t>(i)];

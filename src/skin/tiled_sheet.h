@@ -36,11 +36,14 @@ class TiledSheet {
     QImage ToImage() const;
 
   private:
+    std::size_t QuadIndex(int qx, int qy) const {
+        return static_cast<std::size_t>(qy) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(qx);
+    }
     const std::uint8_t* TileAt(int x, int y) const {
-        const QuadId quad =
-            quads_[static_cast<std::size_t>((y / kQuadSide) * columns_ + x / kQuadSide)];
-        return TilePixels(TilesOfQuad(
-            quad)[static_cast<std::size_t>(((y / kTileSide) % 2) * 2 + (x / kTileSide) % 2)]);
+        const QuadTiles tiles = TilesOfQuad(quads_[QuadIndex(x / kQuadSide, y / kQuadSide)]);
+        return TilePixels(tiles[static_cast<std::size_t>((y / kTileSide) % 2 * 2) +
+                                static_cast<std::size_t>((x / kTileSide) % 2)]);
     }
 
     int width_ = 0;

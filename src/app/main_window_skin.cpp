@@ -446,7 +446,10 @@ void TForm1::ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* el
     if (!menu || !page || !element || !page->Parent()) return;
     const skin::Rect r = element->main.rect;
     const QPoint local = toTheRight ? QPoint(r.right + 1, r.top) : QPoint(r.left + 1, r.bottom);
-    const QPoint at = page->Parent()->mapToGlobal(local);
+    // Element rectangles are in page pixels: a page placed inside its window maps from its
+    // surface.
+    const QWidget* origin = page->Surface() ? page->Surface() : page->Parent();
+    const QPoint at = origin->mapToGlobal(local);
     const int itemWidth = r.Width() - 1;
     menu->setMinimumWidth(std::max(itemWidth, r.Width() - 19));
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 19px; }"));

@@ -136,10 +136,8 @@ std::vector<ElementLine> KeyboardElementLines(const KeyboardLayout& layout, cons
     const int rim = Rim(f);
     std::vector<ElementLine> lines;
     int outside = 0;
-    for (const char* name : kKeyNames) {
-        ElementLine line;
-        line.name = name;
-        line.flags = ",";
+    for (std::string_view name : kKeyNames) {
+        ElementLine line{std::string(name), ",", QRect()};
         bool found = false;
         for (const Placed& k : Geometry()) {
             if (line.name == k.key.name && Fits(k.fit, layout.iso)) {

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <vector>
 
+#include "device/keyboard/key_elements.h"
+
 namespace vt::skingen::keys {
 
 // Key area in key units: x from 0 (the macro column) to 23.75, y from the top strip (-0.85)
@@ -28,7 +30,7 @@ struct Placed {
 };
 
 // The 119 key elements in index order (the index is the key-to-LED table's index).
-extern const char* const kKeyNames[119];
+inline constexpr const auto& kKeyNames = keyboard::kKeyElementNames;
 // Every cap; a key with a different cap on ANSI and ISO layouts is listed once for each.
 const std::vector<Placed>& Geometry();
 bool Fits(Fit f, bool iso);

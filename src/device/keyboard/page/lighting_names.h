@@ -5,13 +5,15 @@
 #include <array>
 #include <string_view>
 
+#include "device/keyboard/key_elements.h"
+
 namespace vt::lighting {
 
-inline constexpr int kKeyCount = 119;
+inline constexpr int kKeyCount = keyboard::kKeyElementCount;
 inline constexpr int kLayoutCount = 7;
 
 // The key elements of every layout skin; an element's index is its entry in the key-to-LED table.
-extern const std::array<std::string_view, kKeyCount> kKeyNames;
+inline constexpr const auto& kKeyNames = keyboard::kKeyElementNames;
 // Num Lock, Caps Lock, Scroll Lock, Windows lock: the order of the state LED colours.
 inline constexpr std::array<std::string_view, 4> kStateLedNames = {
     "STATE_LED_NUM_LOCK", "STATE_LED_CAPS_LOCK", "STATE_LED_SCROLL_LOCK", "STATE_LED_WIN_LOCK"};

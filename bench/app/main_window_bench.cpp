@@ -18,6 +18,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "skin/skin_surface.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -60,13 +61,7 @@ void Pump(int ms) {
     }
 }
 
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
+using vt::bench::ResidentKiB;
 
 double SkinPages() {
     double pages = 0;

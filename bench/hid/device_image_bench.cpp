@@ -9,20 +9,10 @@
 #include <QCoreApplication>
 
 #include "device/class_device_keyboard.h"
-#include "platform/hid/hid_trace.h"
-#include "sim/sim_setup.h"
+#include "support/bench_keyboard.h"
+#include "support/bench_support.h"
 
 namespace {
-
-// Counts the transfers the host makes (not the device's answers).
-class TransferCounter : public vt::hid::HidTraceSink {
-  public:
-    void OnTransfer(const vt::hid::HidDevice&, vt::hid::TraceKind kind,
-                    std::span<const std::uint8_t>, bool) override {
-        if (kind != vt::hid::TraceKind::In) ++count;
-    }
-    int count = 0;
-};
 
 class KeyboardWithoutImageReports : public vt::sim::SimKeyboard {
   public:
@@ -33,18 +23,9 @@ class KeyboardWithoutImageReports : public vt::sim::SimKeyboard {
 
 void ReadImage(benchmark::State& state, std::shared_ptr<vt::sim::SimKeyboard> simKeyboard) {
     vt::sim::SimBus bus;
-    TransferCounter counter;
-    vt::sim::PlugKeyboard(bus, simKeyboard);
-    QCoreApplication::processEvents();
+    vt::bench::TransferCounter counter;
     vt::TClassDeviceKeyboard keyboard;
-    keyboard.SetHidController(&bus);
-    QObject::connect(&bus, &vt::hid::HidController::DeviceData,
-                     [&](vt::hid::HidDevice* source, quint8 id, const QByteArray& data) {
-                         keyboard.DispatchInputReport(
-                             source, id, static_cast<std::uint16_t>(data.size()),
-                             reinterpret_cast<const std::uint8_t*>(data.data()));
-                     });
-    if (keyboard.UpdateConnection() != 1) {
+    if (!vt::bench::AttachKeyboard(bus, std::move(simKeyboard), keyboard)) {
         state.SkipWithError("keyboard not attached");
         return;
     }
@@ -79,9 +60,5 @@ BENCHMARK(BM_ReadDeviceImage_MemoryReads)->Unit(benchmark::kMillisecond)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vt::bench::RunBenchmarks<QCoreApplication>(argc, argv);
 }

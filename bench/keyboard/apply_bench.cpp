@@ -14,20 +14,10 @@
 #include "device/class_device_keyboard.h"
 #include "device/device_runtime.h"
 #include "device/keyboard/key_templates.h"
-#include "platform/hid/hid_trace.h"
-#include "sim/sim_setup.h"
+#include "support/bench_keyboard.h"
+#include "support/bench_support.h"
 
 namespace {
-
-// Counts the transfers the host makes (not the device's answers).
-class TransferCounter : public vt::hid::HidTraceSink {
-  public:
-    void OnTransfer(const vt::hid::HidDevice&, vt::hid::TraceKind kind,
-                    std::span<const std::uint8_t>, bool) override {
-        if (kind != vt::hid::TraceKind::In) ++count;
-    }
-    int count = 0;
-};
 
 void Apply(benchmark::State& state, bool force, bool files = true) {
     const std::filesystem::path folder =
@@ -36,18 +26,9 @@ void Apply(benchmark::State& state, bool force, bool files = true) {
     unsetenv("DISPLAY");  // the desktop's key repeat stays as it is
     {
         vt::sim::SimBus bus;
-        TransferCounter counter;
-        vt::sim::PlugKeyboard(bus, std::make_shared<vt::sim::SimKeyboard>());
-        QCoreApplication::processEvents();
+        vt::bench::TransferCounter counter;
         vt::TClassDeviceKeyboard keyboard;
-        keyboard.SetHidController(&bus);
-        QObject::connect(&bus, &vt::hid::HidController::DeviceData,
-                         [&](vt::hid::HidDevice* source, quint8 id, const QByteArray& data) {
-                             keyboard.DispatchInputReport(
-                                 source, id, static_cast<std::uint16_t>(data.size()),
-                                 reinterpret_cast<const std::uint8_t*>(data.data()));
-                         });
-        if (keyboard.UpdateConnection() != 1) {
+        if (!vt::bench::AttachKeyboard(bus, std::make_shared<vt::sim::SimKeyboard>(), keyboard)) {
             state.SkipWithError("keyboard not attached");
             return;
         }
@@ -96,9 +77,5 @@ BENCHMARK(BM_Apply_OneKeyTable_NoFiles)->Unit(benchmark::kMillisecond)->UseRealT
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vt::bench::RunBenchmarks<QCoreApplication>(argc, argv);
 }

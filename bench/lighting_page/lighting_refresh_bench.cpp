@@ -17,7 +17,8 @@
 #include "device/keyboard/page/lighting_edits.h"
 #include "device/view/device_views.h"
 #include "device/view/page_services.h"
-#include "sim/sim_setup.h"
+#include "support/bench_keyboard.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -39,18 +40,10 @@ class LightingBench {
         : folder_(std::filesystem::temp_directory_path() /
                   ("vt-bench-lighting-" + std::to_string(getpid()))) {
         vt::Runtime().configFolder = folder_;
-        vt::sim::PlugKeyboard(bus_, std::make_shared<vt::sim::SimKeyboard>());
-        QCoreApplication::processEvents();
-        keyboard_.SetHidController(&bus_);
-        QObject::connect(&bus_, &vt::hid::HidController::DeviceData,
-                         [this](vt::hid::HidDevice* source, quint8 id, const QByteArray& data) {
-                             keyboard_.DispatchInputReport(
-                                 source, id, static_cast<std::uint16_t>(data.size()),
-                                 reinterpret_cast<const std::uint8_t*>(data.data()));
-                         });
         vt::InstallDeviceViews();
-        ready_ = keyboard_.UpdateConnection() == 1 &&
-                 (keyboard_.BuildPages(VT_BUILT_SKINS_DIR, &owner_, 0, 0) & 4) != 0;
+        ready_ =
+            vt::bench::AttachKeyboard(bus_, std::make_shared<vt::sim::SimKeyboard>(), keyboard_) &&
+            (keyboard_.BuildPages(VT_BUILT_SKINS_DIR, &owner_, 0, 0) & 4) != 0;
         if (ready_) keyboard_.SelectPage(2);
     }
     ~LightingBench() {
@@ -109,11 +102,6 @@ BENCHMARK(BM_DrawKeyColours)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     unsetenv("DISPLAY");  // the desktop's key repeat stays as it is
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vt::bench::RunBenchmarks<QApplication>(argc, argv);
 }

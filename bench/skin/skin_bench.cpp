@@ -10,6 +10,7 @@
 
 #include "platform/atomic_file.h"
 #include "skin/skin_page.h"
+#include "support/bench_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -94,10 +95,5 @@ BENCHMARK(BM_RedrawOneElementAndPresent)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vt::bench::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -17,16 +17,11 @@
 #include <vector>
 
 #include "skin/skin_page.h"
+#include "support/bench_support.h"
 
 namespace {
 
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
+using vt::bench::ResidentKiB;
 
 double HeapKiB() {
     return static_cast<double>(mallinfo2().uordblks) / 1024.0;
@@ -75,10 +70,5 @@ BENCHMARK(BM_AllSkinPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vt::bench::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -12,9 +12,9 @@
 #include "firmware/bootloader_kind2.h"
 #include "firmware/firmware_image.h"
 #include "firmware/hex_writer.h"
-#include "firmware/sim/sim_keyboard_bootloader.h"
-#include "firmware/sim/sim_mousepad_bootloader.h"
-#include "firmware/sim/test_bootloader_link.h"
+#include "sim/bootloader/sim_keyboard_bootloader.h"
+#include "sim/bootloader/sim_mousepad_bootloader.h"
+#include "support/test_bootloader_link.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QCoreApplication>
 
-#include "device/class_device_keyboard.h"
+#include "device/keyboard/keyboard_device.h"
 #include "support/bench_keyboard.h"
 #include "support/bench_support.h"
 

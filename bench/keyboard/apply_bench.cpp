@@ -11,7 +11,7 @@
 
 #include <QCoreApplication>
 
-#include "device/class_device_keyboard.h"
+#include "device/keyboard/keyboard_device.h"
 #include "device/device_runtime.h"
 #include "device/keyboard/key_templates.h"
 #include "support/bench_keyboard.h"

@@ -11,12 +11,12 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/controls/runtime_controls.h"
-#include "device/class_device_keyboard.h"
+#include "ui/controls/runtime_controls.h"
+#include "device/keyboard/keyboard_device.h"
 #include "device/device_runtime.h"
-#include "device/keyboard/page/lighting_edits.h"
-#include "device/view/device_views.h"
-#include "device/view/page_services.h"
+#include "ui/pages/keyboard/lighting_edits.h"
+#include "ui/pages/view/device_views.h"
+#include "ui/pages/view/page_services.h"
 #include "support/bench_keyboard.h"
 #include "support/bench_support.h"
 

@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "device/class_device_keyboard.h"
+#include "device/keyboard/keyboard_device.h"
 #include "platform/hid/hid_trace.h"
-#include "sim/sim_setup.h"
+#include "sim/bus/sim_setup.h"
 
 namespace vt::bench {
 

@@ -12,8 +12,8 @@
 #include "firmware/bootloader_kind2.h"
 #include "firmware/kind1_packet.h"
 #include "firmware/kind2_packet.h"
-#include "firmware/sim/sim_device_model.h"
-#include "firmware/sim/test_bootloader_link.h"
+#include "sim/bootloader/virtual_clock_model.h"
+#include "support/test_bootloader_link.h"
 
 using namespace vt::firmware;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "macros/le_codec.h"
+#include "platform/wire/le_codec.h"
 
 namespace vt::macros::fuzz {
 

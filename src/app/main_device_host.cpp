@@ -1,7 +1,7 @@
 #include "app/main_device_host.h"
 
 #include "app/main_window.h"
-#include "app/registry/device_registry.h"
+#include "device/registry/device_registry.h"
 
 namespace vt {
 

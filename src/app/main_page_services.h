@@ -1,7 +1,7 @@
 #pragma once
 // What the device pages ask of the main window, answered by the main window.
 
-#include "device/view/page_services.h"
+#include "ui/pages/view/page_services.h"
 
 namespace vt {
 

@@ -4,11 +4,11 @@
 #include <QMenu>
 
 #include "app/app_state.h"
-#include "app/controls/control_placement.h"
-#include "app/lang/lang_text.h"
+#include "ui/controls/control_placement.h"
+#include "ui/lang/lang_text.h"
 #include "app/main_window.h"
-#include "app/message_box/form_hint.h"
-#include "app/registry/device_registry.h"
+#include "ui/message_box/message_box_window.h"
+#include "device/registry/device_registry.h"
 
 namespace vt {
 

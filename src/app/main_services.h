@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/controls/runtime_controls.h"
+#include "ui/controls/runtime_controls.h"
 #include "skin/skin_page.h"
 
 class QMenu;

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/controls/runtime_controls.h"
+#include "ui/controls/runtime_controls.h"
 #include "app/profile_exchange.h"
 #include "app/program_folders.h"
-#include "app/registry/registry_host.h"
+#include "device/registry/registry_host.h"
 #include "platform/guard/instance_guard.h"
 #include "skin/skin_page.h"
 

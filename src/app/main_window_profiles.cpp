@@ -5,8 +5,8 @@
 #include <QMenu>
 
 #include "app/main_window.h"
-#include "app/registry/device_registry.h"
-#include "device/class_device.h"
+#include "device/registry/device_registry.h"
+#include "device/device.h"
 #include "platform/display_text.h"
 #include "platform/foreground/foreground_watcher.h"
 #include "platform/system/key_state.h"

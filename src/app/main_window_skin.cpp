@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "app/lang/lang_text.h"
-#include "app/lang/localisation.h"
+#include "ui/lang/lang_text.h"
+#include "ui/lang/localisation.h"
 #include "app/main_window.h"
 #include "app/program_folders.h"
-#include "app/registry/device_registry.h"
-#include "app/registry/device_version.h"
-#include "device/class_device.h"
+#include "device/registry/device_registry.h"
+#include "device/registry/device_version.h"
+#include "device/device.h"
 #include "device/device_runtime.h"
 #include "platform/system/app_files.h"
 #include "platform/system/message_pump.h"

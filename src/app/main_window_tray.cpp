@@ -9,10 +9,10 @@
 #include <QTimer>
 
 #include "app/app_state.h"
-#include "app/lang/lang_text.h"
+#include "ui/lang/lang_text.h"
 #include "app/main_window.h"
-#include "app/registry/device_registry.h"
-#include "device/class_device.h"
+#include "device/registry/device_registry.h"
+#include "device/device.h"
 #include "device/device_runtime.h"
 #include "platform/foreground/foreground_watcher.h"
 #include "platform/system/message_pump.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "device/class_device.h"
+#include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/event_pump.h"
 

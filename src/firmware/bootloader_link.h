@@ -13,7 +13,7 @@
 #include <optional>
 #include <span>
 
-#include "firmware/hid_device_info.h"
+#include "firmware/bootloader_hid_info.h"
 
 namespace vt::firmware {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "firmware/hid_device_info.h"
+#include "firmware/bootloader_hid_info.h"
 
 namespace vt::firmware::kind2 {
 

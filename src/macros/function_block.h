@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "macros/le_codec.h"
+#include "platform/wire/le_codec.h"
 #include "macros/macro_item.h"
 
 namespace vt::macros {

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "macros/function_block.h"
-#include "macros/le_codec.h"
+#include "platform/wire/le_codec.h"
 
 namespace vt::macros {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "macros/key_function_record.h"
-#include "macros/le_codec.h"
+#include "platform/wire/le_codec.h"
 
 namespace vt::macros {
 

@@ -11,7 +11,7 @@
 #include "app/app_state.h"
 #include "app/main_settings.h"
 #include "app/main_window.h"
-#include "app_test_support.h"
+#include "app/app_test_support.h"
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
 

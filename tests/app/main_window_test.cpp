@@ -12,14 +12,14 @@
 #include <filesystem>
 
 #include "app/app_state.h"
-#include "app/lang/lang_text.h"
+#include "ui/lang/lang_text.h"
 #include "app/main_window.h"
-#include "app/message_box/form_hint.h"
-#include "app/registry/device_registry.h"
-#include "app_test_support.h"
-#include "device/class_device.h"
+#include "ui/message_box/message_box_window.h"
+#include "device/registry/device_registry.h"
+#include "app/app_test_support.h"
+#include "device/device.h"
 #include "support/temp_dir.h"
-#include "x11/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 namespace vt {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "device/class_device_keyboard.h"
-#include "device/class_device_mouse_pad.h"
-#include "sim_test_support.h"
+#include "device/keyboard/keyboard_device.h"
+#include "device/mousepad/mouse_pad_device.h"
+#include "support/sim_test_support.h"
 
 namespace vt {
 namespace {

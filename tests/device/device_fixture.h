@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "device/class_device_keyboard.h"
-#include "device/class_device_mouse_pad.h"
+#include "device/keyboard/keyboard_device.h"
+#include "device/mousepad/mouse_pad_device.h"
 #include "platform/hid/hid_trace.h"
-#include "sim/sim_setup.h"
-#include "sim_test_support.h"
+#include "sim/bus/sim_setup.h"
+#include "support/sim_test_support.h"
 #include "support/temp_dir.h"
 
 namespace vt::test {

@@ -8,8 +8,8 @@
 
 #include "firmware/bootloader_kind1.h"
 #include "firmware/bootloader_values.h"
-#include "firmware/sim/sim_keyboard_bootloader.h"
-#include "firmware/sim/test_bootloader_link.h"
+#include "sim/bootloader/sim_keyboard_bootloader.h"
+#include "support/test_bootloader_link.h"
 #include "progress_recorder.h"
 #include "test_image.h"
 

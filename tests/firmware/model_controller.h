@@ -9,8 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
-#include "firmware/sim/sim_device_model.h"
-#include "firmware/sim/sim_scheduler.h"
+#include "sim/bootloader/virtual_clock_model.h"
+#include "sim/bootloader/virtual_clock.h"
 #include "platform/hid/hid_controller.h"
 
 namespace vt::firmware::test {

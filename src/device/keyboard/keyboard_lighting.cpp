@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "device/class_device_keyboard.h"
+#include "device/keyboard/keyboard_device.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/event_pump.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "macros/le_codec.h"
+#include "platform/wire/le_codec.h"
 
 namespace vt::keyboard {
 

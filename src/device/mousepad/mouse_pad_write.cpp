@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "device/class_device_mouse_pad.h"
+#include "device/mousepad/mouse_pad_device.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/keyboard/lighting_exchange.h"

@@ -12,7 +12,7 @@
 #include "device/bound_app_path.h"
 #include "device/keyboard/lighting_record.h"
 #include "macros/key_function_record.h"
-#include "macros/le_codec.h"
+#include "platform/wire/le_codec.h"
 
 namespace vt {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "device/class_device.h"
+#include "device/device.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/profiles/profile_set.h"

@@ -1,0 +1,246 @@
+#include "device/device.h"
+
+#include <algorithm>
+
+#include "device/device_runtime.h"
+
+namespace vt {
+namespace {
+
+constexpr PageTableEntry kBasePages[] = {{87, 91}, {88, 88}, {89, 138}};
+
+}  // namespace
+
+std::uint32_t TickCount() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+TClassDevice::TClassDevice(std::uint16_t vendor, std::uint16_t product)
+    : lastIoTick(TickCount()),
+      vendorId(vendor),
+      productId(product),
+      lastIoTime_(std::chrono::steady_clock::now()) {}
+
+TClassDevice::~TClassDevice() {
+    view_.reset();
+    DestroyPages();
+    updateFiles.clear();
+}
+
+bool TClassDevice::IsOpen() const {
+    return hidDevice && hidDevice->IsPluggedIn() && hidDevice->IsCheckedOut();
+}
+
+bool TClassDevice::IsAvailable(bool requireSetup) const {
+    const DeviceRuntime& runtime = Runtime();
+    const bool updating = runtime.firmwareUpdateRunning && runtime.firmwareDevice == this;
+    if (!updating && !IsVirtual() && !IsOpen()) return false;
+    if (runtime.firmwareUpdateRunning || !requireSetup) return true;
+    return setupDone;
+}
+
+void TClassDevice::SetFirmwareOffer(const std::string& file, std::int32_t version) {
+    offeredFirmwareFile = file;
+    offeredFirmwareVersion = version;
+    firmwareOffered = !file.empty();
+}
+
+void TClassDevice::Detach() {
+    if (controller_) controller_->CheckIn(hidDevice);
+    hidDevice = nullptr;
+    firmwareVersion = -1;
+    productName.clear();
+    setupDone = false;
+    busy = false;
+    updateExcluded = true;
+    offeredFirmwareFile.clear();
+    offeredFirmwareVersion = -1;
+    firmwareOffered = false;
+    updateFiles.clear();
+    ClearBoundApps();
+    OnDetach();
+    MarkIo();
+}
+
+int TClassDevice::UpdateConnection() {
+    if (Runtime().terminating) return 0;
+    int result = 0;
+    if (hidDevice && hidDevice->IsCheckedOut() && !hidDevice->IsPluggedIn()) {
+        Detach();
+        result = -1;
+    }
+    if (hidDevice) return result;
+
+    if (controller_)
+        hidDevice = controller_->CheckOutByCallback(
+            [this](hid::HidDevice& candidate) { return MatchesHidDevice(candidate); });
+    const bool open = IsOpen();
+    if (!IsVirtual() && !open) return result;
+
+    if (open) {
+        ++connectGeneration;
+        MarkIo();
+        busy = false;
+        const hid::HidDeviceInfo& info = hidDevice->Info();
+        firmwareVersion = info.version;
+        productName = info.productString;
+        ioEnabled = MinFirmwareVersion() <= info.version && info.version <= MaxFirmwareVersion();
+    } else {
+        ioEnabled = true;
+    }
+    ClearBoundApps();
+    OnAttach();
+    if (open) SendKeepAlive();
+    polled = true;
+    return 1;
+}
+
+void TClassDevice::SelectProfile(int index) {
+    index = CheckProfileIndex(index);
+    if (index < 0 || index >= kProfileCount) return;
+    currentProfile = index;
+    ActivateProfile();
+}
+
+void TClassDevice::SelectPage(int index) {
+    index = CheckPageIndex(index);
+    if (index < 0) return;
+    requestedPage = index;
+    if (index < kPageCount && pages[index]) {
+        for (int other = 0; other < kPageCount; ++other)
+            if (other != index && pages[other]) pages[other]->Hide();
+        pages[index]->Show();
+        shownPage = index;
+        ShowPage(index);
+    }
+}
+
+void TClassDevice::DestroyPages() {
+    for (auto& page : pages) page.reset();
+}
+
+void TClassDevice::HidePages() {
+    for (auto& page : pages)
+        if (page) page->Hide();
+}
+
+void TClassDevice::SetPage(int index, std::unique_ptr<DevicePage> page) {
+    if (index >= 0 && index < kPageCount) pages[static_cast<std::size_t>(index)] = std::move(page);
+}
+
+DevicePage* TClassDevice::Page(int index) const {
+    return index >= 0 && index < kPageCount ? pages[static_cast<std::size_t>(index)].get()
+                                            : nullptr;
+}
+
+void TClassDevice::RefreshPage() {
+    if (view_) view_->Refresh();
+}
+
+void TClassDevice::ResetPageHover() {
+    for (auto& page : pages)
+        if (page) page->ResetHover();
+}
+
+void TClassDevice::ClearBoundApps() {
+    for (BoundAppPath& path : boundApps) path.fill(0);
+}
+
+int TClassDevice::PageTabRow(int index) {
+    const PageTableEntry* table = nullptr;
+    const int count = GetPages(&table);
+    return table && index >= 0 && index < count ? table[index].tabRow : -1;
+}
+
+int TClassDevice::PageCaptionRow(int index) {
+    const PageTableEntry* table = nullptr;
+    const int count = GetPages(&table);
+    return table && index >= 0 && index < count ? table[index].captionRow : -1;
+}
+
+bool TClassDevice::HandleInputReport(std::uint8_t, const std::uint8_t*, std::uint16_t) {
+    return false;
+}
+
+void TClassDevice::SetMacroGroup(int) {}
+
+bool TClassDevice::MatchesHidDevice(hid::HidDevice&) {
+    return false;
+}
+
+void TClassDevice::ShowPage(int index) {
+    if (view_) view_->Show(index);
+}
+
+int TClassDevice::RefreshState(int) {
+    if (IsVirtual() || IsOpen()) SelectProfile(activeProfile);
+    return 0;
+}
+
+void TClassDevice::OnMainWindowClose(bool) {}
+
+void TClassDevice::Commit(bool remember) {
+    if (remember) homeProfile = currentProfile;
+}
+
+bool TClassDevice::AcceptsProfileFileName(const std::string&) {
+    return true;
+}
+
+bool TClassDevice::TransferProfileFile(bool, int, const QString&) {
+    return false;
+}
+
+KeyFunctionRecord* TClassDevice::GetAssignment(int, int) {
+    return nullptr;
+}
+
+BoundAppPath* TClassDevice::GetLaunchPath(int, std::uint8_t*) {
+    return nullptr;
+}
+
+void* TClassDevice::GetProfile(int, BoundAppPath** outPath) {
+    if (outPath) *outPath = nullptr;
+    return nullptr;
+}
+
+int TClassDevice::GetPages(const PageTableEntry** out) {
+    *out = kBasePages;
+    return static_cast<int>(std::size(kBasePages));
+}
+
+std::uint8_t* TClassDevice::GetSmartKeyData(int) {
+    return nullptr;
+}
+
+int TClassDevice::MatchGamePath(int profile, const QString& path) {
+    if (profile < 0 || profile >= kProfileCount) return -1;
+    const BoundAppPath& bound = boundApps[profile];
+    const auto length = std::find(bound.begin(), bound.end(), u'\0') - bound.begin();
+    const QString boundPath = QString::fromUtf16(bound.data(), length);
+    return boundPath.compare(path, Qt::CaseInsensitive) == 0 ? homeProfile : -1;
+}
+
+int TClassDevice::BuildPages(const std::string& skinsFolder, QWidget* owner, int left, int top) {
+    DestroyPages();
+    shownPage = 0;
+    if (!view_) view_ = MakeDeviceView(*this);
+    return view_ ? view_->Build(skinsFolder, owner, left, top) : 1;
+}
+
+void TClassDevice::ApplyLanguage() {
+    if (view_) view_->ApplyLanguage();
+}
+
+void TClassDevice::SetFont(const QString& fontName, int charset) {
+    for (auto& page : pages)
+        if (page) page->SetFont(fontName, charset);
+}
+
+void TClassDevice::SendLightSync(const LightSyncRecord*, bool, bool) {}
+
+void TClassDevice::ApplyLightingEdit(const ColourDialogSettings*) {}
+
+}  // namespace vt

@@ -1,0 +1,304 @@
+#include "device/keyboard/keyboard_device.h"
+
+#include <algorithm>
+
+#include "device/device_host.h"
+#include "device/device_runtime.h"
+#include "device/event_pump.h"
+#include "device/hid_transport.h"
+#include "platform/keyrepeat/key_repeat.h"
+
+namespace vt {
+namespace {
+
+TClassDeviceKeyboard* keyboardInstance = nullptr;
+macros::MacroStore* keyboardMacroStore = nullptr;
+
+constexpr std::uint16_t kInfoBytes = 7;
+constexpr std::uint16_t kKeyToLedBytes = 256;
+
+}  // namespace
+
+bool KeyboardDeviceImage::Store(std::uint16_t address, std::span<const std::uint8_t> bytes) {
+    const std::span<std::uint8_t> regions[] = {header, maps, keys};
+    const std::uint16_t starts[] = {kHeaderAddress, kMapsAddress, kKeysAddress};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t start = starts[i];
+        if (address < start) continue;
+        const std::size_t offset = address - start;
+        if (offset + bytes.size() > regions[i].size()) continue;
+        std::copy(bytes.begin(), bytes.end(), regions[i].begin() + static_cast<long>(offset));
+        return true;
+    }
+    return false;
+}
+
+void KeyboardInformation::Reset() {
+    info.fill(0);
+    table18.fill(0xFF);
+    keyToLed.fill(0);
+    liveColours.fill(0);
+}
+
+TClassDeviceKeyboard::TClassDeviceKeyboard()
+    : TProfiledDevice(0x3938, 0x1130, "Config_HVK205.ini", ".HVK205",
+                      profiles::DefaultKeyboardProfile) {
+    keyboardInstance = this;
+    information_.Reset();
+    rereadTimer_.setSingleShot(true);
+    rereadTimer_.setInterval(200);
+    QObject::connect(&rereadTimer_, &QTimer::timeout, [this] { RereadDevice(); });
+    uploadTimer_.setSingleShot(true);
+    uploadTimer_.setInterval(100);
+    QObject::connect(&uploadTimer_, &QTimer::timeout, [this] { UploadLive(0, false, false); });
+    keyColourTimer_.setSingleShot(true);
+    keyColourTimer_.setInterval(100);
+    QObject::connect(&keyColourTimer_, &QTimer::timeout, [this] {
+        if (!Runtime().terminating && !Runtime().firmwareUpdateRunning && !switchingProfile &&
+            Host().IsCurrentDevice(this) && view_ && view_->LiveRefreshAllowed()) {
+            keyColourTimer_.setInterval(KeyColourRefreshInterval());
+            RefreshKeyColours(true);
+        }
+        keyColourTimer_.start();
+    });
+}
+
+TClassDeviceKeyboard::~TClassDeviceKeyboard() {
+    if (keyboardInstance == this) keyboardInstance = nullptr;
+}
+
+KeyRepeat* TClassDeviceKeyboard::Repeat() {
+    if (!repeat_) repeat_ = std::make_unique<KeyRepeat>();
+    return repeat_.get();
+}
+
+TClassDeviceKeyboard* TClassDeviceKeyboard::Instance() {
+    return keyboardInstance;
+}
+
+bool TClassDeviceKeyboard::MatchesHidDevice(hid::HidDevice& device) {
+    return MatchesHidDeviceWith(device, 0xFF19);
+}
+
+bool TClassDeviceKeyboard::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
+    if (!ioEnabled) return false;
+    return TransferMemory(address, count, nullptr, 3);
+}
+
+bool TClassDeviceKeyboard::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
+                                             const std::uint8_t* data, std::uint8_t command) {
+    if (!ioEnabled || !data || (command != 4 && command != 5)) return false;
+    return TransferMemory(address, count, data, command);
+}
+
+bool TClassDeviceKeyboard::ReadDeviceImage() {
+    if (!ioEnabled || !SendCommand(1, 0, nullptr, 0)) return false;
+    const bool header = GetFeatureReport(20, image_.header.data(),
+                                         static_cast<std::uint16_t>(image_.header.size())) ||
+                        ReadDeviceMemory(KeyboardDeviceImage::kHeaderAddress,
+                                         static_cast<std::uint16_t>(image_.header.size()));
+    const bool maps =
+        GetFeatureReport(21, image_.maps.data(), static_cast<std::uint16_t>(image_.maps.size())) ||
+        ReadDeviceMemory(KeyboardDeviceImage::kMapsAddress,
+                         static_cast<std::uint16_t>(image_.maps.size()));
+    const bool keys = ReadDeviceMemory(KeyboardDeviceImage::kKeysAddress,
+                                       static_cast<std::uint16_t>(image_.keys.size()));
+    return header && maps && keys;
+}
+
+bool TClassDeviceKeyboard::ReadDeviceInformation() {
+    KeyboardInformation& info = information_;
+    bool valid = GetFeatureReport(16, info.info.data(), kInfoBytes);
+    if (valid) {
+        info.info[2] = std::min<std::uint8_t>(info.info[2], 8);
+        info.info[3] = std::min<std::uint8_t>(info.info[3], 32);
+        info.info[4] = std::min<std::uint8_t>(info.info[4], 8);
+        info.info[5] = std::min<std::uint8_t>(info.info[5], 32);
+        if (info.Layout() == 7) info.info[6] = static_cast<std::uint8_t>(info.info[6] & ~0x1C);
+        valid = info.info[2] && info.info[3] && info.info[4] && info.info[5];
+    }
+    valid = valid && GetFeatureReport(17, info.keyToLed.data(), kKeyToLedBytes);
+    valid = valid && GetFeatureReport(19, info.liveColours.data(),
+                                      static_cast<std::uint16_t>(info.Rows() * info.Columns() * 3));
+    valid = valid && GetFeatureReport(18, info.table18.data(),
+                                      static_cast<std::uint16_t>(info.info[5] * info.info[4]));
+    if (!valid) info.Reset();
+    infoValid_ = valid;
+    return valid;
+}
+
+void TClassDeviceKeyboard::OnDetach() {
+    infoValid_ = false;
+    indicatorFlags = 0;
+    information_.Reset();
+}
+
+void TClassDeviceKeyboard::OnAttach() {
+    indicatorFlags = 0;
+    livePreview = false;
+    pendingUploads = 0;
+    writeNesting = 0;
+    headerRetry = false;
+    information_.Reset();
+    infoValid_ = false;
+    LoadProfiles(activeProfile);
+    if (ioEnabled && SendCommand(1, 0, nullptr, 0)) {
+        infoValid_ = ReadDeviceInformation();
+        if (view_) view_->LoadLayoutPictures();
+        if (SendCommand(0x23, 0, nullptr, 0) && ReadDeviceImage() && !AdoptDeviceImage())
+            WriteProfile(false, false);
+        ApplyRepeatToWindows(activeProfile);
+    }
+    setupDone = true;
+}
+
+bool TClassDeviceKeyboard::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                                             std::uint16_t size) {
+    if (reportId != 9 || size != kInputDataLength) return false;
+    if (data[0] == 3) {
+        MemoryData memory;
+        if (ParseMemoryData(std::span(data, size), memory))
+            image_.Store(memory.address, memory.bytes);
+    } else if (data[0] == 1 && ioEnabled && setupDone) {
+        // During the attach the status answer is not taken: the attach adopts or writes the
+        // whole image itself, and a blank keyboard's header would otherwise replace the profile's.
+        HandleHeaderReport(data);
+    } else if (data[0] == 0x72) {
+        rereadTimer_.start();
+    }
+    return true;
+}
+
+void TClassDeviceKeyboard::HandleHeaderReport(const std::uint8_t* data) {
+    const std::span<const std::uint8_t> reported(data + 1, profiles::KeyboardProfile::kHeaderBytes);
+    profiles::KeyboardProfile& current = CurrentRecord();
+    const bool visible = Host().MainWindowVisible();
+    if (currentProfile == activeProfile || visible) {
+        if (writeNesting == 0) {
+            std::copy(reported.begin(), reported.end(), current.header.begin());
+            current.TakeModeRecords();
+            if (currentProfile == activeProfile)
+                std::copy(reported.begin(), reported.end(), image_.header.begin());
+            RefreshPage();
+        } else if (!std::equal(reported.begin(), reported.end(), current.header.begin())) {
+            headerRetry = true;
+        }
+    }
+    if (visible && Host().IsCurrentDevice(this)) {
+        const keyboard::LightingRecord mode =
+            keyboard::ReadModeRecord(current.header, current.CurrentMode());
+        ColourDialogSettings settings;
+        settings.brightEnabled = 1;
+        settings.speedEnabled = 1;
+        settings.hasDirection = 1;
+        settings.bright = mode.brightness;
+        settings.speed = mode.speed;
+        settings.direction = mode.direction;
+        Host().ColourDialogLiveUpdate(settings);
+    }
+}
+
+void TClassDeviceKeyboard::ActivateProfile() {
+    indicatorFlags = 0;
+    RefreshPage();
+    const profiles::KeyboardProfile& shown = CurrentRecord();
+    SetWindowsDelay(shown.repeatDelay, false);
+    SetWindowsRate(shown.repeatRate, false);
+    if (!switchingProfile) {
+        UploadLive(0, false, false);
+        UploadLive(1 + CurrentRecord().CurrentMode(), false, false);
+    }
+}
+
+int TClassDeviceKeyboard::RefreshState(int) {
+    if (!IsVirtual() && !IsOpen()) {
+        keyColourTimer_.stop();
+        return 0;
+    }
+    SelectProfile(activeProfile);
+    SendCommand(1, 0, nullptr, 0);
+    keyColourTimer_.start();
+    return 0;
+}
+
+void TClassDeviceKeyboard::OnMainWindowClose(bool exiting) {
+    keyColourTimer_.stop();
+    if (savedDelay >= 0 && savedRate >= 0) {
+        SetWindowsDelay(savedDelay, false);
+        SetWindowsRate(savedRate, false);
+    }
+    if (!exiting) {
+        LoadProfiles(-1);
+        switchingProfile = true;
+        SelectProfile(activeProfile);
+        switchingProfile = false;
+        DeselectKeys();
+    }
+    UploadLive(0, true, exiting);
+}
+
+void TClassDeviceKeyboard::Commit(bool remember) {
+    if (remember) homeProfile = currentProfile;
+    WriteProfile(true, false);
+}
+
+void TClassDeviceKeyboard::ResetToDefault() {
+    DeselectKeys();
+    DefaultProfile(currentProfile);
+    SaveProfiles(currentProfile);
+    if (ioEnabled) {
+        BusyScope busyScope;
+        while (switchingProfile && IsOpen() && !Runtime().terminating)
+            PumpEvents(std::chrono::milliseconds(10));
+        if (SendCommand(0x71, 0, nullptr, 0)) ReadBackAndAdopt();
+    }
+    RefreshPage();
+    WriteProfile(true, true);
+    Host().RefreshProfileControls();
+}
+
+void TClassDeviceKeyboard::ReadBackAndAdopt() {
+    LoadProfiles(activeProfile);
+    if (ReadDeviceImage() && !AdoptDeviceImage()) WriteProfile(false, false);
+}
+
+KeyFunctionRecord* TClassDeviceKeyboard::GetAssignment(int key, int profile) {
+    if (profile < 0) profile = currentProfile;
+    if (key < 0 || key >= profiles::KeyboardProfile::kKeyCount || profile >= kProfileCount)
+        return nullptr;
+    return &Profile(profile).keys[static_cast<std::size_t>(key)];
+}
+
+BoundAppPath* TClassDeviceKeyboard::GetLaunchPath(int index, std::uint8_t* outIndex) {
+    if (index < 0 || index >= profiles::KeyboardProfile::kLaunchPathCount) return nullptr;
+    if (outIndex) *outIndex = static_cast<std::uint8_t>(index);
+    return &CurrentRecord().launchPaths[static_cast<std::size_t>(index)];
+}
+
+void TClassDeviceKeyboard::SetMacroStore(macros::MacroStore* store) {
+    keyboardMacroStore = store;
+}
+
+macros::MacroStore* TClassDeviceKeyboard::MacroStoreInUse() {
+    return keyboardMacroStore;
+}
+
+void TClassDeviceKeyboard::TakeActiveProfile() {
+    const profiles::KeyboardProfile& active = Profile(activeProfile);
+    image_.header = active.header;
+    image_.maps = active.maps;
+    image_.keys = active.keyTables;
+    savedDelay = active.repeatDelay;
+    savedRate = active.repeatRate;
+}
+
+std::string TClassDeviceKeyboard::DeviceImageFile() {
+    static constexpr const char* kImages[] = {
+        "HVK205/Device_image.bmp",     "HVK205/Device_image_UK.bmp",  "HVK205/Device_image_FRA.bmp",
+        "HVK205/Device_image_GER.bmp", "HVK205/Device_image_ITA.bmp", "HVK205/Device_image_SPA.bmp",
+        "HVK205/Device_image_US1.bmp"};
+    const int layout = infoValid_ ? information_.Layout() : 0;
+    return kImages[layout < 7 ? layout : 0];
+}
+
+}  // namespace vt

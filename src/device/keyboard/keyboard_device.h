@@ -1,0 +1,200 @@
+#pragma once
+// The gaming keyboard (vendor 0x3938, product 0x1130, usage page and usage 0xFF19, command report
+// id 9): its constants, the working image of its device memory, the device information it
+// reports, and the wire-level part of attaching (status, device information, device image).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include <QTimer>
+
+#include "device/device.h"
+#include "device/keyboard/lighting_exchange.h"
+#include "device/profiles/profiled_device.h"
+
+namespace vt {
+
+class KeyRepeat;
+namespace macros {
+class MacroStore;
+}
+
+// What the program believes the keyboard's memory holds.
+struct KeyboardDeviceImage {
+    static constexpr std::uint16_t kHeaderAddress = 0x000;
+    static constexpr std::uint16_t kMapsAddress = 0x100;
+    static constexpr std::uint16_t kKeysAddress = 0xB00;
+    std::array<std::uint8_t, 63> header{};  // 0x000-0x03E: 61 bytes + sum
+    std::array<std::uint8_t, 1997> maps{};  // 0x100-0x8CC: 5 x 399 bytes + sum
+    std::array<std::uint8_t, 1280> keys{};  // 0xB00-0xFFF: 5 x (254 bytes + sum)
+
+    // Copies memory data when the whole range lies in one region; false (nothing copied) else.
+    bool Store(std::uint16_t address, std::span<const std::uint8_t> bytes);
+};
+
+// Device information (feature report 16) and the tables read with it (17 key to LED, 18, 19 the
+// live colours, rows x columns per plane).
+struct KeyboardInformation {
+    std::array<std::uint8_t, 7> info{};
+    std::array<std::uint8_t, 256> keyToLed{};
+    std::array<std::uint8_t, 256> table18{};
+    std::array<std::uint8_t, 8 * 32 * 3> liveColours{};
+
+    int Rows() const { return info[2]; }
+    int Columns() const { return info[3]; }
+    // Layout index 0..6 from bits 2-4 of byte 6.
+    int Layout() const { return (info[6] >> 2) & 7; }
+    void Reset();
+};
+
+class TClassDeviceKeyboard : public TProfiledDevice<profiles::KeyboardProfile> {
+  public:
+    TClassDeviceKeyboard();
+    ~TClassDeviceKeyboard() override;
+    // The one keyboard object (null when none exists).
+    static TClassDeviceKeyboard* Instance();
+
+    bool ReadDeviceMemory(std::uint16_t address, std::uint16_t count);
+    // `command` is 5 (header, colour maps) or 4 (key tables).
+    bool WriteDeviceMemory(std::uint16_t address, std::uint16_t count, const std::uint8_t* data,
+                           std::uint8_t command);
+    // Status, then the header and colour maps by feature report (memory reads when those fail),
+    // then the key tables: the device memory into the working image.
+    bool ReadDeviceImage();
+    // Feature reports 16, 17, 19, 18; the result is also kept as InfoValid().
+    bool ReadDeviceInformation();
+
+    const KeyboardDeviceImage& Image() const { return image_; }
+    const KeyboardInformation& Information() const { return information_; }
+    bool InfoValid() const { return infoValid_; }
+    bool SwitchingProfile() const { return switchingProfile; }
+    void SetSwitchingProfile(bool value) { switchingProfile = value; }
+
+    // The program's macro library, which adopts the macros found on the keyboard (none: no
+    // adoption).
+    static void SetMacroStore(macros::MacroStore* store);
+    static macros::MacroStore* MacroStoreInUse();
+
+    // Settings sequences.
+    bool AdoptDeviceImage();
+    void WriteProfile(bool remember, bool force);
+    void RereadDevice();
+    void ApplyRepeatToWindows(int profile);
+    void SetWindowsDelay(int value, bool persist);
+    void SetWindowsRate(int value, bool persist);
+
+    // Lighting.
+    void UploadLive(int what, bool end, bool exiting);
+    // Redraws the live key colours: reads reports 24 and 19 when asked (valid information only).
+    void RefreshKeyColours(bool readDevice);
+    // Colours of the four state LEDs (Num, Caps, Scroll, Windows lock) after the last refresh.
+    const std::array<std::int32_t, 4>& StateLedColours() const { return stateLedColours_; }
+    // A key element's LED code (row = code & 7, column = code >> 3); -1 without a valid LED.
+    int KeyLed(int key) const;
+    void SetKeyColour(int mode, int key, std::int32_t colour);
+    std::int32_t KeyColour(int mode, int key, bool honourLocks) const;
+    // Marks an upload pending (0 header, 1..5 colour map of mode 0..4) and sends it, with
+    // whatever else is pending, when the delayed-upload timer fires 100 ms from now.
+    void ScheduleUpload(int what);
+    // Interval the key-colour refresh timer takes for the current mode.
+    int KeyColourRefreshInterval();
+    ColourDialogSettings DialogSettings(int mode);
+    // The key-colour refresh timer runs only while the lighting page (2) is shown.
+    int CheckPageIndex(int index) override;
+    // Drops the key selection of the lighting page.
+    void DeselectKeys() {
+        if (view_) view_->DeselectKeys();
+    }
+    void OnWindowMoved() override;
+
+    // Run-time state.
+    int WriteNesting() const { return writeNesting; }
+    bool HeaderRetry() const { return headerRetry; }
+    bool LivePreview() const { return livePreview; }
+    int PendingUploads() const { return pendingUploads; }
+    std::uint8_t IndicatorFlags() const { return indicatorFlags; }
+    void SetIndicatorFlags(std::uint8_t flags) { indicatorFlags = flags; }
+    int SavedDelay() const { return savedDelay; }
+    int SavedRate() const { return savedRate; }
+    QTimer& RereadTimer() { return rereadTimer_; }
+    QTimer& UploadTimer() { return uploadTimer_; }
+    QTimer& KeyColourTimer() { return keyColourTimer_; }
+
+    // Device operations.
+    void OnDetach() override;
+    void OnAttach() override;
+    bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                           std::uint16_t size) override;
+    void ActivateProfile() override;
+    int RefreshState(int windowShowing) override;
+    void OnMainWindowClose(bool exiting) override;
+    void Commit(bool remember) override;
+    void ResetToDefault() override;
+    KeyFunctionRecord* GetAssignment(int key, int profile) override;
+    BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex) override;
+    void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
+    void ApplyLightingEdit(const ColourDialogSettings* settings) override;
+    std::uint8_t CommandReportId() override { return 9; }
+    std::uint8_t KeepAliveReportId() override { return 63; }
+    bool MatchesHidDevice(hid::HidDevice& device) override;
+    std::string FirmwareFileDescription() override { return "HVK205 Firmware file"; }
+    std::string DeviceImageFile() override;
+    int DisplayNameRow() override { return 126; }
+    int LightSyncKindMask() override { return 1; }
+    std::uint16_t MinFirmwareVersion() override { return 2; }
+    std::uint16_t MaxFirmwareVersion() override { return 153; }
+    std::string ProfileFileExtension() override { return ".HVK205"; }
+    std::string ProfileFileDescription() override { return "HVK205 Profile"; }
+    bool SupportsFirmwareUpdate() override { return true; }
+    int BootloaderKind() override { return 1; }
+    std::string FirmwareFileMask() override {
+        return "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?";
+    }
+    std::string FirmwareFileScan() override {
+        return "Tovu-HVK205-QX440LT-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
+    }
+    const char* FirmwareImageName() override { return "Tovu Gaming Keyboard-J27(QX440LT)"; }
+
+  protected:
+    // The working image and the saved repeat values take the active profile's.
+    void TakeActiveProfile() override;
+
+    bool switchingProfile = false;
+
+  private:
+    // The light-sync preview's saved lighting fields.
+    struct LightSyncSaved {
+        std::array<std::uint8_t, 63> header{};
+        std::array<std::array<keyboard::LightingRecord, keyboard::kEffectCount>,
+                   keyboard::kModeCount>
+            effects{};
+    };
+
+    void HandleHeaderReport(const std::uint8_t* data);
+    KeyRepeat* Repeat();
+    // Command 0x71 or 0x23 done: reads the device image and writes the profile back when the
+    // image cannot be adopted.
+    void ReadBackAndAdopt();
+
+    KeyboardDeviceImage image_;
+    KeyboardInformation information_;
+    bool infoValid_ = false;
+    int writeNesting = 0;
+    bool headerRetry = false;
+    bool livePreview = false;
+    int pendingUploads = 0;
+    std::uint8_t indicatorFlags = 0;
+    int savedDelay = -1;
+    int savedRate = -1;
+    std::unique_ptr<KeyRepeat> repeat_;
+    std::array<std::int32_t, 4> stateLedColours_{};
+    bool lightSyncSaved_ = false;
+    LightSyncSaved lightSync_;
+    QTimer rereadTimer_;
+    QTimer uploadTimer_;
+    QTimer keyColourTimer_;
+};
+
+}  // namespace vt

@@ -1,0 +1,80 @@
+#include "device/mousepad/mouse_pad_device.h"
+
+#include <algorithm>
+
+#include "device/device_host.h"
+#include "device/device_runtime.h"
+#include "device/hid_transport.h"
+
+namespace vt {
+namespace {
+
+TClassDeviceMousePad* mousePadInstance = nullptr;
+
+constexpr PageTableEntry kPadPages[] = {{89, 138}};
+
+}  // namespace
+
+TClassDeviceMousePad::TClassDeviceMousePad()
+    : TProfiledDevice(0x3938, 0x1131, "Config_HVM205.ini", ".HVM205", profiles::DefaultPadProfile) {
+    mousePadInstance = this;
+}
+
+TClassDeviceMousePad::~TClassDeviceMousePad() {
+    if (mousePadInstance == this) mousePadInstance = nullptr;
+}
+
+TClassDeviceMousePad* TClassDeviceMousePad::Instance() {
+    return mousePadInstance;
+}
+
+bool TClassDeviceMousePad::MatchesHidDevice(hid::HidDevice& device) {
+    return MatchesHidDeviceWith(device, 0xFF32);
+}
+
+bool TClassDeviceMousePad::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
+    return TransferMemory(address, count, nullptr, 3);
+}
+
+bool TClassDeviceMousePad::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
+                                             const std::uint8_t* data) {
+    return data && TransferMemory(address, count, data, 5);
+}
+
+bool TClassDeviceMousePad::ReadDeviceImage() {
+    return SendCommand(1, 0, nullptr, 0) && ReadDeviceMemory(kBlockAddress, kBlockSize);
+}
+
+void TClassDeviceMousePad::OnAttach() {
+    if (ReadPad() && !AdoptPad()) WritePad(false, false);
+    setupDone = true;
+}
+
+bool TClassDeviceMousePad::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                                             std::uint16_t size) {
+    if (reportId != 4 || size != kInputDataLength) return false;
+    if (data[0] == 1 && setupDone) {
+        // During the attach the status answer is not taken: the attach compares the stored
+        // block itself, and a blank pad's status would otherwise replace the profile's values.
+        std::copy_n(data + 1, 7, image_.begin());
+        std::copy_n(data + 1, 7, Profile(activeProfile).block.begin());
+        if (currentProfile == activeProfile) {
+            RefreshPage();
+            SendLivePad(false, false);
+        }
+    } else if (data[0] == 3) {
+        MemoryData memory;
+        if (ParseMemoryData(std::span(data, size), memory) && memory.address >= kBlockAddress &&
+            memory.address - kBlockAddress + memory.bytes.size() <= kBlockSize)
+            std::copy(memory.bytes.begin(), memory.bytes.end(),
+                      image_.begin() + (memory.address - kBlockAddress));
+    }
+    return true;
+}
+
+int TClassDeviceMousePad::GetPages(const PageTableEntry** out) {
+    *out = kPadPages;
+    return 1;
+}
+
+}  // namespace vt

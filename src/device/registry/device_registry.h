@@ -1,0 +1,72 @@
+#pragma once
+// The device registry: one device object per supported kind, created once at start whether or
+// not the hardware is plugged in, in table order (keyboard, mouse pad). It knows the current
+// device, answers presence questions, and is the one entry point for the HID controller's two
+// events: a device arrived or left (HidCtrlDeviceChange) and an input report arrived
+// (HidCtrlDeviceData).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QObject>
+
+#include "device/registry/registry_host.h"
+#include "device/device.h"
+#include "platform/hid/hid_controller.h"
+
+namespace vt {
+
+inline constexpr int DEVICE_MAX_COUNT = 32;
+
+class DeviceRegistry : public QObject {
+    Q_OBJECT
+  public:
+    // `controller` may be null (demo runs without I/O): the objects then never claim a device.
+    DeviceRegistry(RegistryHost& host, hid::HidController* controller, QObject* parent = nullptr);
+    ~DeviceRegistry() override;
+
+    // Creates the keyboard and the mouse pad objects; in demo mode every object is virtual.
+    bool CreateDevices(bool demo = false);
+    void DestroyDevices();
+
+    int DeviceCount() const { return count_; }
+    TClassDevice* DeviceAt(int index) const;
+    TClassDevice* CurrentDevice() const { return DeviceAt(current_); }
+    int CurrentIndex() const { return current_; }
+
+    // index -1: the current device. requireReady false asks "present", true asks "ready".
+    bool IsDevicePresent(bool requireReady, int index) const;
+    bool AnyDevicePresent(bool requireReady) const;
+    bool AnyDeviceAttached() const;
+    // The object's attached firmware lies within its supported range (virtual: always).
+    bool IsDeviceUsable(int index) const;
+
+    bool SelectDevice(int index, bool force, bool interactive);
+    bool SelectNextDevice();
+    bool SelectPreviousDevice();
+    // index -1 or out of range: every object.
+    void SendKeepAlive(int index);
+
+    // The two HID controller events (connected to the controller by the constructor).
+    void HidCtrlDeviceChange();
+    void HidCtrlDeviceData(hid::HidDevice* device, std::uint8_t reportId, const std::uint8_t* data,
+                           std::uint16_t size);
+
+    // The bootloader variants: told of every change and given every input report.
+    void AddHidListener(HidEventListener* listener) { listeners_.push_back(listener); }
+
+  private:
+    bool Append(std::unique_ptr<TClassDevice> device);
+    bool SelectStepping(int step);
+
+    RegistryHost& host_;
+    hid::HidController* controller_;
+    std::array<std::unique_ptr<TClassDevice>, DEVICE_MAX_COUNT> devices_;
+    int count_ = 0;
+    int current_ = 0;
+    std::vector<HidEventListener*> listeners_;
+};
+
+}  // namespace vt

@@ -1,0 +1,37 @@
+#pragma once
+// The simulated bus the program runs on with `--simulate[=keyboard|mousepad]`: the chosen
+// devices plugged in, their memory kept in `--simulate-state DIR` when given.
+
+#include <filesystem>
+#include <memory>
+
+#include "sim/bus/sim_bus.h"
+#include "sim/keyboard/sim_keyboard.h"
+#include "sim/mousepad/sim_mouse_pad.h"
+
+namespace vt::sim {
+
+// Plugs the keyboard with its two interfaces, settings and bootloader; returns the handle. The
+// bootloader interface is `bootInterface` when given (a bootloader model), else one that declares
+// itself and stays silent.
+int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard,
+                 std::shared_ptr<SimDeviceModel> bootInterface = nullptr);
+int PlugMousePad(SimBus& bus, const std::shared_ptr<SimMousePad>& mousePad);
+
+class SimSetup {
+  public:
+    // Plugs the chosen devices; an empty `stateFolder` starts them with blank memory.
+    SimSetup(bool withKeyboard, bool withMousePad, const std::filesystem::path& stateFolder);
+
+    SimBus& Bus() { return bus_; }
+    // Null when the device was not chosen.
+    const std::shared_ptr<SimKeyboard>& Keyboard() const { return keyboard_; }
+    const std::shared_ptr<SimMousePad>& MousePad() const { return mousePad_; }
+
+  private:
+    SimBus bus_;
+    std::shared_ptr<SimKeyboard> keyboard_;
+    std::shared_ptr<SimMousePad> mousePad_;
+};
+
+}  // namespace vt::sim

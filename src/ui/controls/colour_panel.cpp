@@ -1,0 +1,200 @@
+#include "ui/controls/colour_panel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+#include "skin/center_edit.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int kArrowWidth = 5;
+
+int Fit(int v, int lo, int hi) {
+    return std::clamp(v, lo, hi);
+}
+
+}  // namespace
+
+// ---- TColourField -----------------------------------------------------------------------------
+
+TColourField::TColourField(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TColourField::SetHueSaturation(int hue, int saturation) {
+    hue_ = Fit(hue, 0, 359);
+    saturation_ = Fit(saturation, 0, 255);
+    update();
+}
+
+void TColourField::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int w = std::max(1, width());
+    const int h = std::max(1, height());
+    QImage field(w, h, QImage::Format_RGB32);
+    // Reversed axes: hue falls from left to right, saturation from top to bottom.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            field.setPixel(x, y,
+                           QColor::fromHsv(359 - x * 359 / std::max(1, w - 1),
+                                           255 - y * 255 / std::max(1, h - 1), 255)
+                               .rgb());
+    p.drawImage(0, 0, field);
+    const int cx = (359 - hue_) * (w - 1) / 359;
+    const int cy = (255 - saturation_) * (h - 1) / 255;
+    p.setPen(Qt::white);
+    p.drawLine(cx - 5, cy, cx + 5, cy);
+    p.drawLine(cx, cy - 5, cx, cy + 5);
+}
+
+void TColourField::PickAt(QPoint pos) {
+    const int w = std::max(2, width());
+    const int h = std::max(2, height());
+    SetHueSaturation(359 - Fit(pos.x(), 0, w - 1) * 359 / (w - 1),
+                     255 - Fit(pos.y(), 0, h - 1) * 255 / (h - 1));
+    emit picked(hue_, saturation_);
+}
+
+void TColourField::mousePressEvent(QMouseEvent* event) {
+    PickAt(event->position().toPoint());
+}
+
+void TColourField::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint());
+}
+
+// ---- TColourTrackBar --------------------------------------------------------------------------
+
+TColourTrackBar::TColourTrackBar(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TColourTrackBar::SetHueSaturation(int hue, int saturation) {
+    hue_ = hue;
+    saturation_ = saturation;
+    update();
+}
+
+void TColourTrackBar::SetValue(int value) {
+    value_ = Fit(value, 0, 255);
+    update();
+}
+
+void TColourTrackBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    const QRect bar(kArrowWidth, 0, std::max(1, width() - 2 * kArrowWidth), height());
+    QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+    g.setColorAt(0, QColor::fromHsv(hue_, saturation_, 255));
+    g.setColorAt(1, Qt::black);
+    p.fillRect(bar, g);
+    const int y = (255 - value_) * std::max(0, height() - 1) / 255;
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(
+        QPolygon({QPoint(0, y - kArrowWidth), QPoint(kArrowWidth, y), QPoint(0, y + kArrowWidth)}));
+    const int r = width() - 1;
+    p.drawPolygon(QPolygon(
+        {QPoint(r, y - kArrowWidth), QPoint(r - kArrowWidth, y), QPoint(r, y + kArrowWidth)}));
+}
+
+void TColourTrackBar::PickAt(int y) {
+    const int h = std::max(2, height());
+    SetValue(255 - Fit(y, 0, h - 1) * 255 / (h - 1));
+    emit moved(value_);
+}
+
+void TColourTrackBar::mousePressEvent(QMouseEvent* event) {
+    PickAt(event->position().toPoint().y());
+}
+
+void TColourTrackBar::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint().y());
+}
+
+// ---- ColourPanelGroup -------------------------------------------------------------------------
+
+ColourPanelGroup::ColourPanelGroup(QWidget* owner, ColourHandler onColour, EditHandler onEdit)
+    : QObject(owner),
+      panel_(new TColourField(owner)),
+      trackBar_(new TColourTrackBar(owner)),
+      onColour_(std::move(onColour)),
+      onEdit_(std::move(onEdit)) {
+    panel_->hide();
+    trackBar_->hide();
+    connect(panel_, &TColourField::picked, this, [this] { FromPicker(); });
+    connect(trackBar_, &TColourTrackBar::moved, this, [this] { FromPicker(); });
+    for (int c = 0; c < 3; ++c) {
+        auto* edit = new skin::TCenterEdit(owner);
+        edit->hide();
+        edit->setMaxLength(3);
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edit));
+        connect(edit, &QLineEdit::textEdited, this, [this, c] { FromEdit(c); });
+        edits_[static_cast<std::size_t>(c)] = edit;
+    }
+    ShowColour(true);
+}
+
+int ColourPanelGroup::ClampedValue(const QString& text, QString* shown) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok) return -1;
+    const int held = Fit(value, 0, 255);
+    if (shown && held != value) *shown = QString::number(held);
+    return held;
+}
+
+void ColourPanelGroup::SetColour(std::uint32_t colour) {
+    colour_ = QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                     static_cast<int>((colour >> 16) & 0xFF));
+    ShowColour(true);
+}
+
+std::uint32_t ColourPanelGroup::Colour() const {
+    return static_cast<std::uint32_t>(colour_.red() | (colour_.green() << 8) |
+                                      (colour_.blue() << 16));
+}
+
+void ColourPanelGroup::FromPicker() {
+    if (updating_) return;
+    colour_ = QColor::fromHsv(panel_->Hue(), panel_->Saturation(), trackBar_->Value());
+    trackBar_->SetHueSaturation(panel_->Hue(), panel_->Saturation());
+    ShowColour(true);
+    if (onColour_) onColour_(Colour());
+}
+
+void ColourPanelGroup::FromEdit(int channel) {
+    if (updating_) return;
+    skin::TCenterEdit* edit = edits_[static_cast<std::size_t>(channel)];
+    QString shown = edit->text();
+    const int value = ClampedValue(edit->text(), &shown);
+    if (value < 0) return;
+    if (shown != edit->text()) edit->setText(shown);
+    int rgb[3] = {colour_.red(), colour_.green(), colour_.blue()};
+    rgb[channel] = value;
+    colour_ = QColor(rgb[0], rgb[1], rgb[2]);
+    ShowColour(false);
+    if (onEdit_) onEdit_(channel, value);
+    if (onColour_) onColour_(Colour());
+}
+
+void ColourPanelGroup::ShowColour(bool edits) {
+    updating_ = true;
+    const int hue = std::max(0, colour_.hsvHue());
+    panel_->SetHueSaturation(hue, colour_.hsvSaturation());
+    trackBar_->SetHueSaturation(hue, colour_.hsvSaturation());
+    trackBar_->SetValue(colour_.value());
+    if (edits) {
+        const int rgb[3] = {colour_.red(), colour_.green(), colour_.blue()};
+        for (int c = 0; c < 3; ++c)
+            edits_[static_cast<std::size_t>(c)]->setText(QString::number(rgb[c]));
+    }
+    updating_ = false;
+}
+
+}  // namespace vt

@@ -1,0 +1,102 @@
+#include "ui/controls/control_placement.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+namespace vt::controls {
+
+namespace {
+
+QColor ToColor(skin::Colour c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+bool TakesBackground(const QWidget* control) {
+    return qobject_cast<const QLineEdit*>(control) ||
+           qobject_cast<const QAbstractItemView*>(control);
+}
+
+}  // namespace
+
+void PlaceControl(const QRect& rect, QWidget* control, bool focus, skin::Colour textColour,
+                  skin::Colour backColour) {
+    if (!control) return;
+    control->setGeometry(rect);
+    QPalette palette = control->palette();
+    if (textColour != skin::kNoColour) {
+        palette.setColor(QPalette::Text, ToColor(textColour));
+        palette.setColor(QPalette::WindowText, ToColor(textColour));
+    }
+    if (backColour != skin::kNoColour && TakesBackground(control)) {
+        palette.setColor(QPalette::Base, ToColor(backColour));
+        control->setAutoFillBackground(true);
+    }
+    control->setPalette(palette);
+    QFont font = control->font();
+    font.setStyleStrategy(QFont::PreferAntialias);
+    control->setFont(font);
+    control->show();
+    control->raise();
+    if (focus) control->setFocus();
+}
+
+bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget* control,
+                           bool focus, skin::Colour textColour, skin::Colour backColour,
+                           const QString& fontFamily) {
+    skin::TSkinButton* e = page ? page->FindElement(element) : nullptr;
+    if (!e) {
+        if (control) control->hide();
+        return false;
+    }
+    if (!control) return false;
+    const skin::Rect r = e->main.rect;
+    QRect rect(r.left, r.top, r.Width(), r.Height());
+    // The control takes the clicks: the element beneath does not.
+    e->enabled = false;
+    const skin::TSkinFont& f = e->fonts[skin::kFontNormal];
+    QFont font(fontFamily.isEmpty() ? control->font().family() : fontFamily);
+    if (f.size > 0)
+        font.setPointSize(f.size);
+    else if (f.size < 0)
+        font.setPixelSize(-f.size);
+    font.setBold(f.style & skin::kBold);
+    font.setItalic(f.style & skin::kItalic);
+    font.setUnderline(f.style & skin::kUnderline);
+    font.setStrikeOut(f.style & skin::kStrikeOut);
+    control->setFont(font);
+    if (textColour == skin::kNoColour) textColour = e->textColour;
+    if (backColour == skin::kNoColour) backColour = e->backgroundColour;
+    if (qobject_cast<QLineEdit*>(control)) {
+        // Centre the text vertically: the control is as high as a line of its font.
+        const int height = QFontMetrics(font).boundingRect(QStringLiteral("jqglih")).height();
+        const int free = rect.height() - height;
+        if (free > 0) rect = QRect(rect.left(), rect.top() + free / 2, rect.width(), height);
+        control->setContentsMargins(0, 0, 0, 0);
+        static_cast<QLineEdit*>(control)->setFrame(false);
+    }
+    if (page->Surface() && control->parentWidget() != page->Surface() && control->parentWidget())
+        rect.translate(page->Surface()->mapTo(control->parentWidget(), QPoint(0, 0)));
+    PlaceControl(rect, control, focus, textColour, backColour);
+    return true;
+}
+
+bool PlaceControlOnElementSkinColour(skin::TSkin* page, std::string_view element, QWidget* control,
+                                     int x, int y, bool focus, const QString& fontFamily) {
+    skin::TSkinButton* e = page ? page->FindElement(element) : nullptr;
+    skin::Colour back = skin::kNoColour;
+    if (e) {
+        const QImage& bitmap = page->PageBitmap();
+        const QPoint p(e->main.rect.left + x, e->main.rect.top + y);
+        if (bitmap.valid(p)) {
+            const QRgb rgb = bitmap.pixel(p);
+            back = static_cast<skin::Colour>(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
+        }
+    }
+    return PlaceControlOnElement(page, element, control, focus, skin::kNoColour, back, fontFamily);
+}
+
+}  // namespace vt::controls

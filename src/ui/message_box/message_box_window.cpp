@@ -1,0 +1,69 @@
+#include "ui/message_box/message_box_window.h"
+
+#include <array>
+
+#include "ui/lang/lang_text.h"
+
+namespace vt {
+
+namespace {
+
+// The buttons a message skin may have; positions 0, 1 and 4 confirm, the others cancel.
+constexpr std::array<std::string_view, 8> kButtonNames = {
+    "BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT", "Ok", "Cancle", "Exit", "Cancel"};
+
+constexpr skin::Colour kWhite = 0xFFFFFF;
+// The colour of the mask bitmap's pixels that lie outside the window.
+constexpr skin::Colour kMaskKey = 0xFFFFFF;
+constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
+
+}  // namespace
+
+TFormHint::TFormHint(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+}
+
+TFormHint::~TFormHint() = default;
+
+int TFormHint::ResultOfElement(std::string_view name) {
+    const int index = skin::IndexOfName(name, kButtonNames);
+    if (index < 0) return 0;
+    return index == 0 || index == 1 || index == 4 ? QDialog::Accepted : 2;
+}
+
+void TFormHint::SkinClick(skin::TSkinButton* element) {
+    if (element == nullptr) return;
+    const int result = ResultOfElement(element->name);
+    if (result != 0) done(result);
+}
+
+int TFormHint::MessageBox(const QString& skinsFolder, const QString& skinFile,
+                          const QString& message, const QString& title, const QString& message2,
+                          const QRect& over) {
+    skin_.reset();
+    skin_ = skin::CreateSkinPage(
+        skinsFolder, skinFile, this,
+        [this](skin::TSkin*, skin::TSkinButton* element) { SkinClick(element); }, 0, 0);
+    if (!skin_) return 2;
+    resize(skin_->PageBitmap().size());
+    skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
+                       kMaskKey);
+
+    const QString caption = title.isEmpty() ? LangText(151) : title;
+    const auto bold = skin::kBold;
+    skin_->SetElementCaption("Caption Title", caption, -1, 20, kAccent, bold, true, false, false);
+    skin_->SetElementCaption("Caption Message", message, 0, 16, kWhite, bold, true, true, false);
+    skin_->SetElementCaption("Caption Message1", message2, 0, 16, kWhite, bold, true, true, false);
+    for (const char* name : {"BUTTON_OK1", "BUTTON_OK"})
+        skin_->SetElementCaption(name, LangText(80), 0, 10, kWhite, bold, false, false, false);
+    skin_->SetElementCaption("BUTTON_CANCEL", LangText(82), 0, 10, kWhite, bold, false, false,
+                             false);
+    skin_->Present(true);
+
+    const int result = exec();
+    skin_.reset();
+    return result == QDialog::Accepted ? 1 : 2;
+}
+
+}  // namespace vt

@@ -1,0 +1,57 @@
+#pragma once
+// The mouse pad's one page in the main window: its effect, speed, brightness, single-colour or
+// RGB mode, direction, the nine user colours and the colour controls; every change goes to the
+// pad as a live report.
+
+#include <QMenu>
+#include <QPointer>
+#include <cstdint>
+
+#include "ui/controls/colour_panel.h"
+#include "device/device_view.h"
+#include "skin/skin_page.h"
+
+namespace vt {
+
+class TClassDeviceMousePad;
+
+class PadView : public DeviceView {
+  public:
+    explicit PadView(TClassDeviceMousePad& pad);
+    ~PadView() override;
+
+    int Build(const std::string& skinsFolder, QWidget* owner, int left, int top) override;
+    void Show(int index) override;
+    // RefreshPadPage with the colour panel moved to the block colour.
+    void Refresh() override;
+    void ApplyLanguage() override;
+
+    // Shows the current profile on the page; with moveColourPanel the colour panel takes the
+    // selected user colour too.
+    void RefreshPadPage(bool moveColourPanel);
+
+    ColourPanelGroup* ColourPanel() const { return colourPanel_; }
+    QMenu* EffectMenu() const { return effectMenu_; }
+
+  private:
+    bool CreateControls(QWidget* owner);
+    void SetUpElements(skin::TSkin& page);
+    void SetCaptions(skin::TSkin& page);
+    void SetColourControlsEnabled(skin::TSkin& page, bool enabled);
+    void ShowColourControls(skin::TSkin& page, std::uint32_t colour, bool moveColourPanel);
+
+    // Page clicks (pad_view_clicks.cpp).
+    void ElementClicked(skin::TSkin* page, skin::TSkinButton* element);
+    void EffectChosen(int effect);
+    void ComponentChanged(int channel, int value);
+    void ColourPicked(std::uint32_t colour);
+    void EditTyped(int channel, const QString& text);
+    // Every change ends here: the page shows it and the pad previews it.
+    void Changed(bool moveColourPanel);
+
+    TClassDeviceMousePad& pad_;
+    QPointer<QMenu> effectMenu_;
+    QPointer<ColourPanelGroup> colourPanel_;
+};
+
+}  // namespace vt

@@ -1,0 +1,20 @@
+#include "ui/pages/view/device_views.h"
+
+#include "device/keyboard/keyboard_device.h"
+#include "device/mousepad/mouse_pad_device.h"
+#include "ui/pages/keyboard/keyboard_view.h"
+#include "ui/pages/mousepad/pad_view.h"
+
+namespace vt {
+
+void InstallDeviceViews() {
+    SetDeviceViewFactory([](TClassDevice& device) -> std::unique_ptr<DeviceView> {
+        if (auto* keyboard = dynamic_cast<TClassDeviceKeyboard*>(&device))
+            return std::make_unique<KeyboardView>(*keyboard);
+        if (auto* pad = dynamic_cast<TClassDeviceMousePad*>(&device))
+            return std::make_unique<PadView>(*pad);
+        return nullptr;
+    });
+}
+
+}  // namespace vt

@@ -1,0 +1,68 @@
+#include "platform/hid/hid_trace.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/atomic_file.h"
+#include "sim/bus/sim_setup.h"
+#include "support/sim_test_support.h"
+#include "support/temp_dir.h"
+
+namespace vt::hid {
+namespace {
+
+TEST(HidTrace, LineFormat) {
+    const std::uint8_t report[] = {9, 0x01, 0xAB, 0x00};
+    EXPECT_EQ(FormatTraceLine(1532, "keyboard", TraceKind::Out, report, true),
+              "1532 keyboard out 9 01ab00");
+    EXPECT_EQ(FormatTraceLine(7, "mousepad", TraceKind::FeatureGet, report, false),
+              "7 mousepad fget 9 01ab00 !");
+}
+
+TEST(HidTrace, FileNamesEveryDeviceAndDirection) {
+    test::TempDir dir;
+    sim::SimSetup setup(true, true, {});
+    auto& bus = setup.Bus();
+    ASSERT_TRUE(test::PumpUntil([&] { return bus.Devices().size() == 3; }));
+    {
+        HidTraceFile trace(dir / "trace.txt");
+        bus.SetTraceSink(&trace);
+        while (bus.CheckOutByCallback([](HidDevice&) { return true; })) {
+        }
+        for (HidDevice* device : bus.Devices()) {
+            if (device->Info().usagePage == 0xFF19) {
+                const std::uint8_t status[64] = {9, 1};
+                device->WriteOutputReport(status);
+                std::uint8_t info[8] = {16};
+                device->GetFeatureReport(info);
+            } else if (device->Info().usagePage == 0xFF32) {
+                const std::uint8_t keepAlive[5] = {63, 1, 2, 3, 4};
+                device->SetFeatureReport(keepAlive);
+            } else {
+                std::uint8_t missing[8] = {5};
+                device->GetFeatureReport(missing);
+            }
+        }
+        ASSERT_TRUE(
+            test::PumpUntil([&] { return trace.Text().find(" in ") != std::string::npos; }));
+        bus.SetTraceSink(nullptr);
+    }
+    const auto text = ReadFileBytes(dir / "trace.txt");
+    ASSERT_TRUE(text);
+    const auto lines = test::ParseTrace(std::string(text->begin(), text->end()));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].device, "keyboard");
+    EXPECT_EQ(lines[0].kind, "out");
+    EXPECT_EQ(lines[0].bytes.size(), 63u);
+    EXPECT_EQ(lines[1].kind, "fget");
+    EXPECT_EQ(lines[1].reportId, 16);
+    EXPECT_EQ(lines[2].device, "keyboard-boot");
+    EXPECT_TRUE(lines[2].failed);
+    EXPECT_EQ(lines[3].device, "mousepad");
+    EXPECT_EQ(lines[3].kind, "fset");
+    EXPECT_EQ(lines[3].bytes, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(lines[4].kind, "in");
+    EXPECT_EQ(lines[4].reportId, 9);
+}
+
+}  // namespace
+}  // namespace vt::hid

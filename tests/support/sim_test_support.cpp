@@ -1,0 +1,71 @@
+#include "support/sim_test_support.h"
+
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+namespace vt::test {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "hid-tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<QCoreApplication> app_;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void PumpFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::vector<TraceLine> ParseTrace(const std::string& text) {
+    std::vector<TraceLine> lines;
+    std::istringstream input(text);
+    std::string row;
+    while (std::getline(input, row)) {
+        std::istringstream fields(row);
+        TraceLine line;
+        std::string hex;
+        fields >> line.ms >> line.device >> line.kind >> line.reportId;
+        // The hex field may be empty; a failure mark follows it.
+        std::string rest;
+        while (fields >> rest) {
+            if (rest == "!")
+                line.failed = true;
+            else
+                hex = rest;
+        }
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            line.bytes.push_back(
+                static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}  // namespace vt::test

@@ -36,14 +36,14 @@ class PaintSpy : public QObject {
     }
 };
 
-std::unique_ptr<vt::TForm1> StartWindow(const fs::path& folder, PaintSpy* spy) {
+std::unique_ptr<vt::MainWindow> StartWindow(const fs::path& folder, PaintSpy* spy) {
     vt::App() = vt::AppState{};
     vt::CommandLine commandLine;
     commandLine.simulateKeyboard = commandLine.simulateMousePad = true;
     vt::ProgramFolders folders;
     folders.program = folders.config = folder.string() + "/";
     folders.skins = VT_SKINS_FOLDER;
-    auto form = std::make_unique<vt::TForm1>(commandLine, folders);
+    auto form = std::make_unique<vt::MainWindow>(commandLine, folders);
     if (spy) {
         form->installEventFilter(spy);
         for (QWidget* child : form->findChildren<QWidget*>()) child->installEventFilter(spy);
@@ -66,7 +66,7 @@ using vt::bench::ResidentKiB;
 double SkinPages() {
     double pages = 0;
     for (QWidget* widget : QApplication::allWidgets())
-        if (qobject_cast<vt::skin::TSkinSurface*>(widget) != nullptr) ++pages;
+        if (qobject_cast<vt::skin::SkinSurface*>(widget) != nullptr) ++pages;
     return pages;
 }
 

@@ -54,7 +54,7 @@ void UpdateBench(benchmark::State& state, const FirmwareImageBytes& image, Run r
     double totalMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        sim::SimScheduler scheduler;
+        sim::VirtualClock scheduler;
         Model model(scheduler);
         sim::TestBootloaderLink link(scheduler, model);
         NullProgress progress;
@@ -75,7 +75,7 @@ void UpdateBench(benchmark::State& state, const FirmwareImageBytes& image, Run r
 
 void BM_Kind1Update(benchmark::State& state) {
     const auto image = Image(0x8000, 0xF000);
-    UpdateBench<sim::SimKeyboardBootloader, BootloaderKind1>(
+    UpdateBench<sim::KeyboardBootloaderModel, BootloaderKind1>(
         state, *image, [](BootloaderKind1& engine, const FirmwareImageBytes& i) {
             engine.UpdateFirmwareKind1(i);
         });
@@ -84,7 +84,7 @@ BENCHMARK(BM_Kind1Update)->Unit(benchmark::kMillisecond);
 
 void BM_Kind2Update(benchmark::State& state) {
     const auto image = Image(0xC000, 0xF800);
-    UpdateBench<sim::SimMousePadBootloader, BootloaderKind2>(
+    UpdateBench<sim::MousePadBootloaderModel, BootloaderKind2>(
         state, *image, [](BootloaderKind2& engine, const FirmwareImageBytes& i) {
             engine.UpdateFirmwareKind2(i);
         });

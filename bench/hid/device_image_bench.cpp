@@ -24,7 +24,7 @@ class KeyboardWithoutImageReports : public vt::sim::SimKeyboard {
 void ReadImage(benchmark::State& state, std::shared_ptr<vt::sim::SimKeyboard> simKeyboard) {
     vt::sim::SimBus bus;
     vt::bench::TransferCounter counter;
-    vt::TClassDeviceKeyboard keyboard;
+    vt::KeyboardDevice keyboard;
     if (!vt::bench::AttachKeyboard(bus, std::move(simKeyboard), keyboard)) {
         state.SkipWithError("keyboard not attached");
         return;

@@ -11,9 +11,9 @@
 
 #include <QCoreApplication>
 
-#include "device/keyboard/keyboard_device.h"
 #include "device/device_runtime.h"
 #include "device/keyboard/key_templates.h"
+#include "device/keyboard/keyboard_device.h"
 #include "support/bench_keyboard.h"
 #include "support/bench_support.h"
 
@@ -27,7 +27,7 @@ void Apply(benchmark::State& state, bool force, bool files = true) {
     {
         vt::sim::SimBus bus;
         vt::bench::TransferCounter counter;
-        vt::TClassDeviceKeyboard keyboard;
+        vt::KeyboardDevice keyboard;
         if (!vt::bench::AttachKeyboard(bus, std::make_shared<vt::sim::SimKeyboard>(), keyboard)) {
             state.SkipWithError("keyboard not attached");
             return;

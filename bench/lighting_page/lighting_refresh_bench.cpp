@@ -11,14 +11,14 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "ui/controls/runtime_controls.h"
-#include "device/keyboard/keyboard_device.h"
 #include "device/device_runtime.h"
+#include "device/keyboard/keyboard_device.h"
+#include "support/bench_keyboard.h"
+#include "support/bench_support.h"
+#include "ui/controls/runtime_controls.h"
 #include "ui/pages/keyboard/lighting_edits.h"
 #include "ui/pages/view/device_views.h"
 #include "ui/pages/view/page_services.h"
-#include "support/bench_keyboard.h"
-#include "support/bench_support.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class LightingBench {
     }
 
     bool Ready() const { return ready_; }
-    vt::TClassDeviceKeyboard& Keyboard() { return keyboard_; }
+    vt::KeyboardDevice& Keyboard() { return keyboard_; }
     // Switches the brightness between two levels so that every key is tinted anew.
     void AlternateBrightness() {
         auto& record = vt::lighting::EffectRecord(keyboard_.CurrentRecord(),
@@ -67,7 +67,7 @@ class LightingBench {
     vt::sim::SimBus bus_;
     QWidget owner_;
     BenchServices services_{&owner_};
-    vt::TClassDeviceKeyboard keyboard_;
+    vt::KeyboardDevice keyboard_;
     bool ready_ = false;
 };
 

@@ -82,7 +82,7 @@ BENCHMARK(BM_HoverRedrawAndPresent)->Unit(benchmark::kMicrosecond);
 void BM_RedrawOneElementAndPresent(benchmark::State& state) {
     QWidget parent;
     auto page = vt::skin::CreateSkinPage(Skin().folder, "skin.ini", &parent, nullptr, 0, 0);
-    vt::skin::TSkinButton* e = page->FindElement("Key 14");
+    vt::skin::SkinButton* e = page->FindElement("Key 14");
     page->SetElementCaption(e, "Key 14", 0, 9, 0xFFFFFF, vt::skin::kBold, false, false, false);
     for (auto _ : state) {
         e->main.over = !e->main.over;

@@ -38,8 +38,8 @@ QStringList SkinFiles() {
     return files;
 }
 
-std::vector<std::unique_ptr<vt::skin::TSkin>> BuildAll(QWidget* parent) {
-    std::vector<std::unique_ptr<vt::skin::TSkin>> pages;
+std::vector<std::unique_ptr<vt::skin::SkinPage>> BuildAll(QWidget* parent) {
+    std::vector<std::unique_ptr<vt::skin::SkinPage>> pages;
     for (const QString& file : SkinFiles()) {
         auto page =
             vt::skin::CreateSkinPage(QStringLiteral(VT_SKINS_FOLDER), file, parent, nullptr, 0, 0);

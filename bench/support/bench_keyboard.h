@@ -24,7 +24,7 @@ class TransferCounter : public hid::HidTraceSink {
 // Plugs `device` into `bus`, routes the bus's input reports to `keyboard` and polls it; true when
 // the keyboard attached.
 inline bool AttachKeyboard(sim::SimBus& bus, std::shared_ptr<sim::SimKeyboard> device,
-                           TClassDeviceKeyboard& keyboard) {
+                           KeyboardDevice& keyboard) {
     sim::PlugKeyboard(bus, std::move(device));
     QCoreApplication::processEvents();
     keyboard.SetHidController(&bus);

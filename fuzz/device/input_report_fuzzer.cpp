@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/hid_transport.h"
 #include "device/keyboard/keyboard_device.h"
 #include "device/mousepad/mouse_pad_device.h"
-#include "device/hid_transport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static vt::TClassDeviceKeyboard keyboard;
-    static vt::TClassDeviceMousePad pad;
+    static vt::KeyboardDevice keyboard;
+    static vt::MousePadDevice pad;
     if (size < 2 || size > 0x10000) return 0;
     const std::uint8_t reportId = data[0];
     const auto length = static_cast<std::uint16_t>(size - 1);

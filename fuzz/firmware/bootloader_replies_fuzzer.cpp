@@ -29,17 +29,17 @@ class NullProgress final : public FirmwareProgress {
     void SetFirmwareWriting(bool) override {}
 };
 
-class ReplayModel final : public sim::SimDeviceModel {
+class ReplayModel final : public sim::VirtualClockModel {
   public:
-    ReplayModel(sim::SimScheduler& scheduler, std::span<const std::uint8_t> input)
+    ReplayModel(sim::VirtualClock& scheduler, std::span<const std::uint8_t> input)
         : scheduler_(scheduler), input_(input) {}
 
-    std::vector<sim::SimHidDevice> Devices() const override {
-        HidDeviceInfo kind1 = App();
+    std::vector<sim::VirtualHidDevice> Devices() const override {
+        BootloaderHidInfo kind1 = App();
         kind1.usagePage = kind1::kUsagePage;
         kind1.usage = kind1::kUsage;
         kind1.inputReportIds = kind1.outputReportIds = {kind1::kReportId};
-        HidDeviceInfo kind2;
+        BootloaderHidInfo kind2;
         kind2.pluggedIn = true;
         kind2.vendorId = kind2::kVendorId;
         kind2.productId = kind2::kProductId;
@@ -47,8 +47,8 @@ class ReplayModel final : public sim::SimDeviceModel {
         kind2.inputReportLength = kind2.outputReportLength = kind2::kReportSize;
         return {{1, App()}, {2, kind1}, {3, kind2}};
     }
-    std::optional<sim::SimHidDevice> ApplicationDevice() const override {
-        return sim::SimHidDevice{1, App()};
+    std::optional<sim::VirtualHidDevice> ApplicationDevice() const override {
+        return sim::VirtualHidDevice{1, App()};
     }
     bool OutputReport(int handle, std::span<const std::uint8_t>) override {
         if (input_.empty()) return false;
@@ -70,8 +70,8 @@ class ReplayModel final : public sim::SimDeviceModel {
     }
 
   private:
-    static HidDeviceInfo App() {
-        HidDeviceInfo info;
+    static BootloaderHidInfo App() {
+        BootloaderHidInfo info;
         info.pluggedIn = true;
         info.vendorId = 0x3938;
         info.productId = 0x1130;
@@ -80,7 +80,7 @@ class ReplayModel final : public sim::SimDeviceModel {
         return info;
     }
 
-    sim::SimScheduler& scheduler_;
+    sim::VirtualClock& scheduler_;
     std::span<const std::uint8_t> input_;
 };
 
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t a = 0; a < bytes->size(); ++a) (*bytes)[a] = static_cast<std::uint8_t>(a);
         return bytes;
     }();
-    sim::SimScheduler scheduler;
+    sim::VirtualClock scheduler;
     ReplayModel model(scheduler, std::span(data + 1, size - 1));
     sim::TestBootloaderLink link(scheduler, model);
     link.TerminateAt(60 * 1000);

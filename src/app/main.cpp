@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     try {
         const vt::ProgramFolders folders = vt::ResolveProgramFolders(
             QCoreApplication::applicationDirPath().toStdString(), vt::UserConfigHome());
-        vt::TForm1 form(commandLine, folders);
+        vt::MainWindow form(commandLine, folders);
         if (form.Terminating()) return 0;
         form.FinishStartup();
         const int rc = QApplication::exec();

@@ -5,7 +5,7 @@
 
 namespace vt {
 
-MainDeviceHost::MainDeviceHost(TForm1& form) : form_(form) {
+MainDeviceHost::MainDeviceHost(MainWindow& form) : form_(form) {
     SetDeviceHost(this);
 }
 
@@ -25,7 +25,7 @@ bool MainDeviceHost::MainWindowVisible() {
     return form_.isVisible();
 }
 
-bool MainDeviceHost::IsCurrentDevice(const TClassDevice* device) {
+bool MainDeviceHost::IsCurrentDevice(const Device* device) {
     return form_.Registry() && device && form_.Registry()->CurrentDevice() == device;
 }
 

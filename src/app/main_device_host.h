@@ -5,12 +5,12 @@
 
 namespace vt {
 
-class TForm1;
+class MainWindow;
 
 class MainDeviceHost : public DeviceHost {
   public:
     // Installs itself as the devices' host for its lifetime.
-    explicit MainDeviceHost(TForm1& form);
+    explicit MainDeviceHost(MainWindow& form);
     ~MainDeviceHost() override;
     MainDeviceHost(const MainDeviceHost&) = delete;
     MainDeviceHost& operator=(const MainDeviceHost&) = delete;
@@ -18,12 +18,12 @@ class MainDeviceHost : public DeviceHost {
     void EnterBusy() override;
     void LeaveBusy() override;
     bool MainWindowVisible() override;
-    bool IsCurrentDevice(const TClassDevice* device) override;
+    bool IsCurrentDevice(const Device* device) override;
     void RefreshProfileControls() override;
     void PauseForegroundWatcher(bool pause) override;
 
   private:
-    TForm1& form_;
+    MainWindow& form_;
 };
 
 }  // namespace vt

@@ -7,7 +7,7 @@
 
 namespace vt {
 
-MainPageServices::MainPageServices(TForm1& form) : form_(form) {
+MainPageServices::MainPageServices(MainWindow& form) : form_(form) {
     SetPageServices(this);
 }
 
@@ -19,13 +19,13 @@ RuntimeControls* MainPageServices::Controls() {
     return &form_.Controls();
 }
 
-bool MainPageServices::PlaceControlOnElement(skin::TSkin* page, std::string_view element,
+bool MainPageServices::PlaceControlOnElement(skin::SkinPage* page, std::string_view element,
                                              QWidget* control, bool focus, skin::Colour textColour,
                                              skin::Colour backColour) {
     return vt::PlaceControlOnElement(page, element, control, focus, textColour, backColour);
 }
 
-void MainPageServices::ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+void MainPageServices::ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                                      const std::function<void(int)>& onClick, bool toTheRight) {
     form_.ShowSkinPopup(menu, page, element, onClick, toTheRight);
 }

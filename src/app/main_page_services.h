@@ -5,21 +5,21 @@
 
 namespace vt {
 
-class TForm1;
+class MainWindow;
 
 class MainPageServices : public PageServices {
   public:
     // Installs itself as the pages' services for its lifetime.
-    explicit MainPageServices(TForm1& form);
+    explicit MainPageServices(MainWindow& form);
     ~MainPageServices() override;
     MainPageServices(const MainPageServices&) = delete;
     MainPageServices& operator=(const MainPageServices&) = delete;
 
     RuntimeControls* Controls() override;
-    bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget* control,
+    bool PlaceControlOnElement(skin::SkinPage* page, std::string_view element, QWidget* control,
                                bool focus, skin::Colour textColour,
                                skin::Colour backColour) override;
-    void ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+    void ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                        const std::function<void(int)>& onClick, bool toTheRight) override;
     int MessageBox(const QString& skinFile, const QString& message, const QString& title,
                    const QString& message2) override;
@@ -27,7 +27,7 @@ class MainPageServices : public PageServices {
     bool MainWindowInFront() override;
 
   private:
-    TForm1& form_;
+    MainWindow& form_;
 };
 
 }  // namespace vt

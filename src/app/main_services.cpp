@@ -4,18 +4,18 @@
 #include <QMenu>
 
 #include "app/app_state.h"
+#include "app/main_window.h"
+#include "device/registry/device_registry.h"
 #include "ui/controls/control_placement.h"
 #include "ui/lang/lang_text.h"
-#include "app/main_window.h"
 #include "ui/message_box/message_box_window.h"
-#include "device/registry/device_registry.h"
 
 namespace vt {
 
 namespace {
 
-TForm1* Main() {
-    return TForm1::Instance();
+MainWindow* Main() {
+    return MainWindow::Instance();
 }
 
 DeviceRegistry* Registry() {
@@ -24,7 +24,7 @@ DeviceRegistry* Registry() {
 
 }  // namespace
 
-TClassDevice* DeviceAt(int index) {
+Device* DeviceAt(int index) {
     return Registry() ? Registry()->DeviceAt(index) : nullptr;
 }
 
@@ -32,7 +32,7 @@ int DeviceCount() {
     return Registry() ? Registry()->DeviceCount() : 0;
 }
 
-TClassDevice* CurrentDevice() {
+Device* CurrentDevice() {
     return Registry() ? Registry()->CurrentDevice() : nullptr;
 }
 
@@ -70,7 +70,7 @@ void CloseAllWindows(bool mainToo) {
         Main()->close();
         return;
     }
-    if (TFormHint* hint = Main()->FormHint(); hint && hint->isVisible()) hint->done(2);
+    if (MessageBoxWindow* hint = Main()->FormHint(); hint && hint->isVisible()) hint->done(2);
 }
 
 void RedrawSkins() {
@@ -110,12 +110,12 @@ void RefreshProfileSelector() {
     if (Main()) Main()->RefreshProfileSelector();
 }
 
-void ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+void ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                    const std::function<void(int)>& onClick, bool toTheRight) {
     if (Main()) Main()->ShowSkinPopup(menu, page, element, onClick, toTheRight);
 }
 
-void ShowSkinPopupPrepared(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+void ShowSkinPopupPrepared(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                            const std::function<void(int)>& onClick, bool toTheRight) {
     if (Main()) Main()->ShowSkinPopupPrepared(menu, page, element, onClick, toTheRight);
 }
@@ -139,14 +139,14 @@ void PlaceControl(const QRect& rect, QWidget* control, bool focus, skin::Colour 
     controls::PlaceControl(rect, control, focus, textColour, backColour);
 }
 
-bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget* control,
+bool PlaceControlOnElement(skin::SkinPage* page, std::string_view element, QWidget* control,
                            bool focus, skin::Colour textColour, skin::Colour backColour) {
     return controls::PlaceControlOnElement(page, element, control, focus, textColour, backColour,
                                            MainFontName());
 }
 
-bool PlaceControlOnElementSkinColour(skin::TSkin* page, std::string_view element, QWidget* control,
-                                     int x, int y, bool focus) {
+bool PlaceControlOnElementSkinColour(skin::SkinPage* page, std::string_view element,
+                                     QWidget* control, int x, int y, bool focus) {
     return controls::PlaceControlOnElementSkinColour(page, element, control, x, y, focus,
                                                      MainFontName());
 }

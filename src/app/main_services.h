@@ -8,21 +8,21 @@
 #include <string>
 #include <string_view>
 
-#include "ui/controls/runtime_controls.h"
 #include "skin/skin_page.h"
+#include "ui/controls/runtime_controls.h"
 
 class QMenu;
 class QWidget;
 
 namespace vt {
 
-class TClassDevice;
-class TForm1;
+class Device;
+class MainWindow;
 
 // Devices (registry order) and the current one.
-TClassDevice* DeviceAt(int index);
+Device* DeviceAt(int index);
 int DeviceCount();
-TClassDevice* CurrentDevice();
+Device* CurrentDevice();
 
 // Folders (with a trailing '/').
 std::string SkinsFolder();
@@ -52,9 +52,9 @@ void ImportProfile(int index);
 void RefreshProfileSelector();
 
 // Popup menus at skin elements.
-void ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+void ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                    const std::function<void(int)>& onClick, bool toTheRight);
-void ShowSkinPopupPrepared(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+void ShowSkinPopupPrepared(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                            const std::function<void(int)>& onClick, bool toTheRight);
 // Adds an item with a tag; sets the caption and the default mark of item `index`.
 void AddMenuItem(QMenu* menu, const QString& text, int tag);
@@ -63,10 +63,10 @@ void SetMenuItem(QMenu* menu, int index, const QString& text, bool isDefault);
 // Controls over skin elements, in the main window's font.
 void PlaceControl(const QRect& rect, QWidget* control, bool focus, skin::Colour textColour,
                   skin::Colour backColour);
-bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget* control,
+bool PlaceControlOnElement(skin::SkinPage* page, std::string_view element, QWidget* control,
                            bool focus, skin::Colour textColour, skin::Colour backColour);
-bool PlaceControlOnElementSkinColour(skin::TSkin* page, std::string_view element, QWidget* control,
-                                     int x, int y, bool focus);
+bool PlaceControlOnElementSkinColour(skin::SkinPage* page, std::string_view element,
+                                     QWidget* control, int x, int y, bool focus);
 void HideEditControls(QWidget* owner);
 
 // The run-time control tables (null without a main window).

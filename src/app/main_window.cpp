@@ -7,21 +7,21 @@
 #include <QTimer>
 
 #include "app/app_state.h"
-#include "ui/lang/lang_text.h"
-#include "ui/lang/localisation.h"
 #include "app/main_device_host.h"
 #include "app/main_page_services.h"
 #include "app/main_settings.h"
-#include "ui/message_box/balloon_hint.h"
-#include "ui/message_box/message_box_window.h"
 #include "app/plain_message.h"
-#include "device/registry/device_registry.h"
-#include "device/registry/hid_setup.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
-#include "ui/pages/view/device_views.h"
+#include "device/registry/device_registry.h"
+#include "device/registry/hid_setup.h"
 #include "platform/foreground/foreground_watcher.h"
 #include "platform/system/process.h"
+#include "ui/lang/lang_text.h"
+#include "ui/lang/localisation.h"
+#include "ui/message_box/balloon_hint.h"
+#include "ui/message_box/message_box_window.h"
+#include "ui/pages/view/device_views.h"
 
 namespace vt {
 
@@ -30,7 +30,7 @@ namespace {
 constexpr int kDestroyWaitMs = 5000;
 constexpr int kShowRequestPauseMs = 200;
 
-TForm1* instance = nullptr;
+MainWindow* instance = nullptr;
 
 bool IsRequest(const InstanceMessage& msg) {
     return msg.longParam == kRequestGuard && msg.shortParam == kRequestCode;
@@ -38,15 +38,15 @@ bool IsRequest(const InstanceMessage& msg) {
 
 }  // namespace
 
-TForm1* TForm1::Instance() {
+MainWindow* MainWindow::Instance() {
     return instance;
 }
 
-TForm1::TForm1(const CommandLine& commandLine, const ProgramFolders& folders)
-    : commandLine_(commandLine), folders_(folders), guard_(kSemaphoreName) {
+MainWindow::MainWindow(const CommandLine& commandLine, const ProgramFolders& folders)
+    : commandLine_(commandLine), folders_(folders), guard_(kInstanceGuardName) {
     instance = this;
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-    connect(&guard_, &InstanceGuard::MessageReceived, this, &TForm1::WindowProc);
+    connect(&guard_, &InstanceGuard::MessageReceived, this, &MainWindow::HandleInstanceMessage);
 
     const QString iconPath = QString::fromStdString(folders_.program) + "Icon.ico";
     if (QFileInfo(iconPath).size() > 0) {
@@ -58,14 +58,14 @@ TForm1::TForm1(const CommandLine& commandLine, const ProgramFolders& folders)
 
     localisation_ = std::make_unique<Localisation>(
         LocalisationSetup{{}, std::filesystem::path(folders_.font), {}});
-    connect(localisation_.get(), &Localisation::textsChanged, this, &TForm1::ApplyTexts);
+    connect(localisation_.get(), &Localisation::textsChanged, this, &MainWindow::ApplyTexts);
     connect(localisation_.get(), &Localisation::fontChanged, this,
             [this](const QString& face, FontCharset charset) {
                 ApplyFont(face, static_cast<int>(charset));
             });
     connect(localisation_.get(), &Localisation::languageChanged, this, [this] { ShowPage(-1); });
     CreateTray();
-    formHint_ = std::make_unique<TFormHint>();
+    formHint_ = std::make_unique<MessageBoxWindow>();
     balloon_ = std::make_unique<BalloonHint>();
     skin::SetSkinBalloon(balloon_.get());
     watcher_ = std::make_unique<ForegroundWatcher>();
@@ -82,12 +82,12 @@ TForm1::TForm1(const CommandLine& commandLine, const ProgramFolders& folders)
     App().constructed = true;
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     FormDestroy();
     if (instance == this) instance = nullptr;
 }
 
-bool TForm1::InitInstance() {
+bool MainWindow::InitInstance() {
     // No taskbar entry and no caption while the check runs.
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(QString());
@@ -125,22 +125,22 @@ bool TForm1::InitInstance() {
     return true;
 }
 
-void TForm1::NotifyRunningInstance(InstanceGuard& guard) {
+void MainWindow::NotifyRunningInstance(InstanceGuard& guard) {
     if (commandLine_.destroy) {
         // Held before the request, so the wait can never be for a process that reused the id.
         const ProcessHandle running(guard.OwnerPid());
-        InstanceMessage msg{WM_APP_CLOSE_REQUEST,
+        InstanceMessage msg{kCloseRequest,
                             commandLine_.destroyDelete ? kDeleteRequestCode : kRequestCode,
                             kRequestGuard};
         if (!guard.Send(msg)) return;
         if (WaitForProcess(running, kDestroyWaitMs)) TerminateProcess(running);
         return;
     }
-    if (guard.Send({WM_APP_SHOW_REQUEST, kRequestCode, kRequestGuard}))
+    if (guard.Send({kShowRequest, kRequestCode, kRequestGuard}))
         QThread::msleep(kShowRequestPauseMs);
 }
 
-bool TForm1::LoadMainSettings() {
+bool MainWindow::LoadMainSettings() {
     const MainSettings settings = ReadMainSettings(folders_.config);
     App().supportAddress = settings.www;
     App().language = settings.language;
@@ -163,12 +163,12 @@ bool TForm1::LoadMainSettings() {
     return true;
 }
 
-void TForm1::End() {
+void MainWindow::End() {
     terminating_ = true;
     QCoreApplication::exit(0);
 }
 
-void TForm1::FinishStartup() {
+void MainWindow::FinishStartup() {
     if (terminating_ || !App().constructed) return;
     localisation_->ApplyLanguageTexts();
     localisation_->ChooseFont();
@@ -179,19 +179,19 @@ void TForm1::FinishStartup() {
     trayInput_ = true;
 }
 
-void TForm1::WindowProc(const InstanceMessage& msg) {
+void MainWindow::HandleInstanceMessage(const InstanceMessage& msg) {
     switch (msg.message) {
-        case WM_APP_CLOSE_REQUEST:
+        case kCloseRequest:
             if (msg.longParam != kRequestGuard ||
                 (msg.shortParam != kRequestCode && msg.shortParam != kDeleteRequestCode))
                 return;
             App().deleteDataOnExit = msg.shortParam == kDeleteRequestCode;
             ExitClick();
             return;
-        case WM_APP_SHOW_REQUEST:
+        case kShowRequest:
             // Opening the window pumps messages: run it after the sender's delivery has ended.
             if (IsRequest(msg) && App().started && App().constructed)
-                QMetaObject::invokeMethod(this, &TForm1::ConfigClick, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &MainWindow::ConfigClick, Qt::QueuedConnection);
             return;
         default:
             // Profile switches and window moves come only from inside the program.
@@ -199,8 +199,8 @@ void TForm1::WindowProc(const InstanceMessage& msg) {
     }
 }
 
-bool TForm1::event(QEvent* event) {
-    if (event->type() == skin::TSkinWindowMovedEvent::EventType()) {
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == skin::WindowMovedEvent::EventType()) {
         if (registry_)
             for (int i = 0; i < registry_->DeviceCount(); ++i)
                 registry_->DeviceAt(i)->OnWindowMoved();
@@ -209,13 +209,13 @@ bool TForm1::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TForm1::ExitClick() {
+void MainWindow::ExitClick() {
     exiting_ = true;
     close();
     QCoreApplication::quit();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (formHint_ && formHint_->isVisible()) formHint_->done(2);
     if (!exiting_) {
         SetLightSyncOpen(false);
@@ -229,7 +229,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
             registry_->DeviceAt(i)->OnMainWindowClose(exiting_);
 }
 
-void TForm1::FormDestroy() {
+void MainWindow::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     Runtime().terminating = true;
@@ -258,68 +258,68 @@ void TForm1::FormDestroy() {
 
 // ---- RegistryHost ------------------------------------------------------------------------------
 
-bool TForm1::IsStarted() {
+bool MainWindow::IsStarted() {
     return App().started;
 }
 
-bool TForm1::ShowAtFirstDetection() {
+bool MainWindow::ShowAtFirstDetection() {
     return App().showAtFirstDetection;
 }
 
-void TForm1::ClearShowAtFirstDetection() {
+void MainWindow::ClearShowAtFirstDetection() {
     App().showAtFirstDetection = false;
 }
 
-void TForm1::SetTrayIconVisible(bool visible) {
+void MainWindow::SetTrayIconVisible(bool visible) {
     UpdateTrayIcon(visible ? 1 : 0);
 }
 
-void TForm1::RefreshDeviceCaption() {
+void MainWindow::RefreshDeviceCaption() {
     UpdateDeviceCaption();
 }
 
-void TForm1::CloseMainWindow() {
+void MainWindow::CloseMainWindow() {
     close();
 }
 
-void TForm1::RebuildProfileButtons() {
+void MainWindow::RebuildProfileButtons() {
     UpdatePageButtons();
 }
 
-void TForm1::ShowDevicePage(int) {
+void MainWindow::ShowDevicePage(int) {
     ShowPage(-1);
 }
 
-bool TForm1::MainWindowInForeground() {
+bool MainWindow::MainWindowInForeground() {
     return isVisible() && isActiveWindow();
 }
 
-void TForm1::ShowMessage(const QString& caption, const QString& text) {
+void MainWindow::ShowMessage(const QString& caption, const QString& text) {
     MessageBox(QStringLiteral("skin_message.ini"), text, caption, QString());
 }
 
-void TForm1::ShowPlainMessage(const QString& text) {
+void MainWindow::ShowPlainMessage(const QString& text) {
     vt::ShowPlainMessage(text);
 }
 
-QString TForm1::LangText(int row) {
+QString MainWindow::LangText(int row) {
     return vt::LangText(row);
 }
 
-void TForm1::SetShellHookActive(bool active) {
+void MainWindow::SetShellHookActive(bool active) {
     SetShellHookActive(active, true);
 }
 
-void TForm1::RunUpdateCheck() {
+void MainWindow::RunUpdateCheck() {
     // The online update check starts here once its window exists.
 }
 
-void TForm1::RefreshLightSyncIcons() {
+void MainWindow::RefreshLightSyncIcons() {
     // The light-sync page redraws its device icons here once it exists.
 }
 
-int TForm1::MessageBox(const QString& skinFile, const QString& message, const QString& title,
-                       const QString& message2) {
+int MainWindow::MessageBox(const QString& skinFile, const QString& message, const QString& title,
+                           const QString& message2) {
     if (!formHint_) return 2;
     return formHint_->MessageBox(QString::fromStdString(folders_.skins), skinFile, message, title,
                                  message2, geometry());

@@ -1,5 +1,5 @@
 #pragma once
-// TForm1: the program's main window. Its constructor runs the whole start-up (command line,
+// MainWindow: the program's main window. Its constructor runs the whole start-up (command line,
 // single-instance guard, settings, devices, main skin); it lives hidden in the notification area
 // and is shown on request. Closing it only hides it, unless the program exits.
 //
@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "ui/controls/runtime_controls.h"
 #include "app/profile_exchange.h"
 #include "app/program_folders.h"
 #include "device/registry/registry_host.h"
 #include "platform/guard/instance_guard.h"
 #include "skin/skin_page.h"
+#include "ui/controls/runtime_controls.h"
 
 class QMenu;
 class QAction;
@@ -35,21 +35,21 @@ class DeviceRegistry;
 class ForegroundWatcher;
 class HidSetup;
 class Localisation;
-class TClassDevice;
-class TFormHint;
+class Device;
+class MessageBoxWindow;
 class BalloonHint;
 class MainDeviceHost;
 class MainPageServices;
 struct KeyFunctionRecord;
 
-class TForm1 : public QWidget, public RegistryHost {
+class MainWindow : public QWidget, public RegistryHost {
     Q_OBJECT
   public:
-    TForm1(const CommandLine& commandLine, const ProgramFolders& folders);
-    ~TForm1() override;
+    MainWindow(const CommandLine& commandLine, const ProgramFolders& folders);
+    ~MainWindow() override;
 
     // The one main window while it exists (the service functions reach it through this).
-    static TForm1* Instance();
+    static MainWindow* Instance();
 
     // True when start-up decided that the process ends (second instance, Destroy, failure).
     bool Terminating() const { return terminating_; }
@@ -64,18 +64,18 @@ class TForm1 : public QWidget, public RegistryHost {
     void CheckUpdateClick();
 
     // The program's messages, from another instance or from inside the program.
-    void WindowProc(const InstanceMessage& msg);
+    void HandleInstanceMessage(const InstanceMessage& msg);
 
     const ProgramFolders& Folders() const { return folders_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
-    skin::TSkin* MainSkin() const { return mainSkin_.get(); }
-    skin::TSkin* LightSyncSkin() const { return lightSyncSkin_.get(); }
-    TFormHint* FormHint() const { return formHint_.get(); }
+    skin::SkinPage* MainSkin() const { return mainSkin_.get(); }
+    skin::SkinPage* LightSyncSkin() const { return lightSyncSkin_.get(); }
+    MessageBoxWindow* FormHint() const { return formHint_.get(); }
     HidSetup* Hid() const { return hid_.get(); }
     RuntimeControls& Controls() { return controls_; }
 
     // ---- Main skin and pages ------------------------------------------------------------------
-    void MainSkinClick(skin::TSkin* page, skin::TSkinButton* element);
+    void MainSkinClick(skin::SkinPage* page, skin::SkinButton* element);
     void UpdateDeviceCaption();
     void UpdatePageButtons();
     // index -1: the current device's remembered page.
@@ -89,11 +89,11 @@ class TForm1 : public QWidget, public RegistryHost {
     int UpdateCount() const { return updateCount_; }
     void RedrawSkins();
     // Shows `menu` at the element; the chosen item's tag (its data) goes to onClick.
-    void ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+    void ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                        const std::function<void(int)>& onClick, bool toTheRight);
     // As ShowSkinPopup for a menu with submenus: a leaf item's tag goes to onClick. The
     // key-function menu shows its device-dependent items only where the current device has them.
-    void ShowSkinPopupPrepared(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
+    void ShowSkinPopupPrepared(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                                const std::function<void(int)>& onClick, bool toTheRight);
     int MessageBox(const QString& skinFile, const QString& message, const QString& title,
                    const QString& message2);
@@ -114,7 +114,7 @@ class TForm1 : public QWidget, public RegistryHost {
     bool ShellHookActive() const;
     // A window of `exePath` was created (created true) or destroyed.
     void ShellWindowEvent(const QString& exePath, bool created);
-    // WM_APP_PROFILE_SWITCH: profile in bits 0-7, device in bits 8-15; `handle` must be this
+    // kProfileSwitchRequest: profile in bits 0-7, device in bits 8-15; `handle` must be this
     // window's own handle.
     void ProfileSwitchMessage(unsigned shortParam, quintptr handle);
     quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
@@ -167,13 +167,13 @@ class TForm1 : public QWidget, public RegistryHost {
     void StyleMainSkin();
     void ApplyTexts();
     void ApplyFont(const QString& face, int charset);
-    void ShowDeviceMenu(skin::TSkinButton* element);
-    void ShowProfileMenu(skin::TSkinButton* element);
-    void ShowLanguageMenu(skin::TSkinButton* element);
+    void ShowDeviceMenu(skin::SkinButton* element);
+    void ShowProfileMenu(skin::SkinButton* element);
+    void ShowLanguageMenu(skin::SkinButton* element);
     void CommitAll(bool close);
     void ResetDefault();
     void OpenSupportAddress();
-    void OpenProfileManager(skin::TSkinButton* element);
+    void OpenProfileManager(skin::SkinButton* element);
     void OpenUpdateWindow(bool hint);
     void TimerAutoUpdateHintTimer();
     void SetLightSyncOpen(bool open);
@@ -191,9 +191,9 @@ class TForm1 : public QWidget, public RegistryHost {
     std::unique_ptr<Localisation> localisation_;
     std::unique_ptr<HidSetup> hid_;
     std::unique_ptr<DeviceRegistry> registry_;
-    std::unique_ptr<skin::TSkin> mainSkin_;
-    std::unique_ptr<skin::TSkin> lightSyncSkin_;
-    std::array<skin::TSkinButton*, 4> pageButtons_{};
+    std::unique_ptr<skin::SkinPage> mainSkin_;
+    std::unique_ptr<skin::SkinPage> lightSyncSkin_;
+    std::array<skin::SkinButton*, 4> pageButtons_{};
     QRect pageRect_;
     bool lightSyncOpen_ = false;
     int updateCount_ = 0;
@@ -218,7 +218,7 @@ class TForm1 : public QWidget, public RegistryHost {
     bool autoUpdateHint_ = true;
     QTimer* timerAutoUpdateHint_ = nullptr;
 
-    std::unique_ptr<TFormHint> formHint_;
+    std::unique_ptr<MessageBoxWindow> formHint_;
     std::unique_ptr<BalloonHint> balloon_;
     std::unique_ptr<ForegroundWatcher> watcher_;
     std::unique_ptr<MainDeviceHost> deviceHost_;

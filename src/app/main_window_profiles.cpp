@@ -1,12 +1,12 @@
-// Profiles in TForm1: the profile selector and its menu, the profile manager hand-over, export
+// Profiles in MainWindow: the profile selector and its menu, the profile manager hand-over, export
 // and import of profile files, and the switch to a profile when a window of its game appears.
 
 #include <QFileDialog>
 #include <QMenu>
 
 #include "app/main_window.h"
-#include "device/registry/device_registry.h"
 #include "device/device.h"
+#include "device/registry/device_registry.h"
 #include "platform/display_text.h"
 #include "platform/foreground/foreground_watcher.h"
 #include "platform/system/key_state.h"
@@ -16,7 +16,7 @@ namespace vt {
 
 namespace {
 
-constexpr int kProfiles = TClassDevice::kProfileCount;
+constexpr int kProfiles = Device::kProfileCount;
 constexpr int kMaxNameLength = kProfileNameUnits - 1;
 constexpr int kMaxPathLength = kBoundAppPathUnits - 1;
 constexpr int kReleaseWaitMs = 10;
@@ -36,7 +36,7 @@ void CopyUnits(char16_t* to, const char16_t* from, int maxLength) {
 }
 
 // The profile's name (the first field of the kind's record) and its game path.
-void ProfileFields(TClassDevice& device, int profile, char16_t** name, char16_t** path) {
+void ProfileFields(Device& device, int profile, char16_t** name, char16_t** path) {
     BoundAppPath* bound = nullptr;
     void* record = device.GetProfile(profile, &bound);
     *name = static_cast<char16_t*>(record);
@@ -50,8 +50,8 @@ void WaitForButtonRelease() {
 
 }  // namespace
 
-QString TForm1::ProfileName(int index) const {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+QString MainWindow::ProfileName(int index) const {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return {};
     if (index == -1) index = device->CurrentProfile();
     if (index < 0 || index >= kProfiles) return {};
@@ -61,8 +61,8 @@ QString TForm1::ProfileName(int index) const {
     return FromUnits(name, kMaxNameLength);
 }
 
-void TForm1::RefreshProfileSelector() {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+void MainWindow::RefreshProfileSelector() {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device || !profileMenu_) return;
     const QList<QAction*> items = profileMenu_->actions();
     for (int j = 0; j < items.size(); ++j) {
@@ -75,22 +75,22 @@ void TForm1::RefreshProfileSelector() {
     }
 }
 
-void TForm1::ShowProfileMenu(skin::TSkinButton* element) {
+void MainWindow::ShowProfileMenu(skin::SkinButton* element) {
     ShowSkinPopup(
         profileMenu_, mainSkin_.get(), element, [this](int tag) { SetProfile(tag, -1); }, false);
 }
 
-void TForm1::SetProfile(int profile, int deviceIndex) {
+void MainWindow::SetProfile(int profile, int deviceIndex) {
     if (!registry_) return;
-    TClassDevice* device = registry_->DeviceAt(deviceIndex);
+    Device* device = registry_->DeviceAt(deviceIndex);
     if (!device) device = registry_->CurrentDevice();
     if (!device) return;
     device->SelectProfile(profile == -1 ? device->CurrentProfile() : profile);
     RefreshProfileSelector();
 }
 
-int TForm1::ManageProfiles(int mode, const QRect& bounds) {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+int MainWindow::ManageProfiles(int mode, const QRect& bounds) {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return -1;
     if (mode < 1) {
         profileBuffer_ = ProfileExchange{};
@@ -122,22 +122,22 @@ int TForm1::ManageProfiles(int mode, const QRect& bounds) {
     return profileBuffer_.selected;
 }
 
-void TForm1::OpenProfileManager(skin::TSkinButton* element) {
+void MainWindow::OpenProfileManager(skin::SkinButton* element) {
     QRect bounds = geometry();
     bounds.translate(element->main.rect.right, 0);
     ManageProfiles(0, bounds);
 }
 
-bool TForm1::ExportProfileTo(int index, const QString& path) {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+bool MainWindow::ExportProfileTo(int index, const QString& path) {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device || path.isEmpty()) return false;
     for (int i = 0; i < registry_->DeviceCount(); ++i)
         if (!registry_->DeviceAt(i)->AcceptsProfileFileName(path.toStdString())) return false;
     return device->TransferProfileFile(false, index, path);
 }
 
-bool TForm1::ImportProfileFrom(int index, const QString& path) {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+bool MainWindow::ImportProfileFrom(int index, const QString& path) {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device || path.isEmpty()) return false;
     for (int i = 0; i < registry_->DeviceCount(); ++i)
         if (!registry_->DeviceAt(i)->AcceptsProfileFileName(path.toStdString())) return false;
@@ -152,7 +152,7 @@ bool TForm1::ImportProfileFrom(int index, const QString& path) {
 
 namespace {
 
-QString ProfileFilter(TClassDevice& device) {
+QString ProfileFilter(Device& device) {
     return QStringLiteral("%1 (*%2)")
         .arg(QString::fromStdString(device.ProfileFileDescription()),
              QString::fromStdString(device.ProfileFileExtension()));
@@ -164,8 +164,8 @@ QString StartFolder(const std::string& config) {
 
 }  // namespace
 
-void TForm1::ExportProfile(int index) {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+void MainWindow::ExportProfile(int index) {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return;
     const QString extension = QString::fromStdString(device->ProfileFileExtension());
     QFileDialog dialog(this, QString(), StartFolder(folders_.config), ProfileFilter(*device));
@@ -177,8 +177,8 @@ void TForm1::ExportProfile(int index) {
     if (ok) ExportProfileTo(index, dialog.selectedFiles().front());
 }
 
-void TForm1::ImportProfile(int index) {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+void MainWindow::ImportProfile(int index) {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return;
     const QString extension = QString::fromStdString(device->ProfileFileExtension());
     QFileDialog dialog(this, QString(), StartFolder(folders_.config), ProfileFilter(*device));
@@ -192,20 +192,20 @@ void TForm1::ImportProfile(int index) {
 
 // ---- Switching by the foreground application ----------------------------------------------
 
-void TForm1::SetShellHookActive(bool active, bool remember) {
+void MainWindow::SetShellHookActive(bool active, bool remember) {
     if (remember) shellHookWanted_ = active;
     const bool on = active && shellHookWanted_ && busyCount_ == 0;
     if (watcher_) watcher_->SetActive(on);
 }
 
-bool TForm1::ShellHookActive() const {
+bool MainWindow::ShellHookActive() const {
     return watcher_ && watcher_->IsActive();
 }
 
-void TForm1::ShellWindowEvent(const QString& exePath, bool created) {
+void MainWindow::ShellWindowEvent(const QString& exePath, bool created) {
     if (!registry_ || exePath.size() < 2) return;
     for (int d = 0; d < registry_->DeviceCount(); ++d) {
-        TClassDevice* device = registry_->DeviceAt(d);
+        Device* device = registry_->DeviceAt(d);
         for (int j = 0; j < kProfiles; ++j) {
             // A destroyed window is matched the same way and switches nothing.
             if (device->MatchGamePath(j, exePath) < 0 || !created) continue;
@@ -218,7 +218,7 @@ void TForm1::ShellWindowEvent(const QString& exePath, bool created) {
     }
 }
 
-void TForm1::ProfileSwitchMessage(unsigned shortParam, quintptr handle) {
+void MainWindow::ProfileSwitchMessage(unsigned shortParam, quintptr handle) {
     if (handle != Handle() || !registry_) return;
     const int profile = static_cast<int>(shortParam & 0xFF);
     const int deviceIndex = static_cast<int>((shortParam >> 8) & 0xFF);

@@ -1,5 +1,5 @@
-// The main skin of TForm1: building it, its texts and styles, the device caption, the page tabs,
-// page switching and the actions of its buttons.
+// The main skin of MainWindow: building it, its texts and styles, the device caption, the page
+// tabs, page switching and the actions of its buttons.
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -10,23 +10,23 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "ui/lang/lang_text.h"
-#include "ui/lang/localisation.h"
 #include "app/main_window.h"
 #include "app/program_folders.h"
-#include "device/registry/device_registry.h"
-#include "device/registry/device_version.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "device/registry/device_registry.h"
+#include "device/registry/device_version.h"
 #include "platform/system/app_files.h"
 #include "platform/system/message_pump.h"
+#include "ui/lang/lang_text.h"
+#include "ui/lang/localisation.h"
 
 namespace vt {
 
 namespace {
 
 using skin::Colour;
-using skin::TSkinFont;
+using skin::SkinFont;
 
 constexpr Colour kWhite = 0xFFFFFF;
 // The colour of the mask bitmap's pixels that lie outside the window.
@@ -95,7 +95,7 @@ constexpr TextStyle kTextStyles[] = {
 
 }  // namespace
 
-bool TForm1::BuildMainSkin() {
+bool MainWindow::BuildMainSkin() {
     if (!deviceMenu_) deviceMenu_ = new QMenu(this);
     lightSyncSkin_.reset();
     mainSkin_.reset();
@@ -104,20 +104,20 @@ bool TForm1::BuildMainSkin() {
     const QString skins = QString::fromStdString(folders_.skins);
     mainSkin_ = skin::CreateSkinPage(
         skins, QStringLiteral("skin_main.ini"), this,
-        [this](skin::TSkin* page, skin::TSkinButton* e) { MainSkinClick(page, e); }, 0, 0);
+        [this](skin::SkinPage* page, skin::SkinButton* e) { MainSkinClick(page, e); }, 0, 0);
     if (!mainSkin_) return false;
     resize(mainSkin_->PageBitmap().size());
     const QRect work = screen() ? screen()->availableGeometry() : QRect();
     mainSkin_->PlaceWindow(work.left(), work.top(), work.right() + 1, work.bottom() + 1, true,
                            kMaskKey);
 
-    if (skin::TSkinButton* pos = mainSkin_->FindElement("Page Pos")) {
+    if (skin::SkinButton* pos = mainSkin_->FindElement("Page Pos")) {
         const skin::Rect r = pos->main.rect;
         pageRect_ = QRect(r.left, r.top, r.Width(), r.Height());
         mainSkin_->SetElementVisible("Page Pos", false);
         lightSyncSkin_ = skin::CreateSkinPage(
             skins, QStringLiteral("skin_main_synchronize.ini"), this,
-            [](skin::TSkin*, skin::TSkinButton*) {
+            [](skin::SkinPage*, skin::SkinButton*) {
                 // The light-sync page handles its clicks here once it exists.
             },
             r.left, r.top);
@@ -147,18 +147,18 @@ bool TForm1::BuildMainSkin() {
     return true;
 }
 
-void TForm1::StyleMainSkin() {
+void MainWindow::StyleMainSkin() {
     for (const TextStyle& s : kTextStyles) {
         const QString text = s.row >= 0 ? vt::LangText(s.row) : QString();
-        const TSkinFont normal{s.size, skin::kBold, s.normal};
-        const TSkinFont over{s.size, skin::kBold, s.over};
-        const TSkinFont down{s.size, skin::kBold, s.down};
+        const SkinFont normal{s.size, skin::kBold, s.normal};
+        const SkinFont over{s.size, skin::kBold, s.over};
+        const SkinFont down{s.size, skin::kBold, s.down};
         mainSkin_->SetElementCaptionFonts(s.name, text, s.alignment, normal, over, down, s.label,
                                           s.wrapped, false);
     }
 }
 
-void TForm1::ApplyTexts() {
+void MainWindow::ApplyTexts() {
     if (mainSkin_) {
         for (const TextStyle& s : kTextStyles)
             if (s.row >= 0) mainSkin_->SetElementText(s.name, vt::LangText(s.row));
@@ -173,7 +173,7 @@ void TForm1::ApplyTexts() {
         for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->ApplyLanguage();
 }
 
-void TForm1::ApplyFont(const QString& face, int charset) {
+void MainWindow::ApplyFont(const QString& face, int charset) {
     skin::SetDefaultPageFontFamily(face);
     QFont f = font();
     f.setFamily(face);
@@ -185,9 +185,9 @@ void TForm1::ApplyFont(const QString& face, int charset) {
             registry_->DeviceAt(i)->SetFont(face, charset);
 }
 
-void TForm1::UpdateDeviceCaption() {
+void MainWindow::UpdateDeviceCaption() {
     if (!mainSkin_) return;
-    TClassDevice* device = registry_->CurrentDevice();
+    Device* device = registry_->CurrentDevice();
     QString firmware = QStringLiteral("---");
     int ready = 0;
     for (int i = 0; i < registry_->DeviceCount(); ++i)
@@ -217,18 +217,18 @@ void TForm1::UpdateDeviceCaption() {
         mainSkin_->SetElementEnabled(e, ready > 1);
     mainSkin_->SetElementEnabled("Update Tool", updateCount_ > 0 || (device && device->IsOpen()));
 
-    if (skin::TSkinButton* image = mainSkin_->FindElement("Device Image"); image && device) {
+    if (skin::SkinButton* image = mainSkin_->FindElement("Device Image"); image && device) {
         const QString path = QString::fromStdString(folders_.skins) +
                              QString::fromStdString(device->DeviceImageFile());
-        for (auto target :
-             {skin::TSkin::Target::kNormal, skin::TSkin::Target::kHide, skin::TSkin::Target::kPage})
+        for (auto target : {skin::SkinPage::Target::kNormal, skin::SkinPage::Target::kHide,
+                            skin::SkinPage::Target::kPage})
             mainSkin_->PaintPictureIntoElement(image, target, path, 0, 0);
     }
     mainSkin_->Present();
 }
 
-void TForm1::UpdatePageButtons() {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+void MainWindow::UpdatePageButtons() {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!mainSkin_ || !device) return;
     const PageTableEntry* table = nullptr;
     const int pageCount = device->GetPages(&table);
@@ -256,7 +256,7 @@ void TForm1::UpdatePageButtons() {
 
     const int tabs = std::min(pageCount + (device->HasLightSync() ? 1 : 0), 4);
     for (int i = 0; i < 4; ++i) {
-        skin::TSkinButton* tab = pageButtons_[static_cast<std::size_t>(i)];
+        skin::SkinButton* tab = pageButtons_[static_cast<std::size_t>(i)];
         if (!tab) continue;
         if (i < tabs) {
             tab->name = std::string(kPageTabs[static_cast<std::size_t>(i)]);
@@ -271,8 +271,8 @@ void TForm1::UpdatePageButtons() {
     mainSkin_->Present();
 }
 
-void TForm1::ShowPage(int index) {
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
+void MainWindow::ShowPage(int index) {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     controls_.HideEditControls(this);
     if (!device) return;
     if (index == -1)
@@ -285,8 +285,7 @@ void TForm1::ShowPage(int index) {
     device->SelectPage(index);
     for (int i = 0; i < registry_->DeviceCount(); ++i)
         if (registry_->DeviceAt(i) != device) registry_->DeviceAt(i)->HidePages();
-    if (skin::TSkinButton* tab = pageButtons_[static_cast<std::size_t>(index)];
-        tab && !tab->checked)
+    if (skin::SkinButton* tab = pageButtons_[static_cast<std::size_t>(index)]; tab && !tab->checked)
         mainSkin_->SetElementChecked(tab->name, true);
     mainSkin_->SetElementText(
         "Page Caption", vt::LangText(sync ? kLightSyncTabRow : device->PageCaptionRow(index)));
@@ -294,7 +293,7 @@ void TForm1::ShowPage(int index) {
     mainSkin_->Present();
 }
 
-void TForm1::SetLightSyncOpen(bool open) {
+void MainWindow::SetLightSyncOpen(bool open) {
     lightSyncOpen_ = open && lightSyncSkin_;
     if (!lightSyncSkin_ || !lightSyncSkin_->Surface()) return;
     if (lightSyncOpen_) {
@@ -306,20 +305,20 @@ void TForm1::SetLightSyncOpen(bool open) {
     }
 }
 
-void TForm1::RedrawSkins() {
+void MainWindow::RedrawSkins() {
     if (mainSkin_) mainSkin_->Present(true);
     if (lightSyncSkin_ && lightSyncOpen_) lightSyncSkin_->Present(true);
     update();
 }
 
-void TForm1::MainSkinClick(skin::TSkin* page, skin::TSkinButton* element) {
+void MainWindow::MainSkinClick(skin::SkinPage* page, skin::SkinButton* element) {
     if (!element || page != mainSkin_.get()) return;
     const int index = skin::IndexOfName(element->name, kMainElements);
     if (index < 0) {
         if (const int tab = skin::IndexOfName(element->name, kPageTabs); tab >= 0) {
             ShowPage(tab);
         } else if (const int group = skin::IndexOfName(element->name, kMacroGroups); group >= 0) {
-            if (TClassDevice* device = registry_->CurrentDevice()) device->SetMacroGroup(group);
+            if (Device* device = registry_->CurrentDevice()) device->SetMacroGroup(group);
         }
         return;
     }
@@ -371,14 +370,14 @@ void TForm1::MainSkinClick(skin::TSkin* page, skin::TSkinButton* element) {
     }
 }
 
-void TForm1::CommitAll(bool close) {
+void MainWindow::CommitAll(bool close) {
     // The light-sync page stores and sends its settings here once it exists.
     for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->Commit(true);
     registry_->SendKeepAlive(-1);
     if (close) this->close();
 }
 
-void TForm1::ResetDefault() {
+void MainWindow::ResetDefault() {
     // The second text goes to the box's second message element, below the first, so that the
     // first element's height cannot cut it off.
     if (MessageBox(QStringLiteral("skin_message.ini"), vt::LangText(153), vt::LangText(152),
@@ -388,10 +387,10 @@ void TForm1::ResetDefault() {
         // The light-sync page resets, saves and shows its settings here once it exists.
         return;
     }
-    if (TClassDevice* device = registry_->CurrentDevice()) device->ResetToDefault();
+    if (Device* device = registry_->CurrentDevice()) device->ResetToDefault();
 }
 
-void TForm1::OpenSupportAddress() {
+void MainWindow::OpenSupportAddress() {
     const QUrl url(QString::fromStdString(App().supportAddress), QUrl::StrictMode);
     // The address comes from a file the user can edit: only web pages are opened.
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
@@ -400,11 +399,11 @@ void TForm1::OpenSupportAddress() {
     QDesktopServices::openUrl(url);
 }
 
-void TForm1::ShowDeviceMenu(skin::TSkinButton* element) {
+void MainWindow::ShowDeviceMenu(skin::SkinButton* element) {
     deviceMenu_->clear();
     for (int i = 0; i < registry_->DeviceCount(); ++i) {
         if (!registry_->IsDevicePresent(true, i)) continue;
-        TClassDevice* device = registry_->DeviceAt(i);
+        Device* device = registry_->DeviceAt(i);
         QString text = vt::LangText(device->DisplayNameRow());
         if (device->IsOpen()) device->GetProductName(text);
         if (text.isEmpty()) text = QStringLiteral("Device...%1").arg(i + 1);
@@ -418,7 +417,7 @@ void TForm1::ShowDeviceMenu(skin::TSkinButton* element) {
         false);
 }
 
-void TForm1::ShowLanguageMenu(skin::TSkinButton* element) {
+void MainWindow::ShowLanguageMenu(skin::SkinButton* element) {
     if (!languageMenu_) {
         languageMenu_ = new QMenu(this);
         for (const LanguageMenuEntry& entry : LanguageMenu())
@@ -437,12 +436,12 @@ void TForm1::ShowLanguageMenu(skin::TSkinButton* element) {
         false);
 }
 
-void TForm1::OpenUpdateWindow(bool hint) {
+void MainWindow::OpenUpdateWindow(bool hint) {
     if (openUpdateWindow) openUpdateWindow(hint);
 }
 
-void TForm1::ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
-                           const std::function<void(int)>& onClick, bool toTheRight) {
+void MainWindow::ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
+                               const std::function<void(int)>& onClick, bool toTheRight) {
     if (!menu || !page || !element || !page->Parent()) return;
     const skin::Rect r = element->main.rect;
     const QPoint local = toTheRight ? QPoint(r.right + 1, r.top) : QPoint(r.left + 1, r.bottom);
@@ -458,11 +457,11 @@ void TForm1::ShowSkinPopup(QMenu* menu, skin::TSkin* page, skin::TSkinButton* el
     if (chosen && onClick) onClick(chosen->data().toInt());
 }
 
-void TForm1::ShowSkinPopupPrepared(QMenu* menu, skin::TSkin* page, skin::TSkinButton* element,
-                                   const std::function<void(int)>& onClick, bool toTheRight) {
+void MainWindow::ShowSkinPopupPrepared(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
+                                       const std::function<void(int)>& onClick, bool toTheRight) {
     if (!menu) return;
-    TClassDevice* device = registry_ ? registry_->CurrentDevice() : nullptr;
-    if (menu->objectName() == QLatin1String("TntPopupMenuButtonConfig") && device) {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
+    if (menu->objectName() == QLatin1String("keyFunctionMenu") && device) {
         const std::pair<const char*, bool> offered[] = {
             {"SmartKey", device->HasSmartKey()},
             {"LightEffect", device->HasLightEffectKey()},

@@ -1,5 +1,5 @@
-// The window state of TForm1: the tray icon and its menu, opening the window, the update hint and
-// the busy state.
+// The window state of MainWindow: the tray icon and its menu, opening the window, the update hint
+// and the busy state.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,14 +9,14 @@
 #include <QTimer>
 
 #include "app/app_state.h"
-#include "ui/lang/lang_text.h"
 #include "app/main_window.h"
-#include "device/registry/device_registry.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "device/registry/device_registry.h"
 #include "platform/foreground/foreground_watcher.h"
 #include "platform/system/message_pump.h"
 #include "platform/system/window_utils.h"
+#include "ui/lang/lang_text.h"
 
 namespace vt {
 
@@ -27,14 +27,14 @@ constexpr int kForegroundRoundMs = 10;
 constexpr int kMaxBusyControls = 8192;
 }  // namespace
 
-void TForm1::CreateTray() {
+void MainWindow::CreateTray() {
     trayMenu_ = new QMenu(this);
-    configAction_ = trayMenu_->addAction(QString(), this, &TForm1::ConfigClick);
+    configAction_ = trayMenu_->addAction(QString(), this, &MainWindow::ConfigClick);
     trayMenu_->setDefaultAction(configAction_);
     trayMenu_->addSeparator();
-    checkUpdateAction_ = trayMenu_->addAction(QString(), this, &TForm1::CheckUpdateClick);
+    checkUpdateAction_ = trayMenu_->addAction(QString(), this, &MainWindow::CheckUpdateClick);
     trayMenu_->addSeparator();
-    exitAction_ = trayMenu_->addAction(QString(), this, &TForm1::ExitClick);
+    exitAction_ = trayMenu_->addAction(QString(), this, &MainWindow::ExitClick);
     checkUpdateAction_->setEnabled(false);
     configAction_->setEnabled(false);
 
@@ -51,10 +51,10 @@ void TForm1::CreateTray() {
 
     timerAutoUpdateHint_ = new QTimer(this);
     timerAutoUpdateHint_->setInterval(kAutoUpdateHintMs);
-    connect(timerAutoUpdateHint_, &QTimer::timeout, this, &TForm1::TimerAutoUpdateHintTimer);
+    connect(timerAutoUpdateHint_, &QTimer::timeout, this, &MainWindow::TimerAutoUpdateHintTimer);
 }
 
-void TForm1::UpdateTrayIcon(int state) {
+void MainWindow::UpdateTrayIcon(int state) {
     const bool present = state < 0 ? registry_ && registry_->AnyDevicePresent(true) : state > 0;
     QIcon icon = icon_;
     if (!present && !iconUnplug_.isNull()) icon = iconUnplug_;
@@ -66,17 +66,17 @@ void TForm1::UpdateTrayIcon(int state) {
     if (!present) hide();
 }
 
-void TForm1::ConfigClick() {
+void MainWindow::ConfigClick() {
     ShowMainWindow(true, false);
 }
 
-void TForm1::CheckUpdateClick() {
+void MainWindow::CheckUpdateClick() {
     if (!registry_ || !registry_->AnyDevicePresent(true)) return;
     autoUpdateHint_ = true;
     RunUpdateCheck();
 }
 
-void TForm1::SetUpdateCount(int count) {
+void MainWindow::SetUpdateCount(int count) {
     timerAutoUpdateHint_->stop();
     updateCount_ = count;
     if (mainSkin_) {
@@ -101,14 +101,14 @@ void TForm1::SetUpdateCount(int count) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                WindowProc({WM_APP_SHOW_REQUEST, kRequestCode, kRequestGuard});
+                HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
             },
             Qt::QueuedConnection);
         timerAutoUpdateHint_->start();
     }
 }
 
-void TForm1::TimerAutoUpdateHintTimer() {
+void MainWindow::TimerAutoUpdateHintTimer() {
     if (QCoreApplication::closingDown() || Runtime().terminating) return;
     timerAutoUpdateHint_->stop();
     if (!Runtime().firmwareUpdateRunning && isVisible() && isActiveWindow()) {
@@ -122,7 +122,7 @@ void TForm1::TimerAutoUpdateHintTimer() {
     timerAutoUpdateHint_->start();
 }
 
-void TForm1::ShowMainWindow(bool show, bool force) {
+void MainWindow::ShowMainWindow(bool show, bool force) {
     if (!App().started || showingWindow_ || !configEnabled_) return;
     showingWindow_ = true;
     const auto done = qScopeGuard([this] { showingWindow_ = false; });
@@ -155,7 +155,7 @@ void TForm1::ShowMainWindow(bool show, bool force) {
     registry_->SendKeepAlive(-1);
 }
 
-void TForm1::SetBusy(bool idle) {
+void MainWindow::SetBusy(bool idle) {
     if (!idle) {
         if (busyCount_++ > 0) return;
         SetShellHookActive(false, false);

@@ -17,23 +17,23 @@ std::uint32_t TickCount() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-TClassDevice::TClassDevice(std::uint16_t vendor, std::uint16_t product)
+Device::Device(std::uint16_t vendor, std::uint16_t product)
     : lastIoTick(TickCount()),
       vendorId(vendor),
       productId(product),
       lastIoTime_(std::chrono::steady_clock::now()) {}
 
-TClassDevice::~TClassDevice() {
+Device::~Device() {
     view_.reset();
     DestroyPages();
     updateFiles.clear();
 }
 
-bool TClassDevice::IsOpen() const {
+bool Device::IsOpen() const {
     return hidDevice && hidDevice->IsPluggedIn() && hidDevice->IsCheckedOut();
 }
 
-bool TClassDevice::IsAvailable(bool requireSetup) const {
+bool Device::IsAvailable(bool requireSetup) const {
     const DeviceRuntime& runtime = Runtime();
     const bool updating = runtime.firmwareUpdateRunning && runtime.firmwareDevice == this;
     if (!updating && !IsVirtual() && !IsOpen()) return false;
@@ -41,13 +41,13 @@ bool TClassDevice::IsAvailable(bool requireSetup) const {
     return setupDone;
 }
 
-void TClassDevice::SetFirmwareOffer(const std::string& file, std::int32_t version) {
+void Device::SetFirmwareOffer(const std::string& file, std::int32_t version) {
     offeredFirmwareFile = file;
     offeredFirmwareVersion = version;
     firmwareOffered = !file.empty();
 }
 
-void TClassDevice::Detach() {
+void Device::Detach() {
     if (controller_) controller_->CheckIn(hidDevice);
     hidDevice = nullptr;
     firmwareVersion = -1;
@@ -64,7 +64,7 @@ void TClassDevice::Detach() {
     MarkIo();
 }
 
-int TClassDevice::UpdateConnection() {
+int Device::UpdateConnection() {
     if (Runtime().terminating) return 0;
     int result = 0;
     if (hidDevice && hidDevice->IsCheckedOut() && !hidDevice->IsPluggedIn()) {
@@ -97,14 +97,14 @@ int TClassDevice::UpdateConnection() {
     return 1;
 }
 
-void TClassDevice::SelectProfile(int index) {
+void Device::SelectProfile(int index) {
     index = CheckProfileIndex(index);
     if (index < 0 || index >= kProfileCount) return;
     currentProfile = index;
     ActivateProfile();
 }
 
-void TClassDevice::SelectPage(int index) {
+void Device::SelectPage(int index) {
     index = CheckPageIndex(index);
     if (index < 0) return;
     requestedPage = index;
@@ -117,105 +117,105 @@ void TClassDevice::SelectPage(int index) {
     }
 }
 
-void TClassDevice::DestroyPages() {
+void Device::DestroyPages() {
     for (auto& page : pages) page.reset();
 }
 
-void TClassDevice::HidePages() {
+void Device::HidePages() {
     for (auto& page : pages)
         if (page) page->Hide();
 }
 
-void TClassDevice::SetPage(int index, std::unique_ptr<DevicePage> page) {
+void Device::SetPage(int index, std::unique_ptr<DevicePage> page) {
     if (index >= 0 && index < kPageCount) pages[static_cast<std::size_t>(index)] = std::move(page);
 }
 
-DevicePage* TClassDevice::Page(int index) const {
+DevicePage* Device::Page(int index) const {
     return index >= 0 && index < kPageCount ? pages[static_cast<std::size_t>(index)].get()
                                             : nullptr;
 }
 
-void TClassDevice::RefreshPage() {
+void Device::RefreshPage() {
     if (view_) view_->Refresh();
 }
 
-void TClassDevice::ResetPageHover() {
+void Device::ResetPageHover() {
     for (auto& page : pages)
         if (page) page->ResetHover();
 }
 
-void TClassDevice::ClearBoundApps() {
+void Device::ClearBoundApps() {
     for (BoundAppPath& path : boundApps) path.fill(0);
 }
 
-int TClassDevice::PageTabRow(int index) {
+int Device::PageTabRow(int index) {
     const PageTableEntry* table = nullptr;
     const int count = GetPages(&table);
     return table && index >= 0 && index < count ? table[index].tabRow : -1;
 }
 
-int TClassDevice::PageCaptionRow(int index) {
+int Device::PageCaptionRow(int index) {
     const PageTableEntry* table = nullptr;
     const int count = GetPages(&table);
     return table && index >= 0 && index < count ? table[index].captionRow : -1;
 }
 
-bool TClassDevice::HandleInputReport(std::uint8_t, const std::uint8_t*, std::uint16_t) {
+bool Device::HandleInputReport(std::uint8_t, const std::uint8_t*, std::uint16_t) {
     return false;
 }
 
-void TClassDevice::SetMacroGroup(int) {}
+void Device::SetMacroGroup(int) {}
 
-bool TClassDevice::MatchesHidDevice(hid::HidDevice&) {
+bool Device::MatchesHidDevice(hid::HidDevice&) {
     return false;
 }
 
-void TClassDevice::ShowPage(int index) {
+void Device::ShowPage(int index) {
     if (view_) view_->Show(index);
 }
 
-int TClassDevice::RefreshState(int) {
+int Device::RefreshState(int) {
     if (IsVirtual() || IsOpen()) SelectProfile(activeProfile);
     return 0;
 }
 
-void TClassDevice::OnMainWindowClose(bool) {}
+void Device::OnMainWindowClose(bool) {}
 
-void TClassDevice::Commit(bool remember) {
+void Device::Commit(bool remember) {
     if (remember) homeProfile = currentProfile;
 }
 
-bool TClassDevice::AcceptsProfileFileName(const std::string&) {
+bool Device::AcceptsProfileFileName(const std::string&) {
     return true;
 }
 
-bool TClassDevice::TransferProfileFile(bool, int, const QString&) {
+bool Device::TransferProfileFile(bool, int, const QString&) {
     return false;
 }
 
-KeyFunctionRecord* TClassDevice::GetAssignment(int, int) {
+KeyFunctionRecord* Device::GetAssignment(int, int) {
     return nullptr;
 }
 
-BoundAppPath* TClassDevice::GetLaunchPath(int, std::uint8_t*) {
+BoundAppPath* Device::GetLaunchPath(int, std::uint8_t*) {
     return nullptr;
 }
 
-void* TClassDevice::GetProfile(int, BoundAppPath** outPath) {
+void* Device::GetProfile(int, BoundAppPath** outPath) {
     if (outPath) *outPath = nullptr;
     return nullptr;
 }
 
-int TClassDevice::GetPages(const PageTableEntry** out) {
+int Device::GetPages(const PageTableEntry** out) {
     *out = kBasePages;
     return static_cast<int>(std::size(kBasePages));
 }
 
-std::uint8_t* TClassDevice::GetSmartKeyData(int) {
+std::uint8_t* Device::GetSmartKeyData(int) {
     return nullptr;
 }
 
-int TClassDevice::MatchGamePath(int profile, const QString& path) {
+int Device::MatchGamePath(int profile, const QString& path) {
     if (profile < 0 || profile >= kProfileCount) return -1;
     const BoundAppPath& bound = boundApps[profile];
     const auto length = std::find(bound.begin(), bound.end(), u'\0') - bound.begin();
@@ -223,24 +223,24 @@ int TClassDevice::MatchGamePath(int profile, const QString& path) {
     return boundPath.compare(path, Qt::CaseInsensitive) == 0 ? homeProfile : -1;
 }
 
-int TClassDevice::BuildPages(const std::string& skinsFolder, QWidget* owner, int left, int top) {
+int Device::BuildPages(const std::string& skinsFolder, QWidget* owner, int left, int top) {
     DestroyPages();
     shownPage = 0;
     if (!view_) view_ = MakeDeviceView(*this);
     return view_ ? view_->Build(skinsFolder, owner, left, top) : 1;
 }
 
-void TClassDevice::ApplyLanguage() {
+void Device::ApplyLanguage() {
     if (view_) view_->ApplyLanguage();
 }
 
-void TClassDevice::SetFont(const QString& fontName, int charset) {
+void Device::SetFont(const QString& fontName, int charset) {
     for (auto& page : pages)
         if (page) page->SetFont(fontName, charset);
 }
 
-void TClassDevice::SendLightSync(const LightSyncRecord*, bool, bool) {}
+void Device::SendLightSync(const LightSyncRecord*, bool, bool) {}
 
-void TClassDevice::ApplyLightingEdit(const ColourDialogSettings*) {}
+void Device::ApplyLightingEdit(const ColourDialogSettings*) {}
 
 }  // namespace vt

@@ -1,5 +1,5 @@
 #pragma once
-// TClassDevice: the base of every supported device kind. It holds the HID device it claimed from
+// Device: the base of every supported device kind. It holds the HID device it claimed from
 // the controller, the connection bookkeeping (attach, detach, firmware-version gate), the report
 // transfers (hid_transport.cpp), the bound application paths of the five profiles, the device's
 // skin pages and the firmware offer of the online update. Everything that differs between kinds
@@ -35,14 +35,14 @@ struct PageTableEntry {
     std::int32_t captionRow;
 };
 
-class TClassDevice {
+class Device {
   public:
     static constexpr int kProfileCount = 5;
     static constexpr int kPageCount = 4;
 
-    TClassDevice(std::uint16_t vendor, std::uint16_t product);
-    TClassDevice(const TClassDevice&) = delete;
-    TClassDevice& operator=(const TClassDevice&) = delete;
+    Device(std::uint16_t vendor, std::uint16_t product);
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
     // The controller the device claims its HID device from (set once by the registry).
     void SetHidController(hid::HidController* controller) { controller_ = controller; }
@@ -118,7 +118,7 @@ class TClassDevice {
     /* 5 */ virtual void SetMacroGroup(int group);
     /* 6 */ virtual std::uint8_t CommandReportId() = 0;
     /* 7 */ virtual std::uint8_t KeepAliveReportId() { return 0; }
-    /* 8 */ virtual ~TClassDevice();
+    /* 8 */ virtual ~Device();
     /* 9 */ virtual bool MatchesHidDevice(hid::HidDevice& device);
     /* 10 */ virtual int CheckProfileIndex(int index) { return index; }
     /* 11 */ virtual void ActivateProfile() {}

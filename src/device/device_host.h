@@ -6,7 +6,7 @@
 
 namespace vt {
 
-class TClassDevice;
+class Device;
 struct ColourDialogSettings;
 
 class DeviceHost {
@@ -16,7 +16,7 @@ class DeviceHost {
     virtual void EnterBusy() {}
     virtual void LeaveBusy() {}
     virtual bool MainWindowVisible() { return false; }
-    virtual bool IsCurrentDevice(const TClassDevice*) { return false; }
+    virtual bool IsCurrentDevice(const Device*) { return false; }
     // The main window's profile buttons and list.
     virtual void RefreshProfileControls() {}
     // An open colour dialog follows the device's values.

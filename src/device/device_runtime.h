@@ -7,14 +7,14 @@
 
 namespace vt {
 
-class TClassDevice;
+class Device;
 
 struct DeviceRuntime {
     bool terminating = false;
     bool firmwareUpdateRunning = false;
-    const TClassDevice* firmwareDevice = nullptr;  // the device being updated
-    bool firmwareWriting = false;                  // the update has suspended that device's own I/O
-    std::filesystem::path configFolder;            // where the kinds keep their profile files
+    const Device* firmwareDevice = nullptr;  // the device being updated
+    bool firmwareWriting = false;            // the update has suspended that device's own I/O
+    std::filesystem::path configFolder;      // where the kinds keep their profile files
 };
 
 DeviceRuntime& Runtime();

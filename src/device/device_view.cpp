@@ -14,7 +14,7 @@ void SetDeviceViewFactory(DeviceViewFactory factory) {
     Factory() = std::move(factory);
 }
 
-std::unique_ptr<DeviceView> MakeDeviceView(TClassDevice& device) {
+std::unique_ptr<DeviceView> MakeDeviceView(Device& device) {
     return Factory() ? Factory()(device) : nullptr;
 }
 

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace vt {
 
-class TClassDevice;
+class Device;
 
 class DeviceView {
   public:
@@ -36,10 +36,10 @@ class DeviceView {
     virtual bool LiveRefreshAllowed() { return false; }
 };
 
-using DeviceViewFactory = std::function<std::unique_ptr<DeviceView>(TClassDevice&)>;
+using DeviceViewFactory = std::function<std::unique_ptr<DeviceView>(Device&)>;
 
 // Installs the factory the devices build their views with (empty: no views).
 void SetDeviceViewFactory(DeviceViewFactory factory);
-std::unique_ptr<DeviceView> MakeDeviceView(TClassDevice& device);
+std::unique_ptr<DeviceView> MakeDeviceView(Device& device);
 
 }  // namespace vt

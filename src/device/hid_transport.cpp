@@ -50,23 +50,23 @@ bool ParseMemoryData(std::span<const std::uint8_t> data, MemoryData& out) {
     return true;
 }
 
-// --- TClassDevice transfers -------------------------------------------------------------------
+// --- Device transfers -------------------------------------------------------------------
 
 namespace {
 
-bool IoSuspended(const TClassDevice* device) {
+bool IoSuspended(const Device* device) {
     const DeviceRuntime& runtime = Runtime();
     return runtime.firmwareWriting && runtime.firmwareDevice == device;
 }
 
 }  // namespace
 
-void TClassDevice::MarkIo() {
+void Device::MarkIo() {
     lastIoTick = TickCount();
     lastIoTime_ = std::chrono::steady_clock::now();
 }
 
-bool TClassDevice::WaitForIoSlot() {
+bool Device::WaitForIoSlot() {
     using namespace std::chrono;
     constexpr auto kGap = milliseconds(kIoGapMs);
     while (!Runtime().terminating && IsOpen() && ioGeneration == connectGeneration) {
@@ -77,8 +77,8 @@ bool TClassDevice::WaitForIoSlot() {
     return ioGeneration == connectGeneration && IsOpen();
 }
 
-bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t parameter,
-                               const std::uint8_t* data, int length) {
+bool Device::SendCommand(std::uint8_t command, std::uint16_t parameter, const std::uint8_t* data,
+                         int length) {
     using namespace std::chrono;
     busy = true;
     ioGeneration = connectGeneration;
@@ -110,8 +110,7 @@ bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t parameter,
     return result;
 }
 
-bool TClassDevice::GetFeatureReport(std::uint8_t reportId, std::uint8_t* data,
-                                    std::uint16_t length) {
+bool Device::GetFeatureReport(std::uint8_t reportId, std::uint8_t* data, std::uint16_t length) {
     if (length == 0 || !ioEnabled || IoSuspended(this) || !IsOpen()) return false;
     ioGeneration = connectGeneration;
     std::vector<std::uint8_t> buffer(std::size_t{length} + 1, 0);
@@ -123,8 +122,8 @@ bool TClassDevice::GetFeatureReport(std::uint8_t reportId, std::uint8_t* data,
     return ok;
 }
 
-bool TClassDevice::SetFeatureReport(std::uint8_t reportId, const std::uint8_t* data,
-                                    std::uint16_t length) {
+bool Device::SetFeatureReport(std::uint8_t reportId, const std::uint8_t* data,
+                              std::uint16_t length) {
     if (length == 0 || !data || !ioEnabled || IoSuspended(this) || !IsOpen()) return false;
     ioGeneration = connectGeneration;
     std::vector<std::uint8_t> buffer(std::size_t{length} + 1);
@@ -136,7 +135,7 @@ bool TClassDevice::SetFeatureReport(std::uint8_t reportId, const std::uint8_t* d
     return ok;
 }
 
-bool TClassDevice::SendKeepAlive() {
+bool Device::SendKeepAlive() {
     const std::uint8_t id = KeepAliveReportId();
     if (id == 0) return false;
     const std::uint32_t tick = TickCount();
@@ -146,8 +145,8 @@ bool TClassDevice::SendKeepAlive() {
     return SetFeatureReport(id, bytes, sizeof bytes);
 }
 
-bool TClassDevice::DispatchInputReport(hid::HidDevice* source, std::uint8_t reportId,
-                                       std::uint16_t size, const std::uint8_t* data) {
+bool Device::DispatchInputReport(hid::HidDevice* source, std::uint8_t reportId, std::uint16_t size,
+                                 const std::uint8_t* data) {
     if (Runtime().terminating || !ioEnabled || !source || source != hidDevice || !IsOpen())
         return false;
     if (size == 0 || !data || !HandleInputReport(reportId, data, size)) return false;
@@ -155,8 +154,8 @@ bool TClassDevice::DispatchInputReport(hid::HidDevice* source, std::uint8_t repo
     return true;
 }
 
-bool TClassDevice::TransferMemory(std::uint16_t address, std::uint16_t count,
-                                  const std::uint8_t* data, std::uint8_t command) {
+bool Device::TransferMemory(std::uint16_t address, std::uint16_t count, const std::uint8_t* data,
+                            std::uint8_t command) {
     std::size_t done = 0;
     while (done < count) {
         const int chunk = static_cast<int>(std::min<std::size_t>(count - done, kMemoryChunk));
@@ -169,7 +168,7 @@ bool TClassDevice::TransferMemory(std::uint16_t address, std::uint16_t count,
     return true;
 }
 
-bool TClassDevice::MatchesHidDeviceWith(hid::HidDevice& device, std::uint16_t usagePage) {
+bool Device::MatchesHidDeviceWith(hid::HidDevice& device, std::uint16_t usagePage) {
     const hid::HidDeviceInfo& info = device.Info();
     const std::uint8_t reportId = CommandReportId();
     return device.IsPluggedIn() && info.vendorId == vendorId && info.productId == productId &&

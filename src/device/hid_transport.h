@@ -1,7 +1,7 @@
 #pragma once
 // The wire level between a device object and its HID device: the command output report, the
 // input report that answers it, feature reports, the block checksum of device memory, and the
-// timing rules. The transfers themselves are TClassDevice members (hid_transport.cpp); the
+// timing rules. The transfers themselves are Device members (hid_transport.cpp); the
 // encoding here is plain functions so it can be checked on its own.
 //
 // Command output report (the device's output report length, 64 bytes, is written):

@@ -9,7 +9,7 @@
 
 namespace vt::firmware {
 
-struct HidDeviceInfo {
+struct BootloaderHidInfo {
     bool pluggedIn = false;
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;

@@ -177,7 +177,7 @@ void BootloaderKind1::UpdateFirmwareKind1(const FirmwareImageBytes& image) {
     if (link_.HoldsBootloader()) link_.CheckInBootloader();
     const auto updated = link_.UpdatedDevice();
     const bool claimed =
-        updated && link_.CheckOutBootloader([&updated](const HidDeviceInfo& candidate) {
+        updated && link_.CheckOutBootloader([&updated](const BootloaderHidInfo& candidate) {
             return ClaimTest(*updated, candidate);
         });
     if (!claimed) {

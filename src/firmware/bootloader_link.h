@@ -19,7 +19,7 @@ namespace vt::firmware {
 
 class BootloaderLink {
   public:
-    using ClaimTest = std::function<bool(const HidDeviceInfo&)>;
+    using ClaimTest = std::function<bool(const BootloaderHidInfo&)>;
 
     virtual ~BootloaderLink() = default;
 
@@ -33,7 +33,7 @@ class BootloaderLink {
     virtual bool Terminating() = 0;
 
     // The device object's own HID device as it holds it now; nullopt while it has none.
-    virtual std::optional<HidDeviceInfo> UpdatedDevice() = 0;
+    virtual std::optional<BootloaderHidInfo> UpdatedDevice() = 0;
     // Reads a string descriptor of that HID device; false when it could not be read.
     virtual bool ReadUpdatedDeviceString(int index) = 0;
 

@@ -12,9 +12,9 @@
 
 namespace vt::firmware {
 
-HidDeviceInfo FirmwareInfoOf(const hid::HidDevice& device) {
+BootloaderHidInfo FirmwareInfoOf(const hid::HidDevice& device) {
     const hid::HidDeviceInfo& info = device.Info();
-    HidDeviceInfo out;
+    BootloaderHidInfo out;
     out.pluggedIn = device.IsPluggedIn();
     out.vendorId = info.vendorId;
     out.productId = info.productId;
@@ -69,7 +69,7 @@ void HidBootloaderLink::Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-std::optional<HidDeviceInfo> HidBootloaderLink::UpdatedDevice() {
+std::optional<BootloaderHidInfo> HidBootloaderLink::UpdatedDevice() {
     const hid::HidDevice* device = updatedDevice_ ? updatedDevice_() : nullptr;
     if (device == nullptr) return std::nullopt;
     return FirmwareInfoOf(*device);

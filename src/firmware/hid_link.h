@@ -37,7 +37,7 @@ class HidBootloaderLink final : public BootloaderLink {
     void ProcessMessages(int maxWaitMs) override;
     void Pause(int ms) override;
     bool Terminating() override { return terminating_(); }
-    std::optional<HidDeviceInfo> UpdatedDevice() override;
+    std::optional<BootloaderHidInfo> UpdatedDevice() override;
     bool ReadUpdatedDeviceString(int index) override;
     bool CheckOutBootloader(const ClaimTest& claim) override;
     void CheckInBootloader() override;
@@ -54,6 +54,6 @@ class HidBootloaderLink final : public BootloaderLink {
 };
 
 // What the claim tests need to know of a HID device.
-HidDeviceInfo FirmwareInfoOf(const hid::HidDevice& device);
+BootloaderHidInfo FirmwareInfoOf(const hid::HidDevice& device);
 
 }  // namespace vt::firmware

@@ -33,7 +33,7 @@ Packet PacketFromInput(std::uint8_t reportId, std::span<const std::uint8_t, 63> 
     return p;
 }
 
-bool ClaimTest(const HidDeviceInfo& updated, const HidDeviceInfo& candidate) {
+bool ClaimTest(const BootloaderHidInfo& updated, const BootloaderHidInfo& candidate) {
     const auto has = [](const std::vector<std::uint8_t>& ids) {
         return std::find(ids.begin(), ids.end(), kReportId) != ids.end();
     };

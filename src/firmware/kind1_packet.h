@@ -61,6 +61,6 @@ inline std::uint16_t PacketAddress(const Packet& p) {
 Packet PacketFromInput(std::uint8_t reportId, std::span<const std::uint8_t, 63> data);
 
 // Whether candidate is the bootloader interface of the keyboard whose HID device is updated.
-bool ClaimTest(const HidDeviceInfo& updated, const HidDeviceInfo& candidate);
+bool ClaimTest(const BootloaderHidInfo& updated, const BootloaderHidInfo& candidate);
 
 }  // namespace vt::firmware::kind1

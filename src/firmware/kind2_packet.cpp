@@ -35,7 +35,7 @@ Report BuildRead(std::uint16_t imageAddress) {
                         static_cast<std::uint8_t>(imageAddress >> 8), kWriteSize);
 }
 
-bool ClaimTest(const HidDeviceInfo& candidate) {
+bool ClaimTest(const BootloaderHidInfo& candidate) {
     return candidate.pluggedIn && candidate.vendorId == kVendorId &&
            candidate.productId == kProductId && candidate.usagePage == kUsagePage &&
            candidate.usage == kUsage && candidate.inputReportLength == kReportSize &&

@@ -58,6 +58,6 @@ std::array<std::uint8_t, 2> TimingValue(std::uint16_t timing);
 Report BuildRead(std::uint16_t imageAddress);
 
 // Whether candidate is the mouse pad's bootloader device.
-bool ClaimTest(const HidDeviceInfo& candidate);
+bool ClaimTest(const BootloaderHidInfo& candidate);
 
 }  // namespace vt::firmware::kind2

@@ -2,10 +2,8 @@
 
 namespace vt::skin {
 
-TCenterEdit::TCenterEdit(QWidget* parent) : QLineEdit(parent) {
+CenterEdit::CenterEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
-
-TTntCenterEdit::TTntCenterEdit(QWidget* parent) : TCenterEdit(parent) {}
 
 }  // namespace vt::skin

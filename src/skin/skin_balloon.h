@@ -9,9 +9,9 @@ class QWidget;
 
 namespace vt::skin {
 
-class TSkinBalloon {
+class SkinBalloon {
   public:
-    virtual ~TSkinBalloon() = default;
+    virtual ~SkinBalloon() = default;
     virtual bool IsShowing() const = 0;
     // Shows `header` (empty body) anchored at `anchor`, pointing at `position` (anchor
     // coordinates); pointsDown: the balloon opens below the point (right-down), else above it.
@@ -20,7 +20,6 @@ class TSkinBalloon {
 };
 
 // Not owned; pass null before the balloon is destroyed.
-void SetSkinBalloon(TSkinBalloon* balloon);
-TSkinBalloon* SkinBalloon();
+void SetSkinBalloon(SkinBalloon* balloon);
 
 }  // namespace vt::skin

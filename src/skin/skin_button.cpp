@@ -24,17 +24,17 @@ int SlantedEdge(const Rect& rect, int y, int base, int slant) {
 
 }  // namespace
 
-TSkinButton::TSkinButton(std::string elementName, const Rect& rect)
+SkinButton::SkinButton(std::string elementName, const Rect& rect)
     : name(std::move(elementName)), textRect(rect), fullRect(rect) {
     main.rect = rect;
     valueArea = upHalf = downHalf = thumb = track = main;
 }
 
-bool TSkinButton::IsHot() const {
+bool SkinButton::IsHot() const {
     return visible && IsActive() && (main.over || main.down || main.held || main.clicked);
 }
 
-bool TSkinButton::HitTest(int x, int y, const Rect& rect) const {
+bool SkinButton::HitTest(int x, int y, const Rect& rect) const {
     if (rect.Empty()) return false;
     if (IsSlanted()) {
         if (y < rect.top || y >= rect.bottom) return false;
@@ -49,7 +49,7 @@ bool TSkinButton::HitTest(int x, int y, const Rect& rect) const {
     return false;
 }
 
-bool TSkinButton::UpdateRegion(TSkinRegion& region, int x, int y, bool down, bool active) {
+bool SkinButton::UpdateRegion(SkinRegion& region, int x, int y, bool down, bool active) {
     // A dragged thumb follows the pointer along the track.
     if (kind == kTrackBar && &region == &thumb && heldRegion == &thumb && visible && IsActive() &&
         thumb.held) {
@@ -131,10 +131,10 @@ bool TSkinButton::UpdateRegion(TSkinRegion& region, int x, int y, bool down, boo
     return result;
 }
 
-bool TSkinButton::Update(int x, int y, bool down, bool active) {
+bool SkinButton::Update(int x, int y, bool down, bool active) {
     bool result = UpdateRegion(main, x, y, down, active);
     if (kind == kSpinBox) {
-        for (TSkinRegion* r : {&valueArea, &upHalf, &downHalf})
+        for (SkinRegion* r : {&valueArea, &upHalf, &downHalf})
             if (UpdateRegion(*r, x, y, down, active)) result = true;
     } else if (kind == kTrackBar) {
         if (UpdateRegion(thumb, x, y, down, active)) {
@@ -148,7 +148,7 @@ bool TSkinButton::Update(int x, int y, bool down, bool active) {
     return result;
 }
 
-SheetId TSkinButton::StateSheet(const TSkinRegion& region) const {
+SheetId SkinButton::StateSheet(const SkinRegion& region) const {
     if (!visible) return SheetId::kHide;
     if (checked) return SheetId::kDown;
     if (IsActive()) {
@@ -158,15 +158,15 @@ SheetId TSkinButton::StateSheet(const TSkinRegion& region) const {
     return SheetId::kDisable;
 }
 
-FontState TSkinButton::StateFontIndex(const TSkinRegion& region) const {
+FontState SkinButton::StateFontIndex(const SkinRegion& region) const {
     if (!IsActive()) return kFontDisabled;
     if (checked) return kFontDown;
     if (!region.over) return kFontNormal;
     return region.down ? kFontDown : kFontOver;
 }
 
-void TSkinButton::MakeSpinBox(int minimum, int maximum, int value, bool number,
-                              const QString& text) {
+void SkinButton::MakeSpinBox(int minimum, int maximum, int value, bool number,
+                             const QString& text) {
     kind = kSpinBox;
     spinMinimum = minimum;
     spinMaximum = maximum;
@@ -186,22 +186,22 @@ void TSkinButton::MakeSpinBox(int minimum, int maximum, int value, bool number,
     SetSpinValue(value, text);
 }
 
-void TSkinButton::SetSpinValue(int value, const QString& text) {
+void SkinButton::SetSpinValue(int value, const QString& text) {
     if (kind != kSpinBox) return;
     spinValue = Limit(value, spinMinimum, spinMaximum);
     caption = showNumber ? QString::number(spinValue) : text;
 }
 
-bool TSkinButton::StepSpin(int step) {
+bool SkinButton::StepSpin(int step) {
     const std::int64_t next = std::int64_t{spinValue} + (step > 0 ? 1 : -1);
     if (step > 0 ? spinMaximum < next : next < spinMinimum) return false;
     SetSpinValue(static_cast<int>(next), QString());
     return true;
 }
 
-void TSkinButton::MakeTrack(int minimum, int maximum, int position, const Rect& thumbRect,
-                            bool isReversed, bool withPicture, bool thumbSide,
-                            const std::array<int, 4>& fillValues) {
+void SkinButton::MakeTrack(int minimum, int maximum, int position, const Rect& thumbRect,
+                           bool isReversed, bool withPicture, bool thumbSide,
+                           const std::array<int, 4>& fillValues) {
     kind = kTrackBar;
     trackMinimum = minimum;
     trackMaximum = maximum;
@@ -226,13 +226,13 @@ void TSkinButton::MakeTrack(int minimum, int maximum, int position, const Rect& 
     SetTrackPosition(position);
 }
 
-void TSkinButton::SetTrackPosition(int value) {
+void SkinButton::SetTrackPosition(int value) {
     if (kind != kTrackBar) return;
     trackPosition = Limit(value, trackMinimum, trackMaximum);
     if (!thumb.held) PlaceThumb();
 }
 
-void TSkinButton::PlaceThumb() {
+void SkinButton::PlaceThumb() {
     if (thumb.rect.Empty() || trackMinimum >= trackMaximum) {
         thumb.rect = {};
         return;
@@ -261,7 +261,7 @@ void TSkinButton::PlaceThumb() {
     }
 }
 
-bool TSkinButton::PositionFromPoint(int x, int y) {
+bool SkinButton::PositionFromPoint(int x, int y) {
     if (trackMinimum >= trackMaximum) return false;
     Rect usable = track.rect;
     if (thumbPicture && !thumb.rect.Empty()) {
@@ -295,8 +295,8 @@ bool TSkinButton::PositionFromPoint(int x, int y) {
     return true;
 }
 
-void TSkinButton::MakeLevel(int minimum, int maximum, int value, int levelThreshold, bool percent,
-                            bool isReversed) {
+void SkinButton::MakeLevel(int minimum, int maximum, int value, int levelThreshold, bool percent,
+                           bool isReversed) {
     kind = kLevelBar;
     levelReversed = isReversed;
     showPercent = percent;
@@ -304,14 +304,14 @@ void TSkinButton::MakeLevel(int minimum, int maximum, int value, int levelThresh
     SetLevelRange(minimum, maximum, value);
 }
 
-void TSkinButton::SetLevelRange(int minimum, int maximum, int value) {
+void SkinButton::SetLevelRange(int minimum, int maximum, int value) {
     if (kind != kLevelBar) return;
     levelMinimum = minimum;
     levelMaximum = maximum;
     SetLevelValue(value, true);
 }
 
-bool TSkinButton::SetLevelValue(int value, bool force) {
+bool SkinButton::SetLevelValue(int value, bool force) {
     if (kind != kLevelBar) return false;
     if (!force && value == levelValue) return false;
     levelValue = value;
@@ -324,7 +324,7 @@ bool TSkinButton::SetLevelValue(int value, bool force) {
     return true;
 }
 
-int TSkinButton::LevelPercent(bool roundUp) const {
+int SkinButton::LevelPercent(bool roundUp) const {
     std::int64_t span = std::int64_t{levelMaximum} - levelMinimum;
     if (span <= 0) span = 1;
     const std::int64_t share =

@@ -32,16 +32,16 @@ enum class SheetId { kNormal, kOver, kDown, kDisable, kHide };
 // Style bits of a state font.
 enum FontStyle : std::uint8_t { kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8 };
 
-struct TSkinFont {
+struct SkinFont {
     int size = 8;
     std::uint8_t style = 0;
     Colour colour = 0;
-    friend bool operator==(const TSkinFont&, const TSkinFont&) = default;
+    friend bool operator==(const SkinFont&, const SkinFont&) = default;
 };
 
 enum FontState { kFontNormal = 0, kFontOver = 1, kFontDown = 2, kFontDisabled = 3 };
 
-struct TSkinRegion {
+struct SkinRegion {
     Rect rect;
     bool down = false;     // pressed inside
     bool over = false;     // pointer inside
@@ -54,11 +54,11 @@ struct ThumbPoint {
     int y = 0;
 };
 
-class TSkinButton {
+class SkinButton {
   public:
-    TSkinButton(std::string name, const Rect& rect);
-    TSkinButton(const TSkinButton&) = delete;
-    TSkinButton& operator=(const TSkinButton&) = delete;
+    SkinButton(std::string name, const Rect& rect);
+    SkinButton(const SkinButton&) = delete;
+    SkinButton& operator=(const SkinButton&) = delete;
 
     // Enabled and not a once element whose handler is running.
     bool IsActive() const { return enabled && !(once && !armed); }
@@ -67,12 +67,12 @@ class TSkinButton {
     bool IsSlanted() const { return leftSlant != 0 || rightSlant != 0; }
 
     bool HitTest(int x, int y, const Rect& rect) const;
-    bool UpdateRegion(TSkinRegion& region, int x, int y, bool down, bool active);
+    bool UpdateRegion(SkinRegion& region, int x, int y, bool down, bool active);
     bool Update(int x, int y, bool down, bool active);
     // Which sheet shows the element (or one of its regions); the page supplies the fallbacks.
-    SheetId StateSheet(const TSkinRegion& region) const;
-    FontState StateFontIndex(const TSkinRegion& region) const;
-    const TSkinFont& StateFont(const TSkinRegion& region) const {
+    SheetId StateSheet(const SkinRegion& region) const;
+    FontState StateFontIndex(const SkinRegion& region) const;
+    const SkinFont& StateFont(const SkinRegion& region) const {
         return fonts[StateFontIndex(region)];
     }
 
@@ -99,7 +99,7 @@ class TSkinButton {
     bool enabled = true;
     bool visible = true;
     bool checked = false;
-    TSkinRegion* heldRegion = nullptr;
+    SkinRegion* heldRegion = nullptr;
     QString hintText;
     bool hintOn = false;
     bool hintFromCaption = false;
@@ -109,8 +109,8 @@ class TSkinButton {
     Colour textColour = 0;
     int alignment = -1;  // 0 centred, negative left, positive right
     bool multiLine = false;
-    std::array<TSkinFont, 4> fonts;
-    TSkinRegion main;
+    std::array<SkinFont, 4> fonts;
+    SkinRegion main;
     bool changed = false;
     Colour colour = 0;
     bool recolourWhite = false;
@@ -120,7 +120,7 @@ class TSkinButton {
     int spinValue = -1;
     bool showNumber = true;
     bool valueAreaClicked = false;
-    TSkinRegion valueArea, upHalf, downHalf;
+    SkinRegion valueArea, upHalf, downHalf;
     int trackMinimum = -1;
     int trackMaximum = -1;
     int trackPosition = -1;
@@ -129,7 +129,7 @@ class TSkinButton {
     bool thumbPicture = true;
     int thumbDirection = 0;  // 0 up, 1 down, 2 left, 3 right
     ThumbPoint thumbPoint;
-    TSkinRegion thumb, track;
+    SkinRegion thumb, track;
     std::array<int, 4> fill{};
     int levelMinimum = 0;
     int levelMaximum = 100;
@@ -139,7 +139,7 @@ class TSkinButton {
     bool levelReversed = false;
     Rect linkedRect;
     std::string linkedName;
-    TSkinButton* linkedElement = nullptr;
+    SkinButton* linkedElement = nullptr;
     bool linkActive = false;
     Rect textRect;
     int leftSlant = 0;

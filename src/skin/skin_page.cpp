@@ -41,7 +41,7 @@ QString FromStd(const std::string& s) {
 
 }  // namespace
 
-QEvent::Type TSkinWindowMovedEvent::EventType() {
+QEvent::Type WindowMovedEvent::EventType() {
     static const auto type =
         static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 200));
     return type;
@@ -57,18 +57,18 @@ int IndexOfName(std::string_view name, std::span<const std::string_view> table) 
     return -1;
 }
 
-std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
-                                      QWidget* parent, ElementHandler handler, int left, int top,
-                                      int maxWidth, int maxHeight) {
+std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
+                                         QWidget* parent, ElementHandler handler, int left, int top,
+                                         int maxWidth, int maxHeight) {
     return CreateSkinPage(skinsFolder, fileName, parent, nullptr, std::move(handler), left, top,
                           maxWidth, maxHeight);
 }
 
-std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
-                                      QWidget* parent, TSkinSurface* surface,
-                                      ElementHandler handler, int left, int top, int maxWidth,
-                                      int maxHeight) {
-    std::unique_ptr<TSkin> page(new TSkin);
+std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
+                                         QWidget* parent, SkinSurface* surface,
+                                         ElementHandler handler, int left, int top, int maxWidth,
+                                         int maxHeight) {
+    std::unique_ptr<SkinPage> page(new SkinPage);
     if (!page->Load(skinsFolder, fileName, maxWidth, maxHeight)) return nullptr;
     page->parent_ = parent;
     page->handler_ = std::move(handler);
@@ -76,7 +76,7 @@ std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString&
                                                           : DefaultFontFamily());
     page->pageFont_.setPointSize(8);
 
-    TSkin* const p = page.get();
+    SkinPage* const p = page.get();
     page->hoverTimer_ = std::make_unique<QTimer>();
     page->hoverTimer_->setInterval(100);
     QObject::connect(page->hoverTimer_.get(), &QTimer::timeout, [p] { p->HoverTick(); });
@@ -86,7 +86,7 @@ std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString&
     QObject::connect(page->packTimer_.get(), &QTimer::timeout, [p] { p->Pack(); });
 
     page->ownsSurface_ = surface == nullptr;
-    page->surface_ = surface != nullptr ? surface : new TSkinSurface(parent);
+    page->surface_ = surface != nullptr ? surface : new SkinSurface(parent);
     page->surface_->SetPointerHandler([p](int x, int y, bool press) {
         const bool down = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
         bool active = p->parent_ != nullptr && p->parent_->isActiveWindow();
@@ -108,7 +108,7 @@ std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString&
     return page;
 }
 
-TSkin::~TSkin() {
+SkinPage::~SkinPage() {
     if (hoverTimer_) hoverTimer_->stop();
     if (surface_) {
         surface_->SetPointerHandler({});
@@ -120,7 +120,8 @@ TSkin::~TSkin() {
     }
 }
 
-bool TSkin::Load(const QString& skinsFolder, const QString& fileName, int maxWidth, int maxHeight) {
+bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int maxWidth,
+                    int maxHeight) {
     const std::string filePath = JoinSkinPath(skinsFolder.toStdString(), fileName.toStdString());
     IniFile ini;
     if (!QFileInfo(FromStd(filePath)).isFile() || !ini.Load(filePath)) return false;
@@ -144,20 +145,20 @@ bool TSkin::Load(const QString& skinsFolder, const QString& fileName, int maxWid
     for (int i = 0; i < 8; ++i) arrows_[i] = LoadArrowPicture(skinsFolder, i, maxWidth, maxHeight);
     elements_.reserve(d.elements.size());
     for (const ElementSpec& element : d.elements) {
-        auto e = std::make_unique<TSkinButton>(element.name, element.rect);
+        auto e = std::make_unique<SkinButton>(element.name, element.rect);
         e->textRect = element.textRect;
         e->leftSlant = element.leftSlant;
         e->rightSlant = element.rightSlant;
         e->once = element.once;
         e->backgroundColour = normalSheet_.Pixel(element.rect.CentreX(), element.rect.CentreY());
         e->textColour = e->backgroundColour ^ 0xFFFFFFu;
-        for (TSkinFont& f : e->fonts) f.colour = e->textColour;
+        for (SkinFont& f : e->fonts) f.colour = e->textColour;
         elements_.push_back(std::move(e));
     }
     return true;
 }
 
-const TiledSheet& TSkin::SheetFor(SheetId id) const {
+const TiledSheet& SkinPage::SheetFor(SheetId id) const {
     switch (id) {
         case SheetId::kOver:
             return overSheet_;
@@ -173,7 +174,7 @@ const TiledSheet& TSkin::SheetFor(SheetId id) const {
     return normalSheet_;
 }
 
-TiledSheet* TSkin::MutableSheet(Target target) {
+TiledSheet* SkinPage::MutableSheet(Target target) {
     switch (target) {
         case Target::kPage:  // the page bitmap is no sheet
             return nullptr;
@@ -191,12 +192,12 @@ TiledSheet* TSkin::MutableSheet(Target target) {
     return nullptr;
 }
 
-QImage& TSkin::PaintPageBitmap() {
+QImage& SkinPage::PaintPageBitmap() {
     dirty_ = wholeDirty_ = true;
     return Bitmap();
 }
 
-QImage& TSkin::Bitmap() const {
+QImage& SkinPage::Bitmap() const {
     if (!packedPage_.isNull()) {
         pageBitmap_ = packedPage_.ToImage();
         packedPage_ = TiledSheet();
@@ -205,12 +206,12 @@ QImage& TSkin::Bitmap() const {
     return pageBitmap_;
 }
 
-void TSkin::SchedulePack() const {
+void SkinPage::SchedulePack() const {
     if (packTimer_ && !packTimer_->isActive() && (!surface_ || !surface_->isVisible()))
         packTimer_->start();
 }
 
-void TSkin::Pack() {
+void SkinPage::Pack() {
     if (!packedPage_.isNull() || pageBitmap_.isNull() ||
         pageBitmap_.format() != QImage::Format_RGB888 || (surface_ && surface_->isVisible()))
         return;
@@ -219,7 +220,8 @@ void TSkin::Pack() {
     ReturnFreedMemory();
 }
 
-bool TSkin::PlaceWindow(int left, int top, int right, int bottom, bool centre, Colour keyColour) {
+bool SkinPage::PlaceWindow(int left, int top, int right, int bottom, bool centre,
+                           Colour keyColour) {
     if (!parent_ || !surface_) return false;
     if (right > left && bottom > top) {
         const int w = surface_->width();
@@ -242,7 +244,7 @@ bool TSkin::PlaceWindow(int left, int top, int right, int bottom, bool centre, C
     return true;
 }
 
-void TSkin::SetPageFont(const QString& family, bool redraw) {
+void SkinPage::SetPageFont(const QString& family, bool redraw) {
     if (family.isEmpty() || family == pageFont_.family()) return;
     pageFont_.setFamily(family);
     if (!redraw) return;
@@ -250,7 +252,7 @@ void TSkin::SetPageFont(const QString& family, bool redraw) {
     Present();
 }
 
-void TSkin::MarkDirty(const Rect& rect) {
+void SkinPage::MarkDirty(const Rect& rect) {
     if (rect.Empty()) return;
     if (!dirty_ || dirtyRect_.Empty()) {
         dirtyRect_ = rect;
@@ -262,7 +264,7 @@ void TSkin::MarkDirty(const Rect& rect) {
     dirty_ = true;
 }
 
-void TSkin::Present(bool force) {
+void SkinPage::Present(bool force) {
     if (!force && !dirty_) return;
     if (surface_) {
         if (force || wholeDirty_)
@@ -274,7 +276,7 @@ void TSkin::Present(bool force) {
     dirtyRect_ = {};
 }
 
-void TSkin::RedrawByName(std::string_view name) {
+void SkinPage::RedrawByName(std::string_view name) {
     if (name.empty()) {
         for (const auto& e : elements_) RedrawElement(e.get());
     } else {
@@ -283,34 +285,34 @@ void TSkin::RedrawByName(std::string_view name) {
     Present(true);
 }
 
-void TSkin::BringToFront() {
+void SkinPage::BringToFront() {
     if (surface_) surface_->raise();
 }
 
-TSkinButton* TSkin::FindElement(std::string_view name) const {
+SkinButton* SkinPage::FindElement(std::string_view name) const {
     for (const auto& e : elements_)
         if (e->name == name) return e.get();
     return nullptr;
 }
 
-bool TSkin::IsElementHot(std::string_view name) const {
-    const TSkinButton* e = FindElement(name);
+bool SkinPage::IsElementHot(std::string_view name) const {
+    const SkinButton* e = FindElement(name);
     return e != nullptr && e->IsHot();
 }
 
-bool TSkin::AnyElementHot() const {
+bool SkinPage::AnyElementHot() const {
     for (const auto& e : elements_)
         if (e->IsHot()) return true;
     return false;
 }
 
-void TSkin::FireElement(std::string_view name) {
-    TSkinButton* e = FindElement(name);
+void SkinPage::FireElement(std::string_view name) {
+    SkinButton* e = FindElement(name);
     if (handler_ && e != nullptr) Dispatch(e);
 }
 
-bool TSkin::PaintPictureIntoElement(TSkinButton* element, Target target, const QString& path,
-                                    int sourceX, int sourceY) {
+bool SkinPage::PaintPictureIntoElement(SkinButton* element, Target target, const QString& path,
+                                       int sourceX, int sourceY) {
     if (element == nullptr) return false;
     TiledSheet* sheet = MutableSheet(target);
     if (target != Target::kPage && (sheet == nullptr || sheet->isNull())) return false;
@@ -326,11 +328,11 @@ bool TSkin::PaintPictureIntoElement(TSkinButton* element, Target target, const Q
     return true;
 }
 
-bool TSkin::ReplaceElementPictures(std::string_view name, const QString& folder,
-                                   const QString& normalFile, const QString& overFile,
-                                   const QString& downFile, QString disableFile,
-                                   bool samePosition) {
-    TSkinButton* e = FindElement(name);
+bool SkinPage::ReplaceElementPictures(std::string_view name, const QString& folder,
+                                      const QString& normalFile, const QString& overFile,
+                                      const QString& downFile, QString disableFile,
+                                      bool samePosition) {
+    SkinButton* e = FindElement(name);
     if (e == nullptr) return false;
     if (disableFile.isEmpty()) disableFile = normalFile;
     struct Step {

@@ -30,32 +30,32 @@ class QTimer;
 
 namespace vt::skin {
 
-class TSkin;
+class SkinPage;
 
 // Called with the page and the clicked element; the element is null after a band selection.
-using ElementHandler = std::function<void(TSkin* page, TSkinButton* element)>;
+using ElementHandler = std::function<void(SkinPage* page, SkinButton* element)>;
 
 // The event posted (not sent) to a page's parent after a drag moved it.
-class TSkinWindowMovedEvent : public QEvent {
+class WindowMovedEvent : public QEvent {
   public:
     static QEvent::Type EventType();
-    TSkinWindowMovedEvent() : QEvent(EventType()) {}
+    WindowMovedEvent() : QEvent(EventType()) {}
 };
 
-class TSkin {
+class SkinPage {
   public:
-    ~TSkin();
-    TSkin(const TSkin&) = delete;
-    TSkin& operator=(const TSkin&) = delete;
+    ~SkinPage();
+    SkinPage(const SkinPage&) = delete;
+    SkinPage& operator=(const SkinPage&) = delete;
 
     // ---- Creation, presentation, window ----------------------------------------------------
     // Builds a page from skinsFolder + fileName onto `parent` at (left, top); null when the
     // file or its Normal sheet cannot be loaded. `surface` may be supplied by the owner (then
     // the page never frees it). maxWidth/maxHeight (0 = none) cut the loaded pictures.
-    friend std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder,
-                                                 const QString& fileName, QWidget* parent,
-                                                 TSkinSurface* surface, ElementHandler handler,
-                                                 int left, int top, int maxWidth, int maxHeight);
+    friend std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder,
+                                                    const QString& fileName, QWidget* parent,
+                                                    SkinSurface* surface, ElementHandler handler,
+                                                    int left, int top, int maxWidth, int maxHeight);
 
     // Moves `parent` to the rectangle (centred in it when asked, kept on the screen) and
     // shapes it from the window mask; returns whether a shape was set.
@@ -63,7 +63,7 @@ class TSkin {
     void SetPageFont(const QString& family, bool redraw);
     void Present(bool force = false);
     void RedrawByName(std::string_view name);
-    void RedrawElement(TSkinButton* element);
+    void RedrawElement(SkinButton* element);
     void BringToFront();
     void ResetPointer() { PointerEvent(0, 0, false, false); }
 
@@ -71,7 +71,7 @@ class TSkin {
     void PointerEvent(int x, int y, bool down, bool active);
 
     // ---- Lookup and dispatch ---------------------------------------------------------------
-    TSkinButton* FindElement(std::string_view name) const;
+    SkinButton* FindElement(std::string_view name) const;
     void FireElement(std::string_view name);
     bool IsElementHot(std::string_view name) const;
     bool AnyElementHot() const;
@@ -79,24 +79,24 @@ class TSkin {
     // ---- Text, fonts, hints ----------------------------------------------------------------
     QString GetElementText(std::string_view name) const;
     void SetElementText(std::string_view name, const QString& text);
-    void SetElementText(TSkinButton* element, const QString& text);
+    void SetElementText(SkinButton* element, const QString& text);
     // One font for all four states; a colour of kNoColour keeps each state's colour; an empty
     // textRect keeps the text rectangle. style: FontStyle bits.
     void SetElementCaption(std::string_view name, const QString& text, int alignment, int size,
                            Colour colour, std::uint8_t style, bool inactive, bool multiLine,
                            bool fitHotArea, const Rect& textRect = {});
-    void SetElementCaption(TSkinButton* element, const QString& text, int alignment, int size,
+    void SetElementCaption(SkinButton* element, const QString& text, int alignment, int size,
                            Colour colour, std::uint8_t style, bool inactive, bool multiLine,
                            bool fitHotArea, const Rect& textRect = {});
     // Fonts for normal, over and down; the disabled state uses the normal font.
     void SetElementCaptionFonts(std::string_view name, const QString& text, int alignment,
-                                const TSkinFont& normal, const TSkinFont& over,
-                                const TSkinFont& down, bool inactive, bool multiLine,
-                                bool fitHotArea, const Rect& textRect = {});
-    void SetElementCaptionFonts(TSkinButton* element, const QString& text, int alignment,
-                                const TSkinFont& normal, const TSkinFont& over,
-                                const TSkinFont& down, bool inactive, bool multiLine,
-                                bool fitHotArea, const Rect& textRect = {});
+                                const SkinFont& normal, const SkinFont& over, const SkinFont& down,
+                                bool inactive, bool multiLine, bool fitHotArea,
+                                const Rect& textRect = {});
+    void SetElementCaptionFonts(SkinButton* element, const QString& text, int alignment,
+                                const SkinFont& normal, const SkinFont& over, const SkinFont& down,
+                                bool inactive, bool multiLine, bool fitHotArea,
+                                const Rect& textRect = {});
     void SetElementTextColour(std::string_view name, Colour colour, bool redraw);
     void SetElementHint(std::string_view name, const QString& hintText, bool enabled,
                         bool useCaptionWhenEmpty);
@@ -137,7 +137,7 @@ class TSkin {
                                 const QString& normalFile, const QString& overFile,
                                 const QString& downFile, QString disableFile, bool samePosition);
     enum class Target { kPage, kNormal, kOver, kDown, kDisable, kHide };
-    bool PaintPictureIntoElement(TSkinButton* element, Target target, const QString& path,
+    bool PaintPictureIntoElement(SkinButton* element, Target target, const QString& path,
                                  int sourceX, int sourceY);
 
     // ---- Members the owner reads or sets ---------------------------------------------------
@@ -151,11 +151,11 @@ class TSkin {
     QImage ColourMask() const { return colourMask_.ToImage(); }
     const ArrowPicture& Arrow(int index) const { return arrows_[static_cast<std::size_t>(index)]; }
     const QFont& PageFont() const { return pageFont_; }
-    TSkinSurface* Surface() const { return surface_; }
+    SkinSurface* Surface() const { return surface_; }
     QWidget* Parent() const { return parent_; }
-    const std::vector<std::unique_ptr<TSkinButton>>& Elements() const { return elements_; }
+    const std::vector<std::unique_ptr<SkinButton>>& Elements() const { return elements_; }
     const QString& MaskPath() const { return maskPath_; }
-    TSkinButton* Captured() const { return captured_; }
+    SkinButton* Captured() const { return captured_; }
     // Whether the page bitmap is held as tiles: a page whose surface is hidden packs it a
     // while after its last drawing and unpacks it on the next use.
     bool PageBitmapPacked() const { return !packedPage_.isNull(); }
@@ -166,33 +166,33 @@ class TSkin {
     bool windowDrag = true;
 
   private:
-    TSkin() = default;
+    SkinPage() = default;
     bool Load(const QString& skinsFolder, const QString& fileName, int maxWidth, int maxHeight);
     const TiledSheet& SheetFor(SheetId id) const;
     TiledSheet* MutableSheet(Target target);
     QImage& Bitmap() const;  // the page bitmap, unpacked
     void SchedulePack() const;
     void Pack();
-    void SetChecked(TSkinButton* e, bool checked);
+    void SetChecked(SkinButton* e, bool checked);
 
     // Drawing (skin_page_draw.cpp).
-    void DrawSheet(TSkinButton& e, const TiledSheet& sheet);
-    void DrawTrackBar(TSkinButton& e);
-    void DrawLevelBar(TSkinButton& e);
-    void DrawCaption(TSkinButton& e, const TSkinFont& font, const QString& text);
-    void DrawLink(TSkinButton& e);
-    void ApplyTint(const TSkinButton& e, const Rect& rect);
-    QFont MakeFont(const TSkinFont& font) const;
+    void DrawSheet(SkinButton& e, const TiledSheet& sheet);
+    void DrawTrackBar(SkinButton& e);
+    void DrawLevelBar(SkinButton& e);
+    void DrawCaption(SkinButton& e, const SkinFont& font, const QString& text);
+    void DrawLink(SkinButton& e);
+    void ApplyTint(const SkinButton& e, const Rect& rect);
+    QFont MakeFont(const SkinFont& font) const;
     void MarkDirty(const Rect& rect);
-    void LayoutText(TSkinButton& e, const QString& text);
+    void LayoutText(SkinButton& e, const QString& text);
 
     // Pointer (skin_page_pointer.cpp).
     void DragStep(bool down, bool active);
     void UpdateElements(int x, int y, bool down, bool active, bool& anyChanged);
-    void HandleHint(TSkinButton& e);
+    void HandleHint(SkinButton& e);
     void HandleClicks(int x, int y, bool down, bool active);
-    void Report(TSkinButton& e, bool down, bool active);
-    void Dispatch(TSkinButton* e);
+    void Report(SkinButton& e, bool down, bool active);
+    void Dispatch(SkinButton* e);
     void StartHoverTimer();
     void HoverTick();
     Rect BandRect() const;
@@ -205,15 +205,15 @@ class TSkin {
     mutable TiledSheet packedPage_;
     std::unique_ptr<QTimer> packTimer_;
     QFont pageFont_;
-    QPointer<TSkinSurface> surface_;
+    QPointer<SkinSurface> surface_;
     bool ownsSurface_ = false;
     QPointer<QWidget> parent_;
     ElementHandler handler_;
-    std::vector<std::unique_ptr<TSkinButton>> elements_;
+    std::vector<std::unique_ptr<SkinButton>> elements_;
     std::array<ArrowPicture, 8> arrows_;
     QString maskPath_;
     std::unique_ptr<QTimer> hoverTimer_;
-    TSkinButton* captured_ = nullptr;
+    SkinButton* captured_ = nullptr;
     QPoint dragStart_;
     bool dragging_ = false;
     bool dirty_ = false;
@@ -223,13 +223,13 @@ class TSkin {
     bool handCursor_ = false;
 };
 
-std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
-                                      QWidget* parent, TSkinSurface* surface,
-                                      ElementHandler handler, int left, int top, int maxWidth = 0,
-                                      int maxHeight = 0);
-std::unique_ptr<TSkin> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
-                                      QWidget* parent, ElementHandler handler, int left, int top,
-                                      int maxWidth = 0, int maxHeight = 0);
+std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
+                                         QWidget* parent, SkinSurface* surface,
+                                         ElementHandler handler, int left, int top,
+                                         int maxWidth = 0, int maxHeight = 0);
+std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QString& fileName,
+                                         QWidget* parent, ElementHandler handler, int left, int top,
+                                         int maxWidth = 0, int maxHeight = 0);
 
 // Index of the first entry of `table` equal to `name`, or -1.
 int IndexOfName(std::string_view name, std::span<const std::string_view> table);

@@ -29,7 +29,7 @@ Rect Union(const Rect& a, const Rect& b) {
 }
 
 // The full rectangle widened by the lean of slanted edges.
-Rect OutlineOf(const TSkinButton& e) {
+Rect OutlineOf(const SkinButton& e) {
     Rect r = e.fullRect;
     r.left += std::min(0, e.leftSlant);
     r.right += std::max(0, e.rightSlant);
@@ -43,7 +43,7 @@ Qt::Alignment Horizontal(int alignment) {
 
 }  // namespace
 
-QFont TSkin::MakeFont(const TSkinFont& font) const {
+QFont SkinPage::MakeFont(const SkinFont& font) const {
     QFont f(pageFont_);
     if (font.size > 0)
         f.setPointSize(font.size);
@@ -56,7 +56,7 @@ QFont TSkin::MakeFont(const TSkinFont& font) const {
     return f;
 }
 
-void TSkin::DrawSheet(TSkinButton& e, const TiledSheet& sheet) {
+void SkinPage::DrawSheet(SkinButton& e, const TiledSheet& sheet) {
     if (sheet.isNull()) return;
     if (e.IsSlanted())
         CopySlanted(Bitmap(), sheet, e.fullRect, e.leftSlant, e.rightSlant);
@@ -65,14 +65,14 @@ void TSkin::DrawSheet(TSkinButton& e, const TiledSheet& sheet) {
     MarkDirty(OutlineOf(e));
 }
 
-void TSkin::RedrawElement(TSkinButton* element) {
+void SkinPage::RedrawElement(SkinButton* element) {
     if (element == nullptr) return;
-    TSkinButton& e = *element;
+    SkinButton& e = *element;
     if (!e.visible && !e.drawHidden && e.kind != kTint) return;
     switch (e.kind) {
         case kSpinBox:
             CopyRect(Bitmap(), normalSheet_, e.valueArea.rect);
-            for (const TSkinRegion* half : {&e.upHalf, &e.downHalf})
+            for (const SkinRegion* half : {&e.upHalf, &e.downHalf})
                 CopyRect(Bitmap(), SheetFor(e.StateSheet(*half)), half->rect);
             break;
         case kTrackBar:
@@ -100,7 +100,7 @@ void TSkin::RedrawElement(TSkinButton* element) {
     MarkDirty(Union(Union(OutlineOf(e), e.main.rect), Union(e.textRect, e.linkedRect)));
 }
 
-void TSkin::DrawTrackBar(TSkinButton& e) {
+void SkinPage::DrawTrackBar(SkinButton& e) {
     CopyRect(Bitmap(), normalSheet_, e.track.rect);
     if (!e.IsActive()) return;
     const Rect& thumb = e.thumb.rect;
@@ -128,7 +128,7 @@ void TSkin::DrawTrackBar(TSkinButton& e) {
     }
 }
 
-void TSkin::DrawLevelBar(TSkinButton& e) {
+void SkinPage::DrawLevelBar(SkinButton& e) {
     if (!e.visible) {
         CopyRect(Bitmap(), SheetFor(e.StateSheet(e.main)), e.fullRect);
         return;
@@ -152,7 +152,7 @@ void TSkin::DrawLevelBar(TSkinButton& e) {
     CopyRect(Bitmap(), percent > e.threshold ? overSheet_ : downSheet_, filled);
 }
 
-void TSkin::DrawCaption(TSkinButton& e, const TSkinFont& font, const QString& text) {
+void SkinPage::DrawCaption(SkinButton& e, const SkinFont& font, const QString& text) {
     QPainter painter(&Bitmap());
     const QFont qfont = MakeFont(font);
     painter.setFont(qfont);
@@ -216,14 +216,14 @@ void TSkin::DrawCaption(TSkinButton& e, const TSkinFont& font, const QString& te
     }
 }
 
-void TSkin::ApplyTint(const TSkinButton& e, const Rect& rect) {
+void SkinPage::ApplyTint(const SkinButton& e, const Rect& rect) {
     if (e.colour == kNoColour) return;
     const bool maskFits =
         colourMask_.width() >= Bitmap().width() && colourMask_.height() >= Bitmap().height();
     Tint(Bitmap(), rect, e.colour, e.alpha, maskFits ? &colourMask_ : nullptr);
 }
 
-void TSkin::DrawLink(TSkinButton& e) {
+void SkinPage::DrawLink(SkinButton& e) {
     if (e.linkedName.empty()) return;
     e.linkedElement = FindElement(e.linkedName);
     if (!e.linkedRect.Empty()) {
@@ -235,11 +235,11 @@ void TSkin::DrawLink(TSkinButton& e) {
         CopyRect(Bitmap(), SheetFor(id), e.linkedRect);
         if (e.kind == kTint) ApplyTint(e, e.linkedRect);
     }
-    if (TSkinButton* linked = e.linkedElement; linked != nullptr && !linked->caption.isEmpty())
+    if (SkinButton* linked = e.linkedElement; linked != nullptr && !linked->caption.isEmpty())
         DrawCaption(*linked, linked->fonts[e.StateFontIndex(e.main)], linked->caption);
 }
 
-void TSkin::LayoutText(TSkinButton& e, const QString& text) {
+void SkinPage::LayoutText(SkinButton& e, const QString& text) {
     const Rect& full = e.fullRect;
     const Rect& tr = e.textRect;
     if (!e.fitHotArea) {

@@ -14,7 +14,7 @@ namespace vt::skin {
 namespace {
 
 unsigned g_handlerDepth = 0;
-TSkinBalloon* g_balloon = nullptr;
+SkinBalloon* g_balloon = nullptr;
 
 struct DepthGuard {
     DepthGuard() { ++g_handlerDepth; }
@@ -36,14 +36,11 @@ bool CtrlDown() {
 bool IsDispatchingSkinEvent() {
     return g_handlerDepth > 0;
 }
-void SetSkinBalloon(TSkinBalloon* balloon) {
+void SetSkinBalloon(SkinBalloon* balloon) {
     g_balloon = balloon;
 }
-TSkinBalloon* SkinBalloon() {
-    return g_balloon;
-}
 
-void TSkin::PointerEvent(int x, int y, bool down, bool active) {
+void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
     if (!down)
         suppressPress_ = false;
     else if (suppressPress_)
@@ -55,7 +52,7 @@ void TSkin::PointerEvent(int x, int y, bool down, bool active) {
     }
     bool anyChanged = false;
     if (captured_ != nullptr) {
-        TSkinButton* e = captured_;
+        SkinButton* e = captured_;
         if (e->Update(x, y, down, active)) {
             anyChanged = true;
             SetCursorHot(e->IsHot());
@@ -75,7 +72,7 @@ void TSkin::PointerEvent(int x, int y, bool down, bool active) {
     if (anyChanged) StartHoverTimer();
 }
 
-void TSkin::UpdateElements(int x, int y, bool down, bool active, bool& anyChanged) {
+void SkinPage::UpdateElements(int x, int y, bool down, bool active, bool& anyChanged) {
     for (const auto& e : elements_) {
         if (e->Update(x, y, down, active)) {
             anyChanged = true;
@@ -95,10 +92,10 @@ void TSkin::UpdateElements(int x, int y, bool down, bool active, bool& anyChange
     }
 }
 
-void TSkin::HandleHint(TSkinButton& e) {
+void SkinPage::HandleHint(SkinButton& e) {
     if (g_balloon == nullptr) return;
     const QString& hint = e.hintFromCaption ? e.caption : e.hintText;
-    const TSkinRegion& m = e.main;
+    const SkinRegion& m = e.main;
     if (!(m.over && !m.down && !m.held && !m.clicked && e.hintOn && !hint.isEmpty() &&
           !g_balloon->IsShowing() && surface_ && parent_)) {
         CancelBalloon();
@@ -114,16 +111,16 @@ void TSkin::HandleHint(TSkinButton& e) {
     g_balloon->Show(parent_, at, below, hint);
 }
 
-void TSkin::SetCursorHot(bool hot) {
+void SkinPage::SetCursorHot(bool hot) {
     if (hot == handCursor_ || !surface_) return;
     handCursor_ = hot;
     surface_->setCursor(hot ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TSkin::HandleClicks(int x, int y, bool down, bool active) {
+void SkinPage::HandleClicks(int x, int y, bool down, bool active) {
     bool redrawn = false;
     for (const auto& element : elements_) {
-        TSkinButton& e = *element;
+        SkinButton& e = *element;
         if (!e.main.clicked) continue;
         e.main.clicked = false;
         redrawn = true;
@@ -169,7 +166,7 @@ void TSkin::HandleClicks(int x, int y, bool down, bool active) {
     if (redrawn) Present();
 }
 
-void TSkin::Report(TSkinButton& e, bool down, bool active) {
+void SkinPage::Report(SkinButton& e, bool down, bool active) {
     RedrawElement(&e);
     if (!handler_) return;
     if (!(active && down)) suppressPress_ = !down;
@@ -186,16 +183,16 @@ void TSkin::Report(TSkinButton& e, bool down, bool active) {
     }
 }
 
-void TSkin::Dispatch(TSkinButton* e) {
+void SkinPage::Dispatch(SkinButton* e) {
     const DepthGuard depth;
     handler_(this, e);
 }
 
-void TSkin::StartHoverTimer() {
+void SkinPage::StartHoverTimer() {
     if (hoverTimer_) hoverTimer_->start();
 }
 
-void TSkin::HoverTick() {
+void SkinPage::HoverTick() {
     if (!surface_ || !parent_) {
         hoverTimer_->stop();
         return;
@@ -207,7 +204,7 @@ void TSkin::HoverTick() {
     hoverTimer_->stop();
 }
 
-void TSkin::DragStep(bool down, bool active) {
+void SkinPage::DragStep(bool down, bool active) {
     if (!active || !down) {
         dragging_ = false;
         if (rubberBandMode) BandFinal();
@@ -220,11 +217,11 @@ void TSkin::DragStep(bool down, bool active) {
     const QPoint position = QCursor::pos();
     if (position == dragStart_ || !windowDrag || !parent_) return;
     parent_->move(parent_->pos() + (position - dragStart_));
-    QCoreApplication::postEvent(parent_, new TSkinWindowMovedEvent);
+    QCoreApplication::postEvent(parent_, new WindowMovedEvent);
     dragStart_ = position;
 }
 
-Rect TSkin::BandRect() const {
+Rect SkinPage::BandRect() const {
     const QPoint a = surface_->mapFromGlobal(dragStart_);
     const QPoint b = surface_->mapFromGlobal(QCursor::pos());
     const int w = surface_->width();
@@ -236,7 +233,7 @@ Rect TSkin::BandRect() const {
 
 namespace {
 
-bool InBand(const TSkinButton& e, const Rect& band) {
+bool InBand(const SkinButton& e, const Rect& band) {
     const int cx = e.main.rect.CentreX();
     const int cy = e.main.rect.CentreY();
     return !(cx < band.left || cx > band.right || cy < band.top || cy > band.bottom);
@@ -244,12 +241,12 @@ bool InBand(const TSkinButton& e, const Rect& band) {
 
 }  // namespace
 
-void TSkin::BandPreview() {
+void SkinPage::BandPreview() {
     if (!rubberBandEnabled || !surface_) return;
     const Rect band = BandRect();
     const bool ctrl = CtrlDown();
     for (const auto& element : elements_) {
-        TSkinButton& e = *element;
+        SkinButton& e = *element;
         if (!e.IsActive()) continue;
         const bool in = InBand(e, band);
         const bool wasChecked = e.checked;
@@ -265,12 +262,12 @@ void TSkin::BandPreview() {
     surface_->SetBand(band);
 }
 
-void TSkin::BandFinal() {
+void SkinPage::BandFinal() {
     if (!rubberBandEnabled || !surface_) return;
     const Rect band = BandRect();
     const bool ctrl = CtrlDown();
     for (const auto& element : elements_) {
-        TSkinButton& e = *element;
+        SkinButton& e = *element;
         if (!e.IsActive()) continue;
         e.main.over = e.main.down = false;
         if (InBand(e, band))

@@ -5,30 +5,30 @@
 
 namespace vt::skin {
 
-TSkinSurface::TSkinSurface(QWidget* parent) : QWidget(parent) {
+SkinSurface::SkinSurface(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TSkinSurface::SetPicture(const QImage& picture) {
+void SkinSurface::SetPicture(const QImage& picture) {
     source_ = {};
     picture_ = picture;
     Refresh();
 }
 
-void TSkinSurface::ShowPage(PageSource source) {
+void SkinSurface::ShowPage(PageSource source) {
     source_ = std::move(source);
     picture_ = QImage();
     Refresh();
 }
 
-void TSkinSurface::Refresh() {
+void SkinSurface::Refresh() {
     const QSize shown = Picture().size();
     if (size() != shown) resize(shown);
     update();
 }
 
-void TSkinSurface::Refresh(const Rect& rect) {
+void SkinSurface::Refresh(const Rect& rect) {
     if (size() != Picture().size()) {
         Refresh();
         return;
@@ -36,13 +36,13 @@ void TSkinSurface::Refresh(const Rect& rect) {
     update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
-void TSkinSurface::SetBand(const Rect& band) {
+void SkinSurface::SetBand(const Rect& band) {
     if (band == band_) return;
     band_ = band;
     update();
 }
 
-void TSkinSurface::paintEvent(QPaintEvent* event) {
+void SkinSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = event->rect();
     painter.drawImage(r.topLeft(), Picture(), r);
@@ -53,22 +53,22 @@ void TSkinSurface::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TSkinSurface::hideEvent(QHideEvent* event) {
+void SkinSurface::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (hideHandler_) hideHandler_();
 }
 
-void TSkinSurface::mousePressEvent(QMouseEvent* event) {
+void SkinSurface::mousePressEvent(QMouseEvent* event) {
     Forward(event, true);
 }
-void TSkinSurface::mouseMoveEvent(QMouseEvent* event) {
+void SkinSurface::mouseMoveEvent(QMouseEvent* event) {
     Forward(event, false);
 }
-void TSkinSurface::mouseReleaseEvent(QMouseEvent* event) {
+void SkinSurface::mouseReleaseEvent(QMouseEvent* event) {
     Forward(event, false);
 }
 
-void TSkinSurface::Forward(QMouseEvent* event, bool press) {
+void SkinSurface::Forward(QMouseEvent* event, bool press) {
     if (!pointerHandler_) return;
     const QPoint p = event->position().toPoint();
     pointerHandler_(p.x(), p.y(), press);

@@ -11,13 +11,13 @@
 
 namespace vt::skin {
 
-class TSkinSurface : public QWidget {
+class SkinSurface : public QWidget {
     Q_OBJECT
   public:
     // (x, y) in page pixels; press: the event is a button press.
     using PointerHandler = std::function<void(int x, int y, bool press)>;
 
-    explicit TSkinSurface(QWidget* parent = nullptr);
+    explicit SkinSurface(QWidget* parent = nullptr);
 
     // Gives the page bitmap of the page shown, which may unpack it.
     using PageSource = std::function<const QImage&()>;

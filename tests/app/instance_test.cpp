@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "app/app_state.h"
+#include "app/app_test_support.h"
 #include "app/main_settings.h"
 #include "app/main_window.h"
-#include "app/app_test_support.h"
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
 
@@ -39,7 +39,7 @@ class InstanceTest : public ::testing::Test {
         qputenv("HOME", QByteArray::fromStdString((dir_ / "home").string()));
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_ / "home/.config").string()));
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        guard_ = std::make_unique<InstanceGuard>(kSemaphoreName);
+        guard_ = std::make_unique<InstanceGuard>(kInstanceGuardName);
     }
     void TearDown() override {
         if (first_.state() != QProcess::NotRunning) {
@@ -92,7 +92,7 @@ TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
     CommandLine commandLine;
     commandLine.hide = true;
     commandLine.simulateKeyboard = true;
-    TForm1 form(commandLine, folders);
+    MainWindow form(commandLine, folders);
     ASSERT_FALSE(form.Terminating());
     form.FinishStartup();
     ASSERT_FALSE(form.isVisible());
@@ -118,7 +118,7 @@ TEST_F(InstanceTest, DestroyWithNothingRunningTouchesNothing) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(fs::exists(prog_ / "config"));
     // Nothing is left listening.
-    EXPECT_FALSE(guard_->Send({WM_APP_SHOW_REQUEST, kRequestCode, kRequestGuard}));
+    EXPECT_FALSE(guard_->Send({kShowRequest, kRequestCode, kRequestGuard}));
 }
 
 TEST_F(InstanceTest, DestroyEndsTheRunningInstance) {
@@ -141,13 +141,13 @@ TEST_F(InstanceTest, DestroyDeleteRemovesTheUserDataAndTheEmptyFolder) {
 TEST_F(InstanceTest, ForgedRequestsChangeNothing) {
     StartFirst();
     const InstanceMessage forged[] = {
-        {WM_APP_CLOSE_REQUEST, kRequestCode, kRequestGuard + 1},
-        {WM_APP_CLOSE_REQUEST, 0x1234, kRequestGuard},
-        {WM_APP_PROFILE_SWITCH, 0x0003, kRequestGuard},
+        {kCloseRequest, kRequestCode, kRequestGuard + 1},
+        {kCloseRequest, 0x1234, kRequestGuard},
+        {kProfileSwitchRequest, 0x0003, kRequestGuard},
     };
     for (const InstanceMessage& msg : forged) EXPECT_TRUE(guard_->Send(msg));
     EXPECT_TRUE(FirstRunsAfter(500));
-    EXPECT_TRUE(guard_->Send({WM_APP_CLOSE_REQUEST, kRequestCode, kRequestGuard}));
+    EXPECT_TRUE(guard_->Send({kCloseRequest, kRequestCode, kRequestGuard}));
     EXPECT_TRUE(FirstEnds(5000));
 }
 

@@ -12,14 +12,14 @@
 #include <filesystem>
 
 #include "app/app_state.h"
-#include "ui/lang/lang_text.h"
-#include "app/main_window.h"
-#include "ui/message_box/message_box_window.h"
-#include "device/registry/device_registry.h"
 #include "app/app_test_support.h"
+#include "app/main_window.h"
 #include "device/device.h"
+#include "device/registry/device_registry.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
+#include "ui/lang/lang_text.h"
+#include "ui/message_box/message_box_window.h"
 
 namespace vt {
 namespace {
@@ -37,7 +37,7 @@ class MainWindowTest : public ::testing::Test {
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir_ / "run").string()));
     }
 
-    TForm1& Start(bool keyboard, bool mousePad, bool demo = false) {
+    MainWindow& Start(bool keyboard, bool mousePad, bool demo = false) {
         CommandLine commandLine;
         commandLine.simulateKeyboard = keyboard;
         commandLine.simulateMousePad = mousePad;
@@ -45,7 +45,7 @@ class MainWindowTest : public ::testing::Test {
         ProgramFolders folders;
         folders.program = folders.config = (dir_ / "prog/").string();
         folders.skins = SkinsFolder();
-        form_ = std::make_unique<TForm1>(commandLine, folders);
+        form_ = std::make_unique<MainWindow>(commandLine, folders);
         EXPECT_FALSE(form_->Terminating());
         form_->FinishStartup();
         return *form_;
@@ -54,18 +54,18 @@ class MainWindowTest : public ::testing::Test {
     static std::string SkinsFolder() {
         return (fs::path(VT_PROGRAM_BINARY).parent_path() / "skins/").string();
     }
-    skin::TSkin& Skin() { return *form_->MainSkin(); }
-    TClassDevice& Current() { return *form_->Registry()->CurrentDevice(); }
+    skin::SkinPage& Skin() { return *form_->MainSkin(); }
+    Device& Current() { return *form_->Registry()->CurrentDevice(); }
     bool Enabled(const char* name) { return Skin().FindElement(name)->enabled; }
     bool Visible(const char* name) {
-        const skin::TSkinButton* e = Skin().FindElement(name);
+        const skin::SkinButton* e = Skin().FindElement(name);
         return e && e->visible;
     }
 
     // Answers the next message box with a click on `button`, keeping what it showed.
     void AnswerMessage(const char* button, QString* title = nullptr) {
         QTimer::singleShot(0, form_.get(), [this, button, title] {
-            skin::TSkin* box = form_->FormHint()->Skin();
+            skin::SkinPage* box = form_->FormHint()->Skin();
             ASSERT_NE(box, nullptr);
             if (title) *title = box->GetElementText("Caption Title");
             box->FireElement(button);
@@ -73,11 +73,11 @@ class MainWindowTest : public ::testing::Test {
     }
 
     test::TempDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 TEST_F(MainWindowTest, StartsOnTheSimulatedDevicesAndShowsTheWindow) {
-    TForm1& form = Start(true, true);
+    MainWindow& form = Start(true, true);
     EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 3000));
     EXPECT_TRUE(form.TrayIconVisible());
     EXPECT_TRUE(form.ConfigEnabled());
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, UpdateCountShowsOnTheUpdateButton) {
 }
 
 // Binds `path` to `profile` of the current device through the profile manager's buffer and saves.
-void BindGame(TForm1& form, int profile, const std::u16string& path) {
+void BindGame(MainWindow& form, int profile, const std::u16string& path) {
     form.ManageProfiles(-1, {});
     auto& slot = form.ProfileBuffer().paths[static_cast<std::size_t>(profile)];
     slot.fill(0);
@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, ForgedProfileSwitchesAreIgnored) {
 }
 
 // Names profile `index` of the current device through the profile manager's buffer.
-void NameProfile(TForm1& form, int index, const std::u16string& name) {
+void NameProfile(MainWindow& form, int index, const std::u16string& name) {
     form.ManageProfiles(-1, {});
     auto& slot = form.ProfileBuffer().names[static_cast<std::size_t>(index)];
     slot.fill(0);

@@ -77,17 +77,17 @@ void CheckClaim(std::uint16_t product, std::uint16_t page, std::uint8_t id) {
 }
 
 TEST(Claim, KeyboardConditions) {
-    CheckClaim<TClassDeviceKeyboard>(0x1130, 0xFF19, 9);
+    CheckClaim<KeyboardDevice>(0x1130, 0xFF19, 9);
 }
 TEST(Claim, MousePadConditions) {
-    CheckClaim<TClassDeviceMousePad>(0x1131, 0xFF32, 4);
+    CheckClaim<MousePadDevice>(0x1131, 0xFF32, 4);
 }
 
 TEST(Claim, UpdateConnectionChecksOutTheFirstMatch) {
     DataController controller;
     controller.Add(Matching(0x1131, 0xFF32, 4));  // the pad is not the keyboard's
     hid::HidDevice* keyboardDevice = controller.Add(Matching(0x1130, 0xFF19, 9));
-    TClassDeviceKeyboard keyboard;
+    KeyboardDevice keyboard;
     keyboard.SetHidController(&controller);
     EXPECT_EQ(keyboard.UpdateConnection(), 1);
     EXPECT_EQ(keyboard.ClaimedHidDevice(), keyboardDevice);

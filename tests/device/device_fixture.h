@@ -56,8 +56,8 @@ class DeviceFixture : public ::testing::Test {
     hid::HidTraceFile trace;
     std::shared_ptr<sim::SimKeyboard> simKeyboard = std::make_shared<sim::SimKeyboard>();
     std::shared_ptr<sim::SimMousePad> simPad = std::make_shared<sim::SimMousePad>();
-    TClassDeviceKeyboard keyboard;
-    TClassDeviceMousePad pad;
+    KeyboardDevice keyboard;
+    MousePadDevice pad;
     int keyboardHandle = 0;
     int padHandle = 0;
 };

@@ -89,8 +89,8 @@ TEST_F(ClassDevice, KindConstants) {
     EXPECT_EQ(keyboard.FirmwareFileMask(),
               "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?");
     EXPECT_EQ(pad.FirmwareImageName(), nullptr);
-    EXPECT_EQ(TClassDeviceKeyboard::Instance(), &keyboard);
-    EXPECT_EQ(TClassDeviceMousePad::Instance(), &pad);
+    EXPECT_EQ(KeyboardDevice::Instance(), &keyboard);
+    EXPECT_EQ(MousePadDevice::Instance(), &pad);
 }
 
 TEST_F(ClassDevice, DeleteDataFilesRemovesTheKindsFiles) {

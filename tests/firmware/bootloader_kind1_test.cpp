@@ -8,30 +8,30 @@
 
 #include "firmware/bootloader_kind1.h"
 #include "firmware/bootloader_values.h"
+#include "progress_recorder.h"
 #include "sim/bootloader/sim_keyboard_bootloader.h"
 #include "support/test_bootloader_link.h"
-#include "progress_recorder.h"
 #include "test_image.h"
 
 namespace vt::firmware {
 namespace {
 
-using sim::SimFault;
-using sim::SimFaultKind;
-using sim::SimKeyboardBootloader;
+using sim::BootloaderFault;
+using sim::BootloaderFaultKind;
+using sim::KeyboardBootloaderModel;
 using sim::SimKeyboardOptions;
 
 constexpr int kChunks = 504;  // 0x7000 bytes in chunks of 57: 503 full ones and 1 byte
 
 class Kind1Update : public ::testing::Test {
   protected:
-    void Start(SimKeyboardOptions options = {}, const std::vector<SimFault>& faults = {}) {
+    void Start(SimKeyboardOptions options = {}, const std::vector<BootloaderFault>& faults = {}) {
         // Each start is a fresh bus: nothing scheduled for an earlier device survives.
         engine.reset();
         link.reset();
         keyboard.reset();
-        scheduler = std::make_unique<sim::SimScheduler>();
-        keyboard = std::make_unique<SimKeyboardBootloader>(*scheduler, options);
+        scheduler = std::make_unique<sim::VirtualClock>();
+        keyboard = std::make_unique<KeyboardBootloaderModel>(*scheduler, options);
         for (const auto& fault : faults) keyboard->AddFault(fault);
         link = std::make_unique<sim::TestBootloaderLink>(*scheduler, *keyboard);
         engine = std::make_unique<BootloaderKind1>(*link, progress);
@@ -65,8 +65,8 @@ class Kind1Update : public ::testing::Test {
         return out;
     }
 
-    std::unique_ptr<sim::SimScheduler> scheduler;
-    std::unique_ptr<SimKeyboardBootloader> keyboard;
+    std::unique_ptr<sim::VirtualClock> scheduler;
+    std::unique_ptr<KeyboardBootloaderModel> keyboard;
     std::unique_ptr<sim::TestBootloaderLink> link;
     test::ProgressRecorder progress;
     std::unique_ptr<BootloaderKind1> engine;
@@ -136,7 +136,7 @@ TEST_F(Kind1Update, SpeedProbeKeepsTheFastestFillerCount) {
 }
 
 TEST_F(Kind1Update, VerifyErrorReadsEveryChunkThenRepeatsTheAttempt) {
-    Start({}, {{SimFaultKind::kVerifyError, kind1::kRead, 0x8000 + 57 * 10, 1}});
+    Start({}, {{BootloaderFaultKind::kVerifyError, kind1::kRead, 0x8000 + 57 * 10, 1}});
     Run();
     EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 290, 287, 289, 291, 293}));
     EXPECT_EQ(Requests(kind1::kRead).size(), 2u * kChunks);
@@ -146,7 +146,7 @@ TEST_F(Kind1Update, VerifyErrorReadsEveryChunkThenRepeatsTheAttempt) {
 }
 
 TEST_F(Kind1Update, ReplyWithBadChecksumEndsTheWaitAtOnce) {
-    Start({}, {{SimFaultKind::kBadChecksum, kind1::kWrite, 0x8000, 5}});
+    Start({}, {{BootloaderFaultKind::kBadChecksum, kind1::kWrite, 0x8000, 5}});
     Run();
     EXPECT_EQ(progress.rows,
               (std::vector<int>{285, 287, 288, 287, 288, 287, 288, 287, 288, 287, 288}));
@@ -156,7 +156,7 @@ TEST_F(Kind1Update, ReplyWithBadChecksumEndsTheWaitAtOnce) {
 }
 
 TEST_F(Kind1Update, ReplyThatNeverComesTimesOut) {
-    Start({}, {{SimFaultKind::kNoReply, kind1::kErase, std::nullopt, 1}});
+    Start({}, {{BootloaderFaultKind::kNoReply, kind1::kErase, std::nullopt, 1}});
     Run();
     EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 288, 287, 289, 291, 293}));
     EXPECT_GE(scheduler->Now(), static_cast<std::uint64_t>(BootloaderKind1::kReplyTimeoutMs));
@@ -188,7 +188,7 @@ TEST_F(Kind1Update, FailuresEndWithTheirStateRow) {
     struct Case {
         const char* what;
         std::function<void(SimKeyboardOptions&)> options;
-        std::vector<SimFault> faults;
+        std::vector<BootloaderFault> faults;
         std::vector<int> rows;
     };
     const auto none = [](SimKeyboardOptions&) {};
@@ -199,7 +199,7 @@ TEST_F(Kind1Update, FailuresEndWithTheirStateRow) {
          {286}},
         {"initialisation never answered",
          none,
-         {{SimFaultKind::kNoReply, kind1::kInitialise, std::nullopt, 5}},
+         {{BootloaderFaultKind::kNoReply, kind1::kInitialise, std::nullopt, 5}},
          {285, 286, 285, 286, 285, 286, 285, 286, 285, 286}},
         {"unplugged while writing",
          [](SimKeyboardOptions& o) { o.unplugAfterOutputs = 300; },
@@ -224,7 +224,7 @@ TEST_F(Kind1Update, FailuresEndWithTheirStateRow) {
 
 TEST_F(Kind1Update, SimulatedBootloaderRefusesItsOwnRange) {
     Start();
-    ASSERT_TRUE(link->CheckOutBootloader([](const HidDeviceInfo& i) { return i.usage == 1; }));
+    ASSERT_TRUE(link->CheckOutBootloader([](const BootloaderHidInfo& i) { return i.usage == 1; }));
     std::vector<int> statuses;
     link->onInputReport = [&](std::uint8_t, std::span<const std::uint8_t> data) {
         statuses.push_back(data[1]);

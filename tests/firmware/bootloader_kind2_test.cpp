@@ -8,28 +8,28 @@
 
 #include "firmware/bootloader_kind2.h"
 #include "firmware/bootloader_values.h"
+#include "progress_recorder.h"
 #include "sim/bootloader/sim_mousepad_bootloader.h"
 #include "support/test_bootloader_link.h"
-#include "progress_recorder.h"
 #include "test_image.h"
 
 namespace vt::firmware {
 namespace {
 
-using sim::SimFault;
-using sim::SimFaultKind;
-using sim::SimMousePadBootloader;
+using sim::BootloaderFault;
+using sim::BootloaderFaultKind;
+using sim::MousePadBootloaderModel;
 using sim::SimMousePadOptions;
 
 class Kind2Update : public ::testing::Test {
   protected:
-    void Start(SimMousePadOptions options = {}, const std::vector<SimFault>& faults = {}) {
+    void Start(SimMousePadOptions options = {}, const std::vector<BootloaderFault>& faults = {}) {
         // Each start is a fresh bus: nothing scheduled for an earlier device survives.
         engine.reset();
         link.reset();
         pad.reset();
-        scheduler = std::make_unique<sim::SimScheduler>();
-        pad = std::make_unique<SimMousePadBootloader>(*scheduler, options);
+        scheduler = std::make_unique<sim::VirtualClock>();
+        pad = std::make_unique<MousePadBootloaderModel>(*scheduler, options);
         for (const auto& fault : faults) pad->AddFault(fault);
         link = std::make_unique<sim::TestBootloaderLink>(*scheduler, *pad);
         engine = std::make_unique<BootloaderKind2>(*link, progress);
@@ -50,8 +50,8 @@ class Kind2Update : public ::testing::Test {
         return std::equal(oldFlash.begin() + 0x3800, oldFlash.end(), pad->Flash().begin() + 0x3800);
     }
 
-    std::unique_ptr<sim::SimScheduler> scheduler;
-    std::unique_ptr<SimMousePadBootloader> pad;
+    std::unique_ptr<sim::VirtualClock> scheduler;
+    std::unique_ptr<MousePadBootloaderModel> pad;
     std::unique_ptr<sim::TestBootloaderLink> link;
     test::ProgressRecorder progress;
     std::unique_ptr<BootloaderKind2> engine;
@@ -73,7 +73,7 @@ TEST_F(Kind2Update, WritesTheRegionAndRestarts) {
     EXPECT_TRUE(RegionHoldsImage());
     EXPECT_TRUE(OwnRangeUntouched());
 
-    EXPECT_EQ(pad->CurrentMode(), SimMousePadBootloader::Mode::kPad);
+    EXPECT_EQ(pad->CurrentMode(), MousePadBootloaderModel::Mode::kPad);
     EXPECT_NE(pad->ApplicationDevice()->info.busIdentity, busBefore);
     EXPECT_FALSE(link->HoldsBootloader());
     EXPECT_EQ(progress.writingChanges, (std::vector<bool>{false}));
@@ -102,18 +102,18 @@ TEST_F(Kind2Update, FailuresEndWithValidationFailedAndARestart) {
     struct Case {
         const char* what;
         std::optional<int> unplugAfterOutputs;
-        std::vector<SimFault> faults;
+        std::vector<BootloaderFault> faults;
         bool padBackByItself;
     };
     const std::vector<Case> cases = {
         // Two bytes swapped keep the 16-bit sum: only the byte comparison sees it.
         {"programmed bytes swapped",
          std::nullopt,
-         {{SimFaultKind::kVerifyError, kind2::kData, 0xC040, 1}},
+         {{BootloaderFaultKind::kVerifyError, kind2::kData, 0xC040, 1}},
          true},
         {"read reply never comes",
          std::nullopt,
-         {{SimFaultKind::kNoReply, kind2::kRead, 0xC100, 1}},
+         {{BootloaderFaultKind::kNoReply, kind2::kRead, 0xC100, 1}},
          true},
         {"unplugged while writing", 300, {}, false},
     };
@@ -128,7 +128,7 @@ TEST_F(Kind2Update, FailuresEndWithValidationFailedAndARestart) {
         if (!c.padBackByItself) scheduler->At(replug, [this] { pad->PlugInPad(); });
         Run();
         EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 290}));
-        EXPECT_EQ(pad->CurrentMode(), SimMousePadBootloader::Mode::kPad);
+        EXPECT_EQ(pad->CurrentMode(), MousePadBootloaderModel::Mode::kPad);
         EXPECT_FALSE(link->HoldsBootloader());
         if (!c.padBackByItself) {
             EXPECT_GE(scheduler->Now(), replug);

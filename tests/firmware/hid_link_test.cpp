@@ -6,11 +6,11 @@
 #include "firmware/bootloader_kind1.h"
 #include "firmware/bootloader_kind2.h"
 #include "firmware/hid_link.h"
-#include "sim/bootloader/sim_keyboard_bootloader.h"
-#include "sim/bootloader/sim_mousepad_bootloader.h"
 #include "model_controller.h"
 #include "progress_recorder.h"
 #include "qt_app.h"
+#include "sim/bootloader/sim_keyboard_bootloader.h"
+#include "sim/bootloader/sim_mousepad_bootloader.h"
 #include "test_image.h"
 
 namespace vt::firmware {
@@ -37,10 +37,10 @@ class HidLink : public ::testing::Test {
 };
 
 TEST_F(HidLink, Kind1UpdateThroughTheController) {
-    sim::SimScheduler scheduler;
+    sim::VirtualClock scheduler;
     sim::SimKeyboardOptions options;
     options.reenumerateDelayMs = 50;
-    sim::SimKeyboardBootloader keyboard(scheduler, options);
+    sim::KeyboardBootloaderModel keyboard(scheduler, options);
     test::ModelController controller(scheduler, keyboard);
     HidBootloaderLink link(
         controller, [&] { return controller.FindByUsagePage(0xFF19); }, [] { return false; });
@@ -58,11 +58,11 @@ TEST_F(HidLink, Kind1UpdateThroughTheController) {
 }
 
 TEST_F(HidLink, Kind2UpdateThroughTheController) {
-    sim::SimScheduler scheduler;
+    sim::VirtualClock scheduler;
     sim::SimMousePadOptions options;
     options.bootloaderDelayMs = 50;
     options.reenumerateDelayMs = 50;
-    sim::SimMousePadBootloader pad(scheduler, options);
+    sim::MousePadBootloaderModel pad(scheduler, options);
     test::ModelController controller(scheduler, pad);
     HidBootloaderLink link(
         controller, [&] { return controller.FindByUsagePage(0xFF32); }, [] { return false; });
@@ -77,7 +77,7 @@ TEST_F(HidLink, Kind2UpdateThroughTheController) {
     EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 291, 293}));
     EXPECT_TRUE(std::equal(image->begin() + 0xC000, image->begin() + 0xF800, pad.Flash().begin()));
     EXPECT_FALSE(link.HoldsBootloader());
-    EXPECT_EQ(pad.CurrentMode(), sim::SimMousePadBootloader::Mode::kPad);
+    EXPECT_EQ(pad.CurrentMode(), sim::MousePadBootloaderModel::Mode::kPad);
 }
 
 }  // namespace

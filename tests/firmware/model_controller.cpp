@@ -14,7 +14,7 @@ std::uint64_t RealMs() {
 
 class ModelDevice final : public hid::HidDevice {
   public:
-    ModelDevice(hid::HidDeviceInfo info, sim::SimDeviceModel& model, int handle,
+    ModelDevice(hid::HidDeviceInfo info, sim::VirtualClockModel& model, int handle,
                 ModelController& controller)
         : HidDevice(std::move(info)), model_(model), handle_(handle), controller_(controller) {}
 
@@ -35,12 +35,12 @@ class ModelDevice final : public hid::HidDevice {
     }
 
   private:
-    sim::SimDeviceModel& model_;
+    sim::VirtualClockModel& model_;
     int handle_;
     ModelController& controller_;
 };
 
-hid::HidDeviceInfo ToHidInfo(const HidDeviceInfo& info) {
+hid::HidDeviceInfo ToHidInfo(const BootloaderHidInfo& info) {
     hid::HidDeviceInfo out;
     out.vendorId = info.vendorId;
     out.productId = info.productId;
@@ -57,7 +57,7 @@ hid::HidDeviceInfo ToHidInfo(const HidDeviceInfo& info) {
 
 }  // namespace
 
-ModelController::ModelController(sim::SimScheduler& scheduler, sim::SimDeviceModel& model)
+ModelController::ModelController(sim::VirtualClock& scheduler, sim::VirtualClockModel& model)
     : scheduler_(scheduler), model_(model), startMs_(RealMs()) {
     model_.SetHost(this);
     Sync();
@@ -101,7 +101,7 @@ void ModelController::Sync() {
     for (auto it = devices_.begin(); it != devices_.end();) {
         const bool stays =
             std::any_of(present.begin(), present.end(),
-                        [&](const sim::SimHidDevice& d) { return d.handle == it->first; });
+                        [&](const sim::VirtualHidDevice& d) { return d.handle == it->first; });
         if (stays) {
             ++it;
             continue;

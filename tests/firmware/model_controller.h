@@ -9,15 +9,15 @@
 #include <QObject>
 #include <QTimer>
 
-#include "sim/bootloader/virtual_clock_model.h"
-#include "sim/bootloader/virtual_clock.h"
 #include "platform/hid/hid_controller.h"
+#include "sim/bootloader/virtual_clock.h"
+#include "sim/bootloader/virtual_clock_model.h"
 
 namespace vt::firmware::test {
 
-class ModelController final : public hid::HidController, public sim::SimHost {
+class ModelController final : public hid::HidController, public sim::VirtualClockHost {
   public:
-    ModelController(sim::SimScheduler& scheduler, sim::SimDeviceModel& model);
+    ModelController(sim::VirtualClock& scheduler, sim::VirtualClockModel& model);
     ~ModelController() override;
 
     // The plugged-in HID device of the model with this usage page, or null.
@@ -34,8 +34,8 @@ class ModelController final : public hid::HidController, public sim::SimHost {
   private:
     void Sync();
 
-    sim::SimScheduler& scheduler_;
-    sim::SimDeviceModel& model_;
+    sim::VirtualClock& scheduler_;
+    sim::VirtualClockModel& model_;
     std::map<int, hid::HidDevice*> devices_;  // by model handle, plugged-in ones only
     QTimer ticker_;
     std::uint64_t startMs_ = 0;

@@ -32,8 +32,8 @@ TEST(Kind1Packet, RequestBytes) {
     EXPECT_EQ(kind1::BuildPacket(kind1::kWrite, 0, tooMuch)[5], 57);
 }
 
-HidDeviceInfo Keyboard() {
-    HidDeviceInfo info;
+BootloaderHidInfo Keyboard() {
+    BootloaderHidInfo info;
     info.pluggedIn = true;
     info.vendorId = 0x3938;
     info.productId = 0x1130;
@@ -43,8 +43,8 @@ HidDeviceInfo Keyboard() {
     return info;
 }
 
-HidDeviceInfo Kind1Interface() {
-    HidDeviceInfo info = Keyboard();
+BootloaderHidInfo Kind1Interface() {
+    BootloaderHidInfo info = Keyboard();
     info.usagePage = 0x01FF;
     info.usage = 1;
     info.inputReportLength = 64;
@@ -56,24 +56,24 @@ HidDeviceInfo Kind1Interface() {
 
 TEST(Kind1Packet, ClaimTestNeedsEveryProperty) {
     EXPECT_TRUE(kind1::ClaimTest(Keyboard(), Kind1Interface()));
-    const std::vector<std::pair<const char*, std::function<void(HidDeviceInfo&)>>> changes = {
-        {"unplugged", [](HidDeviceInfo& i) { i.pluggedIn = false; }},
-        {"vendor", [](HidDeviceInfo& i) { i.vendorId = 0x3939; }},
-        {"product", [](HidDeviceInfo& i) { i.productId = 0x1131; }},
-        {"usage page", [](HidDeviceInfo& i) { i.usagePage = 0xFF19; }},
-        {"usage", [](HidDeviceInfo& i) { i.usage = 2; }},
-        {"input length", [](HidDeviceInfo& i) { i.inputReportLength = 65; }},
-        {"output length", [](HidDeviceInfo& i) { i.outputReportLength = 37; }},
-        {"bus identity", [](HidDeviceInfo& i) { i.busIdentity = "1-4"; }},
-        {"input report id", [](HidDeviceInfo& i) { i.inputReportIds = {3}; }},
-        {"output report id", [](HidDeviceInfo& i) { i.outputReportIds = {}; }},
+    const std::vector<std::pair<const char*, std::function<void(BootloaderHidInfo&)>>> changes = {
+        {"unplugged", [](BootloaderHidInfo& i) { i.pluggedIn = false; }},
+        {"vendor", [](BootloaderHidInfo& i) { i.vendorId = 0x3939; }},
+        {"product", [](BootloaderHidInfo& i) { i.productId = 0x1131; }},
+        {"usage page", [](BootloaderHidInfo& i) { i.usagePage = 0xFF19; }},
+        {"usage", [](BootloaderHidInfo& i) { i.usage = 2; }},
+        {"input length", [](BootloaderHidInfo& i) { i.inputReportLength = 65; }},
+        {"output length", [](BootloaderHidInfo& i) { i.outputReportLength = 37; }},
+        {"bus identity", [](BootloaderHidInfo& i) { i.busIdentity = "1-4"; }},
+        {"input report id", [](BootloaderHidInfo& i) { i.inputReportIds = {3}; }},
+        {"output report id", [](BootloaderHidInfo& i) { i.outputReportIds = {}; }},
     };
     for (const auto& [what, change] : changes) {
-        HidDeviceInfo candidate = Kind1Interface();
+        BootloaderHidInfo candidate = Kind1Interface();
         change(candidate);
         EXPECT_FALSE(kind1::ClaimTest(Keyboard(), candidate)) << what;
     }
-    HidDeviceInfo gone = Keyboard();
+    BootloaderHidInfo gone = Keyboard();
     gone.pluggedIn = false;
     EXPECT_FALSE(kind1::ClaimTest(gone, Kind1Interface()));
 }
@@ -95,7 +95,7 @@ TEST(Kind2Packet, ReportBytes) {
 }
 
 TEST(Kind2Packet, ClaimTest) {
-    HidDeviceInfo info;
+    BootloaderHidInfo info;
     info.pluggedIn = true;
     info.vendorId = 0x062A;
     info.productId = 0x32AB;
@@ -104,17 +104,17 @@ TEST(Kind2Packet, ClaimTest) {
     info.inputReportLength = 37;
     info.outputReportLength = 37;
     EXPECT_TRUE(kind2::ClaimTest(info));
-    const std::vector<std::function<void(HidDeviceInfo&)>> changes = {
-        [](HidDeviceInfo& i) { i.pluggedIn = false; },
-        [](HidDeviceInfo& i) { i.vendorId = 0x3938; },
-        [](HidDeviceInfo& i) { i.productId = 0x1131; },
-        [](HidDeviceInfo& i) { i.usagePage = 0xFF19; },
-        [](HidDeviceInfo& i) { i.usage = 0xFF32; },
-        [](HidDeviceInfo& i) { i.inputReportLength = 64; },
-        [](HidDeviceInfo& i) { i.outputReportLength = 36; },
+    const std::vector<std::function<void(BootloaderHidInfo&)>> changes = {
+        [](BootloaderHidInfo& i) { i.pluggedIn = false; },
+        [](BootloaderHidInfo& i) { i.vendorId = 0x3938; },
+        [](BootloaderHidInfo& i) { i.productId = 0x1131; },
+        [](BootloaderHidInfo& i) { i.usagePage = 0xFF19; },
+        [](BootloaderHidInfo& i) { i.usage = 0xFF32; },
+        [](BootloaderHidInfo& i) { i.inputReportLength = 64; },
+        [](BootloaderHidInfo& i) { i.outputReportLength = 36; },
     };
     for (std::size_t k = 0; k < changes.size(); ++k) {
-        HidDeviceInfo candidate = info;
+        BootloaderHidInfo candidate = info;
         changes[k](candidate);
         EXPECT_FALSE(kind2::ClaimTest(candidate)) << k;
     }

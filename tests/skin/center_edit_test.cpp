@@ -9,9 +9,8 @@ namespace {
 
 TEST(CenterEdit, TextStaysCentred) {
     test::EnsureApplication();
-    TCenterEdit edit;
-    TTntCenterEdit wide;
-    for (QLineEdit* e : {static_cast<QLineEdit*>(&edit), static_cast<QLineEdit*>(&wide)}) {
+    CenterEdit edit;
+    for (QLineEdit* e : {static_cast<QLineEdit*>(&edit)}) {
         e->resize(120, 24);
         e->grab();  // lays the text out as painting does
         EXPECT_EQ(e->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

@@ -8,7 +8,7 @@ namespace vt::skin {
 namespace {
 
 TEST(SkinButtonHit, SlantedEdgesLean) {
-    TSkinButton e("S", {100, 50, 160, 70});  // height 20
+    SkinButton e("S", {100, 50, 160, 70});  // height 20
     e.leftSlant = e.rightSlant = 10;
     const Rect& r = e.main.rect;
     struct Case {
@@ -22,7 +22,7 @@ TEST(SkinButtonHit, SlantedEdgesLean) {
     };
     for (const Case& c : cases) EXPECT_EQ(e.HitTest(c.x, c.y, r), c.hit) << c.x << "," << c.y;
 
-    TSkinButton left("L", {100, 50, 160, 70});
+    SkinButton left("L", {100, 50, 160, 70});
     left.leftSlant = -10;
     left.rightSlant = 0;
     EXPECT_TRUE(left.HitTest(90, 50, left.main.rect));
@@ -31,8 +31,8 @@ TEST(SkinButtonHit, SlantedEdgesLean) {
 }
 
 TEST(SkinButtonHit, LinkedRectangleCountsOnlyWhenActiveAndInsideTheExtension) {
-    TSkinButton enter("Enter", {100, 0, 140, 20});
-    TSkinButton lower("Enter-2", {110, 20, 140, 40});
+    SkinButton enter("Enter", {100, 0, 140, 20});
+    SkinButton lower("Enter-2", {110, 20, 140, 40});
     enter.linkedRect = lower.fullRect;
     EXPECT_FALSE(enter.HitTest(120, 30, enter.main.rect));
     enter.linkActive = true;
@@ -45,7 +45,7 @@ TEST(SkinButtonHit, LinkedRectangleCountsOnlyWhenActiveAndInsideTheExtension) {
 }
 
 TEST(SkinButtonRegion, PressMoveOutReleaseOutsideIsNoClick) {
-    TSkinButton e("B", {10, 10, 50, 30});
+    SkinButton e("B", {10, 10, 50, 30});
     EXPECT_TRUE(e.Update(20, 20, true, true));
     EXPECT_TRUE(e.main.down && e.main.held);
     e.Update(80, 80, true, true);  // dragged off: no longer shown pressed, still held
@@ -58,14 +58,14 @@ TEST(SkinButtonRegion, PressMoveOutReleaseOutsideIsNoClick) {
     EXPECT_FALSE(e.main.clicked);
     EXPECT_FALSE(e.main.held);
 
-    TSkinButton f("B", {10, 10, 50, 30});
+    SkinButton f("B", {10, 10, 50, 30});
     f.Update(20, 20, true, true);
     f.Update(21, 20, false, true);
     EXPECT_TRUE(f.main.clicked);
 }
 
 TEST(SkinButtonRegion, StateSheetAndFont) {
-    TSkinButton e("R", {0, 0, 10, 10});
+    SkinButton e("R", {0, 0, 10, 10});
     e.kind = kToggle;
     e.group = 0;
     e.fonts[kFontOver].size = 11;
@@ -84,7 +84,7 @@ TEST(SkinButtonRegion, StateSheetAndFont) {
 }
 
 TEST(SkinButtonSpin, StepsStopAtTheLimits) {
-    TSkinButton e("Spin", {0, 0, 60, 20});
+    SkinButton e("Spin", {0, 0, 60, 20});
     e.MakeSpinBox(1, 3, 7, true, {});
     EXPECT_EQ(e.spinValue, 3);
     EXPECT_EQ(e.caption, "3");
@@ -98,7 +98,7 @@ TEST(SkinButtonSpin, StepsStopAtTheLimits) {
     EXPECT_FALSE(e.StepSpin(-1));
     EXPECT_EQ(e.spinValue, 1);
 
-    TSkinButton t("Spin", {0, 0, 60, 21});
+    SkinButton t("Spin", {0, 0, 60, 21});
     t.textRect = {0, 0, 40, 21};
     t.MakeSpinBox(0, 9, 5, false, "five");
     EXPECT_EQ(t.caption, "five");
@@ -109,8 +109,8 @@ TEST(SkinButtonSpin, StepsStopAtTheLimits) {
 }
 
 // A horizontal track 0..110 wide with a 10-pixel thumb picture.
-std::unique_ptr<TSkinButton> Track(int minimum = 0, int maximum = 100) {
-    auto e = std::make_unique<TSkinButton>("T", Rect{0, 0, 110, 10});
+std::unique_ptr<SkinButton> Track(int minimum = 0, int maximum = 100) {
+    auto e = std::make_unique<SkinButton>("T", Rect{0, 0, 110, 10});
     e->MakeTrack(minimum, maximum, minimum, {0, 0, 10, 10}, false, true, false, {});
     return e;
 }
@@ -129,7 +129,7 @@ TEST(SkinButtonTrack, PositionsAtBothEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.reversed << " x=" << c.x);
-        TSkinButton e("T", {0, 0, 110, 10});
+        SkinButton e("T", {0, 0, 110, 10});
         e.MakeTrack(0, 100, c.reversed ? 50 : 40, {0, 0, 10, 10}, c.reversed, true, false, {});
         e.PositionFromPoint(c.x, 5);
         EXPECT_EQ(e.trackPosition, c.position);
@@ -139,7 +139,7 @@ TEST(SkinButtonTrack, PositionsAtBothEnds) {
 }
 
 TEST(SkinButtonTrack, VerticalRunsFromTheBottom) {
-    TSkinButton e("V", {0, 0, 10, 110});
+    SkinButton e("V", {0, 0, 10, 110});
     e.MakeTrack(0, 10, 0, {0, 0, 10, 10}, false, true, true, {});
     EXPECT_TRUE(e.vertical);
     EXPECT_EQ(e.thumbDirection, 3);
@@ -158,7 +158,7 @@ TEST(SkinButtonTrack, NoRangeNoThumb) {
     EXPECT_EQ(e->trackPosition, 5);
 
     // A thumb picture larger than the track is dropped: the thumb is the whole track.
-    TSkinButton big("T", {0, 0, 110, 10});
+    SkinButton big("T", {0, 0, 110, 10});
     big.MakeTrack(0, 10, 0, {0, 0, 12, 12}, false, true, false, {});
     EXPECT_FALSE(big.thumbPicture);
     EXPECT_EQ(big.thumb.rect, big.track.rect);
@@ -166,7 +166,7 @@ TEST(SkinButtonTrack, NoRangeNoThumb) {
 
 TEST(SkinButtonTrack, DraggingBeyondTheEndKeepsTheThumbThereAndReleaseCommits) {
     const auto track = Track();
-    TSkinButton& e = *track;
+    SkinButton& e = *track;
     e.Update(5, 5, true, true);  // press on the thumb
     EXPECT_EQ(e.heldRegion, &e.thumb);
     e.Update(400, 5, true, true);
@@ -194,12 +194,12 @@ TEST(SkinButtonLevel, Percentages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " " << c.value);
-        TSkinButton e("L", {0, 0, 100, 10});
+        SkinButton e("L", {0, 0, 100, 10});
         e.MakeLevel(c.minimum, c.maximum, c.value, 0, c.showPercent, false);
         EXPECT_EQ(e.caption, c.caption);
         EXPECT_EQ(e.LevelPercent(true), c.drawn);
     }
-    TSkinButton e("L", {0, 0, 100, 10});
+    SkinButton e("L", {0, 0, 100, 10});
     e.MakeLevel(0, 100, 20, 0, true, false);
     EXPECT_FALSE(e.SetLevelValue(20, false));
     EXPECT_TRUE(e.SetLevelValue(21, false));

@@ -39,7 +39,7 @@ class PageFixture {
         parent->resize(200, 100);
         page = CreateSkinPage(
             QString::fromStdString(dir.path().string()), "skin.ini", parent.get(),
-            [this](TSkin*, TSkinButton* e) {
+            [this](SkinPage*, SkinButton* e) {
                 reports.push_back(e != nullptr ? e->name : std::string("<band>"));
                 if (onReport) onReport(e);
             },
@@ -59,9 +59,9 @@ class PageFixture {
 
     vt::test::TempDir dir;
     std::unique_ptr<QWidget> parent;
-    std::unique_ptr<TSkin> page;
+    std::unique_ptr<SkinPage> page;
     std::vector<std::string> reports;
-    std::function<void(TSkinButton*)> onReport;
+    std::function<void(SkinButton*)> onReport;
 };
 
 inline Colour ToColour(const QColor& c) {

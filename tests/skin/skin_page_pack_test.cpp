@@ -15,7 +15,7 @@ namespace {
 
 using namespace test;
 
-bool WaitForPacked(const TSkin& page, bool packed, int ms) {
+bool WaitForPacked(const SkinPage& page, bool packed, int ms) {
     QElapsedTimer waited;
     waited.start();
     while (page.PageBitmapPacked() != packed && waited.elapsed() < ms)

@@ -39,7 +39,7 @@ TEST(SkinPageCreate, ElementsColoursAndSubfolders) {
     EXPECT_EQ(page->PageBitmap().size(), QSize(60, 80));  // cut to the maximum width
     EXPECT_EQ(page->Surface()->geometry(), QRect(7, 9, 60, 80));
     ASSERT_EQ(page->Elements().size(), 3u);
-    const TSkinButton* a = page->FindElement("A");
+    const SkinButton* a = page->FindElement("A");
     EXPECT_EQ(a, page->Elements()[0].get());
     EXPECT_EQ(a->backgroundColour, ToColour(kNormal));
     EXPECT_EQ(a->textColour, ToColour(kNormal) ^ 0xFFFFFFu);
@@ -124,7 +124,7 @@ TEST(SkinPageDraw, TrackBarFillsToTheThumbAndKeysItsPicture) {
     PageFixture f;
     f.page->MakeTrackBar("Track", 0, 100, 50, false, true, false);
     f.page->RedrawByName("Track");
-    const TSkinButton* t = f.page->FindElement("Track");
+    const SkinButton* t = f.page->FindElement("Track");
     EXPECT_EQ(t->thumb.rect, (Rect{60, 70, 70, 80}));
     EXPECT_EQ(f.At(10, 75), kDown);
     EXPECT_EQ(f.At(64, 71), kArrow);
@@ -182,7 +182,7 @@ TEST(SkinPageDraw, WrappedCaptionLeavesOutALineThatDoesNotFitWhole) {
 
 TEST(SkinPageText, FittedHotAreas) {
     PageFixture f;
-    TSkinButton* b = f.page->FindElement("Btn");
+    SkinButton* b = f.page->FindElement("Btn");
     f.page->SetElementCaption("Btn", "", -1, 8, kNoColour, 0, false, false, true, {20, 10, 50, 30});
     EXPECT_EQ(b->main.rect, (Rect{10, 10, 20, 30}));
     f.page->SetElementCaption("Btn", "", 0, 8, kNoColour, 0, false, false, true);

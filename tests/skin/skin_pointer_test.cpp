@@ -112,7 +112,7 @@ TEST(SkinPointer, OnceElementIsDisarmedExactlyDuringItsHandler) {
     PageFixture f;
     bool sawDisabledLook = false;
     bool first = true;
-    f.onReport = [&](TSkinButton* e) {
+    f.onReport = [&](SkinButton* e) {
         if (!first) return;
         first = false;
         sawDisabledLook = f.Shown(115, 15) == kDisable && !e->IsActive();
@@ -146,7 +146,7 @@ TEST(SkinPointer, PressStillDownAfterAReportIsIgnoredUntilTheButtonIsSeenUp) {
 TEST(SkinPointer, SpinBoxHalvesStepAndStopAtTheLimits) {
     PageFixture f;
     f.page->MakeSpinBox("Spin", 0, 5, 5, true, {});
-    const TSkinButton* s = f.page->FindElement("Spin");
+    const SkinButton* s = f.page->FindElement("Spin");
     f.Click(135, 42);  // up half at the maximum: no change, no report
     EXPECT_TRUE(f.reports.empty());
     f.Click(135, 58);
@@ -160,9 +160,9 @@ TEST(SkinPointer, SpinBoxHalvesStepAndStopAtTheLimits) {
 TEST(SkinPointer, TrackBarClicksAndThumbDrags) {
     PageFixture f;
     f.page->MakeTrackBar("Track", 0, 100, 0, false, true, false);
-    const TSkinButton* t = f.page->FindElement("Track");
+    const SkinButton* t = f.page->FindElement("Track");
     std::vector<int> positions;
-    f.onReport = [&](TSkinButton* e) { positions.push_back(e->trackPosition); };
+    f.onReport = [&](SkinButton* e) { positions.push_back(e->trackPosition); };
     f.Click(65, 75);  // on the track: jumps there
     EXPECT_EQ(t->trackPosition, 50);
     f.page->PointerEvent(65, 75, false, true);
@@ -183,7 +183,7 @@ TEST(SkinPointer, DragOnEmptyAreaMovesTheWindowAndPostsMovedOnce) {
         int* count;
         explicit Counter(int* c) : count(c) {}
         bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == TSkinWindowMovedEvent::EventType()) ++*count;
+            if (e->type() == WindowMovedEvent::EventType()) ++*count;
             return false;
         }
     } counter(&moved);
@@ -270,7 +270,7 @@ TEST(SkinPointer, RubberBandWithCtrlTogglesAndKeepsTheRest) {
     EXPECT_TRUE(f.page->IsElementChecked("Spin"));  // outside: kept
 }
 
-class RecordingBalloon : public TSkinBalloon {
+class RecordingBalloon : public SkinBalloon {
   public:
     bool IsShowing() const override { return showing; }
     void Show(QWidget*, QPoint p, bool down, const QString& header) override {

@@ -4,7 +4,7 @@
 
 namespace vt::firmware::sim {
 
-TestBootloaderLink::TestBootloaderLink(SimScheduler& scheduler, SimDeviceModel& model)
+TestBootloaderLink::TestBootloaderLink(VirtualClock& scheduler, VirtualClockModel& model)
     : scheduler_(scheduler), model_(model) {
     model_.SetHost(this);
 }
@@ -13,7 +13,7 @@ TestBootloaderLink::~TestBootloaderLink() {
     model_.SetHost(nullptr);
 }
 
-std::optional<HidDeviceInfo> TestBootloaderLink::UpdatedDevice() {
+std::optional<BootloaderHidInfo> TestBootloaderLink::UpdatedDevice() {
     const auto device = model_.ApplicationDevice();
     if (!device) return std::nullopt;
     return device->info;
@@ -40,7 +40,7 @@ bool TestBootloaderLink::BootloaderPluggedIn() {
     if (!held_) return false;
     const auto devices = model_.Devices();
     return std::any_of(devices.begin(), devices.end(),
-                       [this](const SimHidDevice& d) { return d.handle == *held_; });
+                       [this](const VirtualHidDevice& d) { return d.handle == *held_; });
 }
 
 bool TestBootloaderLink::WriteOutputReport(std::span<const std::uint8_t> report) {

@@ -10,12 +10,12 @@
 #include <span>
 
 #include "firmware/bootloader_link.h"
-#include "sim/bootloader/virtual_clock_model.h"
 #include "sim/bootloader/virtual_clock.h"
+#include "sim/bootloader/virtual_clock_model.h"
 
 namespace vt::firmware::sim {
 
-class TestBootloaderLink final : public BootloaderLink, public SimHost {
+class TestBootloaderLink final : public BootloaderLink, public VirtualClockHost {
   public:
     struct Transfers {
         int outputReports = 0;
@@ -24,7 +24,7 @@ class TestBootloaderLink final : public BootloaderLink, public SimHost {
         int Total() const { return outputReports + featureReports + stringReads; }
     };
 
-    TestBootloaderLink(SimScheduler& scheduler, SimDeviceModel& model);
+    TestBootloaderLink(VirtualClock& scheduler, VirtualClockModel& model);
     ~TestBootloaderLink() override;
 
     // Input reports of the held bootloader device and every device change go here.
@@ -39,7 +39,7 @@ class TestBootloaderLink final : public BootloaderLink, public SimHost {
     void ProcessMessages(int maxWaitMs) override { scheduler_.Process(maxWaitMs); }
     void Pause(int ms) override { scheduler_.Advance(static_cast<std::uint64_t>(ms)); }
     bool Terminating() override { return terminateAt_ && scheduler_.Now() >= *terminateAt_; }
-    std::optional<HidDeviceInfo> UpdatedDevice() override;
+    std::optional<BootloaderHidInfo> UpdatedDevice() override;
     bool ReadUpdatedDeviceString(int index) override;
     bool CheckOutBootloader(const ClaimTest& claim) override;
     void CheckInBootloader() override { held_.reset(); }
@@ -53,8 +53,8 @@ class TestBootloaderLink final : public BootloaderLink, public SimHost {
     void DevicesChanged() override;
 
   private:
-    SimScheduler& scheduler_;
-    SimDeviceModel& model_;
+    VirtualClock& scheduler_;
+    VirtualClockModel& model_;
     std::optional<int> held_;
     std::optional<std::uint64_t> terminateAt_;
     Transfers transfers_;

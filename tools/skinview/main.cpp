@@ -14,16 +14,16 @@
 
 #include "skin_viewer.h"
 
+using vt::skin::SkinButton;
+using vt::skin::SkinPage;
 using vt::skin::SkinViewer;
-using vt::skin::TSkin;
-using vt::skin::TSkinButton;
 
 namespace {
 
-bool ApplyOptions(TSkin& page, const QCommandLineParser& args) {
+bool ApplyOptions(SkinPage& page, const QCommandLineParser& args) {
     bool ok = true;
-    const auto find = [&](const QString& name) -> TSkinButton* {
-        TSkinButton* e = page.FindElement(name.toStdString());
+    const auto find = [&](const QString& name) -> SkinButton* {
+        SkinButton* e = page.FindElement(name.toStdString());
         if (e == nullptr) {
             std::fprintf(stderr, "skinview: no element named \"%s\"\n", qPrintable(name));
             ok = false;
@@ -48,7 +48,7 @@ bool ApplyOptions(TSkin& page, const QCommandLineParser& args) {
     page.RedrawByName({});
     for (const char* option : {"hover", "press"}) {
         if (!args.isSet(option)) continue;
-        if (const TSkinButton* e = find(args.value(option))) {
+        if (const SkinButton* e = find(args.value(option))) {
             const int x = e->main.rect.CentreX();
             const int y = e->main.rect.CentreY();
             page.PointerEvent(x, y, false, true);

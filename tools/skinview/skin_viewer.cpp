@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kPanelWidth = 280;
 
-QString Describe(const TSkinButton& e) {
+QString Describe(const SkinButton& e) {
     const Rect& r = e.fullRect;
     return QStringLiteral("%1  (%2,%3 %4x%5)")
         .arg(QString::fromStdString(e.name))
@@ -30,7 +30,7 @@ QString Describe(const TSkinButton& e) {
 bool SkinViewer::Open(const QString& skinsFolder, const QString& fileName) {
     page_ = CreateSkinPage(
         skinsFolder, fileName, this,
-        [this](TSkin*, TSkinButton* e) {
+        [this](SkinPage*, SkinButton* e) {
             if (e == nullptr) {
                 Log(QStringLiteral("band selection"));
                 return;
@@ -67,19 +67,19 @@ void SkinViewer::BuildPanel() {
     button(
         QStringLiteral("Enable"),
         [this] {
-            if (TSkinButton* e = Selected()) page_->SetElementEnabled(e->name, !e->IsActive());
+            if (SkinButton* e = Selected()) page_->SetElementEnabled(e->name, !e->IsActive());
         },
         states);
     button(
         QStringLiteral("Show"),
         [this] {
-            if (TSkinButton* e = Selected()) page_->SetElementVisible(e->name, !e->visible);
+            if (SkinButton* e = Selected()) page_->SetElementVisible(e->name, !e->visible);
         },
         states);
     button(
         QStringLiteral("Check"),
         [this] {
-            if (TSkinButton* e = Selected()) page_->SetElementChecked(e->name, !e->checked);
+            if (SkinButton* e = Selected()) page_->SetElementChecked(e->name, !e->checked);
         },
         states);
     layout->addLayout(states);
@@ -92,7 +92,7 @@ void SkinViewer::BuildPanel() {
     button(
         QStringLiteral("Make"),
         [this] {
-            if (TSkinButton* e = Selected()) {
+            if (SkinButton* e = Selected()) {
                 ApplyKind(*page_, e->name, kinds_->currentText());
                 page_->RedrawByName(e->name);
             }
@@ -107,7 +107,7 @@ void SkinViewer::BuildPanel() {
     button(
         QStringLiteral("Text"),
         [this] {
-            if (TSkinButton* e = Selected())
+            if (SkinButton* e = Selected())
                 page_->SetElementCaption(e, text_->text(), 0, 9, 0xFFFFFF, kBold, false, false,
                                          false);
         },
@@ -121,7 +121,7 @@ void SkinViewer::BuildPanel() {
     layout->addWidget(log_, 1);
 }
 
-TSkinButton* SkinViewer::Selected() const {
+SkinButton* SkinViewer::Selected() const {
     const int row = list_->currentRow();
     if (row < 0 || row >= static_cast<int>(page_->Elements().size())) return nullptr;
     return page_->Elements()[static_cast<std::size_t>(row)].get();
@@ -133,7 +133,7 @@ void SkinViewer::Log(const QString& line) {
     if (log_ != nullptr) log_->appendPlainText(line);
 }
 
-bool SkinViewer::ApplyKind(TSkin& page, const std::string& name, const QString& kind) {
+bool SkinViewer::ApplyKind(SkinPage& page, const std::string& name, const QString& kind) {
     const std::string_view names[] = {name};
     if (kind == QLatin1String("check")) {
         page.MakeToggleGroup(names, -1);
@@ -160,7 +160,7 @@ bool SkinViewer::ApplyKind(TSkin& page, const std::string& name, const QString& 
     return true;
 }
 
-void SkinViewer::ShowNames(TSkin& page) {
+void SkinViewer::ShowNames(SkinPage& page) {
     for (const auto& e : page.Elements())
         if (e->caption.isEmpty())
             page.SetElementCaption(e.get(), QString::fromStdString(e->name), 0, 8, kNoColour, 0,

@@ -20,19 +20,19 @@ class SkinViewer : public QWidget {
     SkinViewer() = default;
     // False when the page cannot be built.
     bool Open(const QString& skinsFolder, const QString& fileName);
-    TSkin* Page() const { return page_.get(); }
+    SkinPage* Page() const { return page_.get(); }
 
     // Applies one kind by its word: check, radio, swatch, rainbow, tint, spin, track, vtrack,
     // level; false for an unknown word.
-    static bool ApplyKind(TSkin& page, const std::string& name, const QString& kind);
-    static void ShowNames(TSkin& page);
+    static bool ApplyKind(SkinPage& page, const std::string& name, const QString& kind);
+    static void ShowNames(SkinPage& page);
 
   private:
     void BuildPanel();
     void Log(const QString& line);
-    TSkinButton* Selected() const;
+    SkinButton* Selected() const;
 
-    std::unique_ptr<TSkin> page_;
+    std::unique_ptr<SkinPage> page_;
     QListWidget* list_ = nullptr;
     QComboBox* kinds_ = nullptr;
     QLineEdit* text_ = nullptr;

@@ -11,7 +11,7 @@
 namespace vt {
 namespace {
 
-TClassDeviceKeyboard* keyboardInstance = nullptr;
+KeyboardDevice* keyboardInstance = nullptr;
 macros::MacroStore* keyboardMacroStore = nullptr;
 
 constexpr std::uint16_t kInfoBytes = 7;
@@ -40,9 +40,9 @@ void KeyboardInformation::Reset() {
     liveColours.fill(0);
 }
 
-TClassDeviceKeyboard::TClassDeviceKeyboard()
-    : TProfiledDevice(0x3938, 0x1130, "Config_HVK205.ini", ".HVK205",
-                      profiles::DefaultKeyboardProfile) {
+KeyboardDevice::KeyboardDevice()
+    : ProfiledDevice(0x3938, 0x1130, "Config_HVK205.ini", ".HVK205",
+                     profiles::DefaultKeyboardProfile) {
     keyboardInstance = this;
     information_.Reset();
     rereadTimer_.setSingleShot(true);
@@ -63,35 +63,35 @@ TClassDeviceKeyboard::TClassDeviceKeyboard()
     });
 }
 
-TClassDeviceKeyboard::~TClassDeviceKeyboard() {
+KeyboardDevice::~KeyboardDevice() {
     if (keyboardInstance == this) keyboardInstance = nullptr;
 }
 
-KeyRepeat* TClassDeviceKeyboard::Repeat() {
+KeyRepeat* KeyboardDevice::Repeat() {
     if (!repeat_) repeat_ = std::make_unique<KeyRepeat>();
     return repeat_.get();
 }
 
-TClassDeviceKeyboard* TClassDeviceKeyboard::Instance() {
+KeyboardDevice* KeyboardDevice::Instance() {
     return keyboardInstance;
 }
 
-bool TClassDeviceKeyboard::MatchesHidDevice(hid::HidDevice& device) {
+bool KeyboardDevice::MatchesHidDevice(hid::HidDevice& device) {
     return MatchesHidDeviceWith(device, 0xFF19);
 }
 
-bool TClassDeviceKeyboard::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
+bool KeyboardDevice::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
     if (!ioEnabled) return false;
     return TransferMemory(address, count, nullptr, 3);
 }
 
-bool TClassDeviceKeyboard::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
-                                             const std::uint8_t* data, std::uint8_t command) {
+bool KeyboardDevice::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
+                                       const std::uint8_t* data, std::uint8_t command) {
     if (!ioEnabled || !data || (command != 4 && command != 5)) return false;
     return TransferMemory(address, count, data, command);
 }
 
-bool TClassDeviceKeyboard::ReadDeviceImage() {
+bool KeyboardDevice::ReadDeviceImage() {
     if (!ioEnabled || !SendCommand(1, 0, nullptr, 0)) return false;
     const bool header = GetFeatureReport(20, image_.header.data(),
                                          static_cast<std::uint16_t>(image_.header.size())) ||
@@ -106,7 +106,7 @@ bool TClassDeviceKeyboard::ReadDeviceImage() {
     return header && maps && keys;
 }
 
-bool TClassDeviceKeyboard::ReadDeviceInformation() {
+bool KeyboardDevice::ReadDeviceInformation() {
     KeyboardInformation& info = information_;
     bool valid = GetFeatureReport(16, info.info.data(), kInfoBytes);
     if (valid) {
@@ -127,13 +127,13 @@ bool TClassDeviceKeyboard::ReadDeviceInformation() {
     return valid;
 }
 
-void TClassDeviceKeyboard::OnDetach() {
+void KeyboardDevice::OnDetach() {
     infoValid_ = false;
     indicatorFlags = 0;
     information_.Reset();
 }
 
-void TClassDeviceKeyboard::OnAttach() {
+void KeyboardDevice::OnAttach() {
     indicatorFlags = 0;
     livePreview = false;
     pendingUploads = 0;
@@ -152,8 +152,8 @@ void TClassDeviceKeyboard::OnAttach() {
     setupDone = true;
 }
 
-bool TClassDeviceKeyboard::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
-                                             std::uint16_t size) {
+bool KeyboardDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                                       std::uint16_t size) {
     if (reportId != 9 || size != kInputDataLength) return false;
     if (data[0] == 3) {
         MemoryData memory;
@@ -169,7 +169,7 @@ bool TClassDeviceKeyboard::HandleInputReport(std::uint8_t reportId, const std::u
     return true;
 }
 
-void TClassDeviceKeyboard::HandleHeaderReport(const std::uint8_t* data) {
+void KeyboardDevice::HandleHeaderReport(const std::uint8_t* data) {
     const std::span<const std::uint8_t> reported(data + 1, profiles::KeyboardProfile::kHeaderBytes);
     profiles::KeyboardProfile& current = CurrentRecord();
     const bool visible = Host().MainWindowVisible();
@@ -198,7 +198,7 @@ void TClassDeviceKeyboard::HandleHeaderReport(const std::uint8_t* data) {
     }
 }
 
-void TClassDeviceKeyboard::ActivateProfile() {
+void KeyboardDevice::ActivateProfile() {
     indicatorFlags = 0;
     RefreshPage();
     const profiles::KeyboardProfile& shown = CurrentRecord();
@@ -210,7 +210,7 @@ void TClassDeviceKeyboard::ActivateProfile() {
     }
 }
 
-int TClassDeviceKeyboard::RefreshState(int) {
+int KeyboardDevice::RefreshState(int) {
     if (!IsVirtual() && !IsOpen()) {
         keyColourTimer_.stop();
         return 0;
@@ -221,7 +221,7 @@ int TClassDeviceKeyboard::RefreshState(int) {
     return 0;
 }
 
-void TClassDeviceKeyboard::OnMainWindowClose(bool exiting) {
+void KeyboardDevice::OnMainWindowClose(bool exiting) {
     keyColourTimer_.stop();
     if (savedDelay >= 0 && savedRate >= 0) {
         SetWindowsDelay(savedDelay, false);
@@ -237,12 +237,12 @@ void TClassDeviceKeyboard::OnMainWindowClose(bool exiting) {
     UploadLive(0, true, exiting);
 }
 
-void TClassDeviceKeyboard::Commit(bool remember) {
+void KeyboardDevice::Commit(bool remember) {
     if (remember) homeProfile = currentProfile;
     WriteProfile(true, false);
 }
 
-void TClassDeviceKeyboard::ResetToDefault() {
+void KeyboardDevice::ResetToDefault() {
     DeselectKeys();
     DefaultProfile(currentProfile);
     SaveProfiles(currentProfile);
@@ -257,33 +257,33 @@ void TClassDeviceKeyboard::ResetToDefault() {
     Host().RefreshProfileControls();
 }
 
-void TClassDeviceKeyboard::ReadBackAndAdopt() {
+void KeyboardDevice::ReadBackAndAdopt() {
     LoadProfiles(activeProfile);
     if (ReadDeviceImage() && !AdoptDeviceImage()) WriteProfile(false, false);
 }
 
-KeyFunctionRecord* TClassDeviceKeyboard::GetAssignment(int key, int profile) {
+KeyFunctionRecord* KeyboardDevice::GetAssignment(int key, int profile) {
     if (profile < 0) profile = currentProfile;
     if (key < 0 || key >= profiles::KeyboardProfile::kKeyCount || profile >= kProfileCount)
         return nullptr;
     return &Profile(profile).keys[static_cast<std::size_t>(key)];
 }
 
-BoundAppPath* TClassDeviceKeyboard::GetLaunchPath(int index, std::uint8_t* outIndex) {
+BoundAppPath* KeyboardDevice::GetLaunchPath(int index, std::uint8_t* outIndex) {
     if (index < 0 || index >= profiles::KeyboardProfile::kLaunchPathCount) return nullptr;
     if (outIndex) *outIndex = static_cast<std::uint8_t>(index);
     return &CurrentRecord().launchPaths[static_cast<std::size_t>(index)];
 }
 
-void TClassDeviceKeyboard::SetMacroStore(macros::MacroStore* store) {
+void KeyboardDevice::SetMacroStore(macros::MacroStore* store) {
     keyboardMacroStore = store;
 }
 
-macros::MacroStore* TClassDeviceKeyboard::MacroStoreInUse() {
+macros::MacroStore* KeyboardDevice::MacroStoreInUse() {
     return keyboardMacroStore;
 }
 
-void TClassDeviceKeyboard::TakeActiveProfile() {
+void KeyboardDevice::TakeActiveProfile() {
     const profiles::KeyboardProfile& active = Profile(activeProfile);
     image_.header = active.header;
     image_.maps = active.maps;
@@ -292,7 +292,7 @@ void TClassDeviceKeyboard::TakeActiveProfile() {
     savedRate = active.repeatRate;
 }
 
-std::string TClassDeviceKeyboard::DeviceImageFile() {
+std::string KeyboardDevice::DeviceImageFile() {
     static constexpr const char* kImages[] = {
         "HVK205/Device_image.bmp",     "HVK205/Device_image_UK.bmp",  "HVK205/Device_image_FRA.bmp",
         "HVK205/Device_image_GER.bmp", "HVK205/Device_image_ITA.bmp", "HVK205/Device_image_SPA.bmp",

@@ -49,12 +49,12 @@ struct KeyboardInformation {
     void Reset();
 };
 
-class TClassDeviceKeyboard : public TProfiledDevice<profiles::KeyboardProfile> {
+class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
   public:
-    TClassDeviceKeyboard();
-    ~TClassDeviceKeyboard() override;
+    KeyboardDevice();
+    ~KeyboardDevice() override;
     // The one keyboard object (null when none exists).
-    static TClassDeviceKeyboard* Instance();
+    static KeyboardDevice* Instance();
 
     bool ReadDeviceMemory(std::uint16_t address, std::uint16_t count);
     // `command` is 5 (header, colour maps) or 4 (key tables).

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "device/keyboard/keyboard_device.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/event_pump.h"
+#include "device/keyboard/keyboard_device.h"
 
 namespace vt {
 namespace {
@@ -45,7 +45,7 @@ bool SpeedOffered(int effect, bool random) {
 
 }  // namespace
 
-int TClassDeviceKeyboard::KeyLed(int key) const {
+int KeyboardDevice::KeyLed(int key) const {
     if (!infoValid_ || key < 0 || key >= static_cast<int>(information_.keyToLed.size())) return -1;
     const int entry = information_.keyToLed[static_cast<std::size_t>(key)];
     if (entry == 0) return -1;
@@ -57,7 +57,7 @@ int TClassDeviceKeyboard::KeyLed(int key) const {
     return code;
 }
 
-void TClassDeviceKeyboard::SetKeyColour(int mode, int key, std::int32_t colour) {
+void KeyboardDevice::SetKeyColour(int mode, int key, std::int32_t colour) {
     const int code = KeyLed(key);
     if (code < 0 || mode < 0 || mode >= keyboard::kModeCount) return;
     if (const LockKey* lock = FindLock(information_.keyToLed[static_cast<std::size_t>(key)]))
@@ -69,7 +69,7 @@ void TClassDeviceKeyboard::SetKeyColour(int mode, int key, std::int32_t colour) 
             static_cast<std::uint8_t>(colour >> (8 * plane));
 }
 
-std::int32_t TClassDeviceKeyboard::KeyColour(int mode, int key, bool honourLocks) const {
+std::int32_t KeyboardDevice::KeyColour(int mode, int key, bool honourLocks) const {
     const int code = KeyLed(key);
     if (code < 0 || mode < 0 || mode >= keyboard::kModeCount) return 0;
     const KeyboardProfile& current = profiles_[std::clamp(currentProfile, 0, kProfileCount - 1)];
@@ -91,12 +91,12 @@ std::int32_t TClassDeviceKeyboard::KeyColour(int mode, int key, bool honourLocks
     return colour;
 }
 
-void TClassDeviceKeyboard::ScheduleUpload(int what) {
+void KeyboardDevice::ScheduleUpload(int what) {
     if (what >= 0 && what <= 5) pendingUploads |= 1 << what;
     uploadTimer_.start();
 }
 
-void TClassDeviceKeyboard::UploadLive(int what, bool end, bool exiting) {
+void KeyboardDevice::UploadLive(int what, bool end, bool exiting) {
     if (!ioEnabled) return;
     if (Runtime().firmwareUpdateRunning) {
         uploadTimer_.start();
@@ -156,7 +156,7 @@ void TClassDeviceKeyboard::UploadLive(int what, bool end, bool exiting) {
     if (!end) livePreview = true;
 }
 
-void TClassDeviceKeyboard::RefreshKeyColours(bool readDevice) {
+void KeyboardDevice::RefreshKeyColours(bool readDevice) {
     // Only the lighting page's keyboard picture shows the live colours.
     if (!infoValid_ || !view_) return;
     const KeyboardProfile& current = CurrentRecord();
@@ -180,7 +180,7 @@ void TClassDeviceKeyboard::RefreshKeyColours(bool readDevice) {
     view_->DrawKeyColours();
 }
 
-int TClassDeviceKeyboard::CheckPageIndex(int index) {
+int KeyboardDevice::CheckPageIndex(int index) {
     DeselectKeys();
     if (index == 2)
         keyColourTimer_.start();
@@ -189,11 +189,11 @@ int TClassDeviceKeyboard::CheckPageIndex(int index) {
     return index;
 }
 
-void TClassDeviceKeyboard::OnWindowMoved() {
+void KeyboardDevice::OnWindowMoved() {
     if (keyColourTimer_.isActive()) keyColourTimer_.start();
 }
 
-int TClassDeviceKeyboard::KeyColourRefreshInterval() {
+int KeyboardDevice::KeyColourRefreshInterval() {
     const KeyboardProfile& current = CurrentRecord();
     const keyboard::LightingRecord mode =
         keyboard::ReadModeRecord(current.header, current.CurrentMode());
@@ -204,7 +204,7 @@ int TClassDeviceKeyboard::KeyColourRefreshInterval() {
     return 100;
 }
 
-ColourDialogSettings TClassDeviceKeyboard::DialogSettings(int mode) {
+ColourDialogSettings KeyboardDevice::DialogSettings(int mode) {
     KeyboardProfile& current = CurrentRecord();
     const keyboard::LightingRecord header = keyboard::ReadModeRecord(current.header, mode);
     const keyboard::LightingRecord& record = current.effects[mode][header.effect % 10];
@@ -231,7 +231,7 @@ ColourDialogSettings TClassDeviceKeyboard::DialogSettings(int mode) {
     return s;
 }
 
-void TClassDeviceKeyboard::ApplyLightingEdit(const ColourDialogSettings* settings) {
+void KeyboardDevice::ApplyLightingEdit(const ColourDialogSettings* settings) {
     if (!settings) return;
     KeyboardProfile& current = CurrentRecord();
     const int mode = current.CurrentMode();
@@ -250,7 +250,7 @@ void TClassDeviceKeyboard::ApplyLightingEdit(const ColourDialogSettings* setting
     UploadLive(0, false, false);
 }
 
-void TClassDeviceKeyboard::SendLightSync(const LightSyncRecord* record, bool final, bool deferred) {
+void KeyboardDevice::SendLightSync(const LightSyncRecord* record, bool final, bool deferred) {
     KeyboardProfile& current = CurrentRecord();
     if (!record && !lightSyncSaved_) return;
     if (!lightSyncSaved_ && record && !final) {

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "device/keyboard/keyboard_device.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/event_pump.h"
 #include "device/keyboard/key_templates.h"
+#include "device/keyboard/keyboard_device.h"
 #include "macros/macro_sync.h"
 #include "platform/keyrepeat/key_repeat.h"
 
@@ -23,7 +23,7 @@ bool Sealed(const std::array<std::uint8_t, N>& block) {
 
 }  // namespace
 
-bool TClassDeviceKeyboard::AdoptDeviceImage() {
+bool KeyboardDevice::AdoptDeviceImage() {
     if (!ioEnabled) return false;
     if (!Sealed(image_.header) || !Sealed(image_.maps)) return false;
     for (int key = 0; key < KeyboardProfile::kKeyCount; ++key)
@@ -61,7 +61,7 @@ bool TClassDeviceKeyboard::AdoptDeviceImage() {
     return !repaired;
 }
 
-void TClassDeviceKeyboard::WriteProfile(bool remember, bool force) {
+void KeyboardDevice::WriteProfile(bool remember, bool force) {
     if (writeNesting == 0) SendCommand(1, 0, nullptr, 0);
     ++writeNesting;
     DeselectKeys();
@@ -114,7 +114,7 @@ void TClassDeviceKeyboard::WriteProfile(bool remember, bool force) {
     Host().LeaveBusy();
 }
 
-void TClassDeviceKeyboard::RereadDevice() {
+void KeyboardDevice::RereadDevice() {
     if (!ioEnabled) return;
     if (Runtime().firmwareUpdateRunning || switchingProfile) {
         rereadTimer_.start();
@@ -124,7 +124,7 @@ void TClassDeviceKeyboard::RereadDevice() {
     RefreshPage();
 }
 
-void TClassDeviceKeyboard::ApplyRepeatToWindows(int profile) {
+void KeyboardDevice::ApplyRepeatToWindows(int profile) {
     const KeyboardProfile& record = Profile(profile);
     savedDelay = record.repeatDelay;
     savedRate = record.repeatRate;
@@ -132,13 +132,13 @@ void TClassDeviceKeyboard::ApplyRepeatToWindows(int profile) {
     SetWindowsRate(savedRate, true);
 }
 
-void TClassDeviceKeyboard::SetWindowsDelay(int value, bool persist) {
+void KeyboardDevice::SetWindowsDelay(int value, bool persist) {
     if (!IsOpen() || !ioEnabled) return;
     if (KeyRepeat* repeat = Repeat(); repeat->IsAvailable())
         repeat->SetDelay(std::clamp(value, 0, 3), persist);
 }
 
-void TClassDeviceKeyboard::SetWindowsRate(int value, bool persist) {
+void KeyboardDevice::SetWindowsRate(int value, bool persist) {
     if (!IsOpen() || !ioEnabled) return;
     if (KeyRepeat* repeat = Repeat(); repeat->IsAvailable())
         repeat->SetSpeed(std::clamp(value, 0, 31), persist);

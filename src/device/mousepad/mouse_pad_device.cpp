@@ -9,49 +9,49 @@
 namespace vt {
 namespace {
 
-TClassDeviceMousePad* mousePadInstance = nullptr;
+MousePadDevice* mousePadInstance = nullptr;
 
 constexpr PageTableEntry kPadPages[] = {{89, 138}};
 
 }  // namespace
 
-TClassDeviceMousePad::TClassDeviceMousePad()
-    : TProfiledDevice(0x3938, 0x1131, "Config_HVM205.ini", ".HVM205", profiles::DefaultPadProfile) {
+MousePadDevice::MousePadDevice()
+    : ProfiledDevice(0x3938, 0x1131, "Config_HVM205.ini", ".HVM205", profiles::DefaultPadProfile) {
     mousePadInstance = this;
 }
 
-TClassDeviceMousePad::~TClassDeviceMousePad() {
+MousePadDevice::~MousePadDevice() {
     if (mousePadInstance == this) mousePadInstance = nullptr;
 }
 
-TClassDeviceMousePad* TClassDeviceMousePad::Instance() {
+MousePadDevice* MousePadDevice::Instance() {
     return mousePadInstance;
 }
 
-bool TClassDeviceMousePad::MatchesHidDevice(hid::HidDevice& device) {
+bool MousePadDevice::MatchesHidDevice(hid::HidDevice& device) {
     return MatchesHidDeviceWith(device, 0xFF32);
 }
 
-bool TClassDeviceMousePad::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
+bool MousePadDevice::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
     return TransferMemory(address, count, nullptr, 3);
 }
 
-bool TClassDeviceMousePad::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
-                                             const std::uint8_t* data) {
+bool MousePadDevice::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
+                                       const std::uint8_t* data) {
     return data && TransferMemory(address, count, data, 5);
 }
 
-bool TClassDeviceMousePad::ReadDeviceImage() {
+bool MousePadDevice::ReadDeviceImage() {
     return SendCommand(1, 0, nullptr, 0) && ReadDeviceMemory(kBlockAddress, kBlockSize);
 }
 
-void TClassDeviceMousePad::OnAttach() {
+void MousePadDevice::OnAttach() {
     if (ReadPad() && !AdoptPad()) WritePad(false, false);
     setupDone = true;
 }
 
-bool TClassDeviceMousePad::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
-                                             std::uint16_t size) {
+bool MousePadDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                                       std::uint16_t size) {
     if (reportId != 4 || size != kInputDataLength) return false;
     if (data[0] == 1 && setupDone) {
         // During the attach the status answer is not taken: the attach compares the stored
@@ -72,7 +72,7 @@ bool TClassDeviceMousePad::HandleInputReport(std::uint8_t reportId, const std::u
     return true;
 }
 
-int TClassDeviceMousePad::GetPages(const PageTableEntry** out) {
+int MousePadDevice::GetPages(const PageTableEntry** out) {
     *out = kPadPages;
     return 1;
 }

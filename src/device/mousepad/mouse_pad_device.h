@@ -11,14 +11,14 @@
 
 namespace vt {
 
-class TClassDeviceMousePad : public TProfiledDevice<profiles::PadProfile> {
+class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
   public:
     static constexpr std::uint16_t kBlockAddress = 0xBE00;
     static constexpr std::uint16_t kBlockSize = 9;
 
-    TClassDeviceMousePad();
-    ~TClassDeviceMousePad() override;
-    static TClassDeviceMousePad* Instance();
+    MousePadDevice();
+    ~MousePadDevice() override;
+    static MousePadDevice* Instance();
 
     bool ReadDeviceMemory(std::uint16_t address, std::uint16_t count);
     bool WriteDeviceMemory(std::uint16_t address, std::uint16_t count, const std::uint8_t* data);

@@ -3,32 +3,32 @@
 
 #include <algorithm>
 
-#include "device/mousepad/mouse_pad_device.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/keyboard/lighting_exchange.h"
+#include "device/mousepad/mouse_pad_device.h"
 
 namespace vt {
 
 using profiles::PadProfile;
 
-void TClassDeviceMousePad::TakeActiveProfile() {
+void MousePadDevice::TakeActiveProfile() {
     image_ = Profile(activeProfile).block;
 }
 
-bool TClassDeviceMousePad::ReadPad() {
+bool MousePadDevice::ReadPad() {
     LoadProfiles(activeProfile);
     return SendCommand(1, 0, nullptr, 0) && ReadDeviceMemory(kBlockAddress, kBlockSize);
 }
 
-bool TClassDeviceMousePad::AdoptPad() {
+bool MousePadDevice::AdoptPad() {
     if (!BlockSumMatches(image_)) return false;
     Profile(activeProfile).block = image_;
     SaveProfiles(activeProfile);
     return true;
 }
 
-void TClassDeviceMousePad::WritePad(bool remember, bool force) {
+void MousePadDevice::WritePad(bool remember, bool force) {
     BusyScope busyScope;
     if (remember) SaveActiveProfile(currentProfile);
     for (int i = 0; i < kProfileCount; ++i) profiles::SealBlock(Profile(i).block);
@@ -45,7 +45,7 @@ void TClassDeviceMousePad::WritePad(bool remember, bool force) {
     SaveProfiles(-1);
 }
 
-void TClassDeviceMousePad::SendLivePad(bool closing, bool exiting) {
+void MousePadDevice::SendLivePad(bool closing, bool exiting) {
     const bool busyEntered = closing && !exiting;
     if (busyEntered) Host().EnterBusy();
     std::array<std::uint8_t, kBlockSize> report{};
@@ -56,11 +56,11 @@ void TClassDeviceMousePad::SendLivePad(bool closing, bool exiting) {
     if (busyEntered) Host().LeaveBusy();
 }
 
-void TClassDeviceMousePad::OnMainWindowClose(bool exiting) {
+void MousePadDevice::OnMainWindowClose(bool exiting) {
     SendLivePad(true, exiting);
 }
 
-int TClassDeviceMousePad::RefreshState(int) {
+int MousePadDevice::RefreshState(int) {
     if (!IsVirtual() && !IsOpen()) return 0;
     LoadProfiles(-1);
     SendCommand(1, 0, nullptr, 0);
@@ -69,17 +69,17 @@ int TClassDeviceMousePad::RefreshState(int) {
     return 0;
 }
 
-void TClassDeviceMousePad::ActivateProfile() {
+void MousePadDevice::ActivateProfile() {
     RefreshPage();
     SendLivePad(false, false);
 }
 
-void TClassDeviceMousePad::Commit(bool remember) {
+void MousePadDevice::Commit(bool remember) {
     if (remember) homeProfile = currentProfile;
     WritePad(true, false);
 }
 
-void TClassDeviceMousePad::ResetToDefault() {
+void MousePadDevice::ResetToDefault() {
     DefaultProfile(currentProfile);
     SaveProfiles(currentProfile);
     RefreshPage();
@@ -87,7 +87,7 @@ void TClassDeviceMousePad::ResetToDefault() {
     Host().RefreshProfileControls();
 }
 
-void TClassDeviceMousePad::SendLightSync(const LightSyncRecord* record, bool final, bool) {
+void MousePadDevice::SendLightSync(const LightSyncRecord* record, bool final, bool) {
     std::array<std::uint8_t, kBlockSize>& block = CurrentRecord().block;
     if (!record && !lightSyncSaved_) return;
     if (!lightSyncSaved_ && record && !final) {

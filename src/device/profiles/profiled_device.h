@@ -16,13 +16,11 @@
 namespace vt {
 
 template <class Record>
-class TProfiledDevice : public TClassDevice {
+class ProfiledDevice : public Device {
   public:
-    TProfiledDevice(std::uint16_t vendor, std::uint16_t product, std::string iniName,
-                    std::string extension,
-                    typename profiles::ProfileSet<Record>::DefaultFn defaults)
-        : TClassDevice(vendor, product),
-          profiles_(std::move(iniName), std::move(extension), defaults) {
+    ProfiledDevice(std::uint16_t vendor, std::uint16_t product, std::string iniName,
+                   std::string extension, typename profiles::ProfileSet<Record>::DefaultFn defaults)
+        : Device(vendor, product), profiles_(std::move(iniName), std::move(extension), defaults) {
         profiles_.SetFolder(Runtime().configFolder);
         activeProfile = homeProfile = currentProfile = profiles_.ReadActiveProfile();
     }

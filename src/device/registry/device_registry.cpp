@@ -1,9 +1,9 @@
 #include "device/registry/device_registry.h"
 
-#include "device/registry/device_version.h"
+#include "device/device_runtime.h"
 #include "device/keyboard/keyboard_device.h"
 #include "device/mousepad/mouse_pad_device.h"
-#include "device/device_runtime.h"
+#include "device/registry/device_version.h"
 
 namespace vt {
 
@@ -24,7 +24,7 @@ DeviceRegistry::~DeviceRegistry() {
     DestroyDevices();
 }
 
-bool DeviceRegistry::Append(std::unique_ptr<TClassDevice> device) {
+bool DeviceRegistry::Append(std::unique_ptr<Device> device) {
     if (count_ >= DEVICE_MAX_COUNT) return false;
     if (device) device->SetHidController(controller_);
     devices_[count_++] = std::move(device);
@@ -33,8 +33,8 @@ bool DeviceRegistry::Append(std::unique_ptr<TClassDevice> device) {
 
 bool DeviceRegistry::CreateDevices(bool demo) {
     DestroyDevices();
-    bool fits = Append(std::make_unique<TClassDeviceKeyboard>());
-    fits = Append(std::make_unique<TClassDeviceMousePad>()) && fits;
+    bool fits = Append(std::make_unique<KeyboardDevice>());
+    fits = Append(std::make_unique<MousePadDevice>()) && fits;
     if (!fits) {
         host_.ShowPlainMessage(QStringLiteral("deviceMaxCount > DEVICE_MAX_COUNT!!"));
         return false;
@@ -56,13 +56,13 @@ void DeviceRegistry::DestroyDevices() {
     count_ = 0;
 }
 
-TClassDevice* DeviceRegistry::DeviceAt(int index) const {
+Device* DeviceRegistry::DeviceAt(int index) const {
     return index >= 0 && index < count_ ? devices_[index].get() : nullptr;
 }
 
 bool DeviceRegistry::IsDevicePresent(bool requireReady, int index) const {
     if (index == -1) index = current_;
-    const TClassDevice* device = DeviceAt(index);
+    const Device* device = DeviceAt(index);
     return device && device->IsAvailable(requireReady);
 }
 
@@ -79,7 +79,7 @@ bool DeviceRegistry::AnyDeviceAttached() const {
 }
 
 bool DeviceRegistry::IsDeviceUsable(int index) const {
-    const TClassDevice* device = DeviceAt(index);
+    const Device* device = DeviceAt(index);
     return device && (device->IsVirtual() || device->IoEnabled());
 }
 
@@ -94,7 +94,7 @@ bool DeviceRegistry::SelectDevice(int index, bool force, bool interactive) {
     host_.RefreshDeviceCaption();
     if (changed) host_.ShowDevicePage(index);
 
-    TClassDevice& device = *devices_[index];
+    Device& device = *devices_[index];
     if (interactive && !Runtime().firmwareUpdateRunning && host_.MainWindowInForeground() &&
         device.IsOpen()) {
         const QString caption = host_.LangText(device.DisplayNameRow());
@@ -135,7 +135,7 @@ void DeviceRegistry::SendKeepAlive(int index) {
     const bool all = index < 0 || index >= count_;
     for (int i = 0; i < count_; ++i) {
         if (!all && i != index) continue;
-        TClassDevice& device = *devices_[i];
+        Device& device = *devices_[i];
         if (device.KeepAliveReportId() != 0 && device.IsOpen() && IsDeviceUsable(i))
             device.SendKeepAlive();
     }
@@ -164,7 +164,7 @@ void DeviceRegistry::HidCtrlDeviceChange() {
             host_.SetTrayIconVisible(true);
             if (wasAttached) {
                 if (Runtime().firmwareUpdateRunning || (firstNew >= 0 && firstNew != current_)) {
-                    if (TClassDevice* device = DeviceAt(firstNew >= 0 ? firstNew : current_))
+                    if (Device* device = DeviceAt(firstNew >= 0 ? firstNew : current_))
                         device->RefreshState(0);
                 }
                 host_.RefreshDeviceCaption();

@@ -12,8 +12,8 @@
 
 #include <QObject>
 
-#include "device/registry/registry_host.h"
 #include "device/device.h"
+#include "device/registry/registry_host.h"
 #include "platform/hid/hid_controller.h"
 
 namespace vt {
@@ -32,8 +32,8 @@ class DeviceRegistry : public QObject {
     void DestroyDevices();
 
     int DeviceCount() const { return count_; }
-    TClassDevice* DeviceAt(int index) const;
-    TClassDevice* CurrentDevice() const { return DeviceAt(current_); }
+    Device* DeviceAt(int index) const;
+    Device* CurrentDevice() const { return DeviceAt(current_); }
     int CurrentIndex() const { return current_; }
 
     // index -1: the current device. requireReady false asks "present", true asks "ready".
@@ -58,12 +58,12 @@ class DeviceRegistry : public QObject {
     void AddHidListener(HidEventListener* listener) { listeners_.push_back(listener); }
 
   private:
-    bool Append(std::unique_ptr<TClassDevice> device);
+    bool Append(std::unique_ptr<Device> device);
     bool SelectStepping(int step);
 
     RegistryHost& host_;
     hid::HidController* controller_;
-    std::array<std::unique_ptr<TClassDevice>, DEVICE_MAX_COUNT> devices_;
+    std::array<std::unique_ptr<Device>, DEVICE_MAX_COUNT> devices_;
     int count_ = 0;
     int current_ = 0;
     std::vector<HidEventListener*> listeners_;

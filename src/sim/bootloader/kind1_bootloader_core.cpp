@@ -45,13 +45,13 @@ Kind1BootloaderCore::Outcome Kind1BootloaderCore::OnPacket(const Packet& request
         reply[2] = static_cast<std::uint8_t>(Execute(reply, outcome.restart));
         if (request[1] == kRestart) return outcome;  // restart is not answered
     }
-    if (fault == SimFaultKind::kNoReply) return outcome;
-    if (fault == SimFaultKind::kVerifyError && request[1] == kRead) {
+    if (fault == BootloaderFaultKind::kNoReply) return outcome;
+    if (fault == BootloaderFaultKind::kVerifyError && request[1] == kRead) {
         reply[2] = kVerifyError;
         reply[kDataOffset] ^= 0xFF;
     }
     reply[kChecksumOffset] = PacketChecksum(reply);
-    if (fault == SimFaultKind::kBadChecksum) ++reply[kChecksumOffset];
+    if (fault == BootloaderFaultKind::kBadChecksum) ++reply[kChecksumOffset];
     outcome.reply = reply;
     return outcome;
 }

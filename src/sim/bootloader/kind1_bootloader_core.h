@@ -21,7 +21,7 @@ class Kind1BootloaderCore {
     // The flash starts with an old firmware and the bootloader's own code at the top.
     Kind1BootloaderCore();
 
-    void AddFault(const SimFault& fault) { faults_.push_back(fault); }
+    void AddFault(const BootloaderFault& fault) { faults_.push_back(fault); }
     FirmwareImageBytes& Flash() { return flash_; }
     // After a restart the bootloader is locked again.
     void Reset();
@@ -39,7 +39,7 @@ class Kind1BootloaderCore {
     int Execute(kind1::Packet& reply, bool& restart);
 
     FirmwareImageBytes flash_{};
-    std::vector<SimFault> faults_;
+    std::vector<BootloaderFault> faults_;
     std::size_t unlockStep_ = 0;
     bool initialised_ = false;
 };

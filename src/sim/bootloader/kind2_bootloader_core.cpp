@@ -28,7 +28,7 @@ Kind2BootloaderCore::Outcome Kind2BootloaderCore::OnReport(std::span<const std::
     std::copy_n(request.begin() + 1, kReplyDataOffset, reply.begin());
     Execute(request, reply, outcome.restart);
     const auto readAddress = static_cast<std::uint16_t>(request[2] | request[3] << 8);
-    if (TakeFault(faults_, request[1], readAddress) != SimFaultKind::kNoReply)
+    if (TakeFault(faults_, request[1], readAddress) != BootloaderFaultKind::kNoReply)
         outcome.reply = reply;
     return outcome;
 }
@@ -55,7 +55,7 @@ void Kind2BootloaderCore::Execute(const Report& request, Reply& reply, bool& res
                 std::array<std::uint8_t, kMaxData> data{};
                 std::copy_n(value, length, data.begin());
                 // The corruption swaps two bytes, which leaves the 16-bit sum as it was.
-                if (TakeFault(faults_, kData, imageAddress) == SimFaultKind::kVerifyError)
+                if (TakeFault(faults_, kData, imageAddress) == BootloaderFaultKind::kVerifyError)
                     std::swap(data[0], data[1]);
                 for (std::size_t i = 0; i < length; ++i) flash_[offset + i] &= data[i];
             }

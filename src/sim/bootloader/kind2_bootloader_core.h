@@ -28,7 +28,7 @@ class Kind2BootloaderCore {
 
     // kNoReply drops the answer to a command (address: a read's address); kVerifyError with
     // command kind2::kData swaps the first two of the 32 bytes programmed at that image address.
-    void AddFault(const SimFault& fault) { faults_.push_back(fault); }
+    void AddFault(const BootloaderFault& fault) { faults_.push_back(fault); }
     Flash& FlashBytes() { return flash_; }
     // After a restart the registers are cleared.
     void Reset();
@@ -44,7 +44,7 @@ class Kind2BootloaderCore {
     std::uint32_t AddressOffset() const;
 
     Flash flash_{};
-    std::vector<SimFault> faults_;
+    std::vector<BootloaderFault> faults_;
     std::array<std::uint8_t, 2> enable_{};
     std::uint16_t timing_ = 0;
     std::array<std::uint8_t, 2> address_{};

@@ -12,14 +12,15 @@ constexpr std::uint8_t kOwnReportId = 9;
 constexpr std::uint16_t kOwnUsagePage = 0xFF19;
 }  // namespace
 
-SimKeyboardBootloader::SimKeyboardBootloader(SimScheduler& scheduler, SimKeyboardOptions options)
+KeyboardBootloaderModel::KeyboardBootloaderModel(VirtualClock& scheduler,
+                                                 SimKeyboardOptions options)
     : scheduler_(scheduler), options_(options) {
     PlugIn();
 }
 
-HidDeviceInfo SimKeyboardBootloader::Info(std::uint16_t usagePage, std::uint16_t usage,
-                                          std::uint8_t reportId) const {
-    HidDeviceInfo info;
+BootloaderHidInfo KeyboardBootloaderModel::Info(std::uint16_t usagePage, std::uint16_t usage,
+                                                std::uint8_t reportId) const {
+    BootloaderHidInfo info;
     info.pluggedIn = true;
     info.vendorId = kVendorId;
     info.productId = kProductId;
@@ -33,8 +34,8 @@ HidDeviceInfo SimKeyboardBootloader::Info(std::uint16_t usagePage, std::uint16_t
     return info;
 }
 
-std::vector<SimHidDevice> SimKeyboardBootloader::Devices() const {
-    std::vector<SimHidDevice> devices;
+std::vector<VirtualHidDevice> KeyboardBootloaderModel::Devices() const {
+    std::vector<VirtualHidDevice> devices;
     if (!present_) return devices;
     devices.push_back({appHandle_, Info(kOwnUsagePage, kOwnUsagePage, kOwnReportId)});
     if (options_.bootloaderInterface)
@@ -42,12 +43,12 @@ std::vector<SimHidDevice> SimKeyboardBootloader::Devices() const {
     return devices;
 }
 
-std::optional<SimHidDevice> SimKeyboardBootloader::ApplicationDevice() const {
+std::optional<VirtualHidDevice> KeyboardBootloaderModel::ApplicationDevice() const {
     if (!present_) return std::nullopt;
-    return SimHidDevice{appHandle_, Info(kOwnUsagePage, kOwnUsagePage, kOwnReportId)};
+    return VirtualHidDevice{appHandle_, Info(kOwnUsagePage, kOwnUsagePage, kOwnReportId)};
 }
 
-void SimKeyboardBootloader::PlugIn() {
+void KeyboardBootloaderModel::PlugIn() {
     present_ = true;
     ++busIdentity_;
     appHandle_ = scheduler_.NewHandle();
@@ -55,7 +56,7 @@ void SimKeyboardBootloader::PlugIn() {
     core_.Reset();
 }
 
-void SimKeyboardBootloader::Leave() {
+void KeyboardBootloaderModel::Leave() {
     present_ = false;
     pending_.reset();
     scheduler_.After(0, [this] {
@@ -63,27 +64,27 @@ void SimKeyboardBootloader::Leave() {
     });
 }
 
-bool SimKeyboardBootloader::TakesBootloaderTransfer(int handle) const {
+bool KeyboardBootloaderModel::TakesBootloaderTransfer(int handle) const {
     return present_ && handle == bootHandle_ && options_.bootloaderInterface;
 }
 
-bool SimKeyboardBootloader::StringDescriptor(int handle, int) {
+bool KeyboardBootloaderModel::StringDescriptor(int handle, int) {
     return present_ && handle == appHandle_;
 }
 
-bool SimKeyboardBootloader::FeatureReport(int handle, std::span<const std::uint8_t> report) {
+bool KeyboardBootloaderModel::FeatureReport(int handle, std::span<const std::uint8_t> report) {
     if (!TakesBootloaderTransfer(handle)) return false;
     if (++features_ == options_.failFeatureReport) return false;
     core_.OnFeatureReport(report);
     return true;
 }
 
-void SimKeyboardBootloader::Deliver(const Packet& packet) {
+void KeyboardBootloaderModel::Deliver(const Packet& packet) {
     if (present_ && host_)
         host_->DeliverInput(bootHandle_, packet[0], std::span(packet).subspan(1));
 }
 
-void SimKeyboardBootloader::ScheduleReply(const Packet& reply, int delayMs) {
+void KeyboardBootloaderModel::ScheduleReply(const Packet& reply, int delayMs) {
     const int token = ++pendingToken_;
     pending_ = reply;
     scheduler_.After(static_cast<std::uint64_t>(delayMs), [this, token] {
@@ -94,7 +95,7 @@ void SimKeyboardBootloader::ScheduleReply(const Packet& reply, int delayMs) {
     });
 }
 
-bool SimKeyboardBootloader::OutputReport(int handle, std::span<const std::uint8_t> report) {
+bool KeyboardBootloaderModel::OutputReport(int handle, std::span<const std::uint8_t> report) {
     if (!TakesBootloaderTransfer(handle) || report.size() != kPacketSize) return false;
     Packet request;
     std::copy(report.begin(), report.end(), request.begin());

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "sim/bootloader/kind1_bootloader_core.h"
-#include "sim/bootloader/virtual_clock_model.h"
 #include "sim/bootloader/virtual_clock.h"
+#include "sim/bootloader/virtual_clock_model.h"
 
 namespace vt::firmware::sim {
 
@@ -27,34 +27,35 @@ struct SimKeyboardOptions {
     std::optional<int> failFeatureReport;
 };
 
-class SimKeyboardBootloader final : public SimDeviceModel {
+class KeyboardBootloaderModel final : public VirtualClockModel {
   public:
     static constexpr std::uint16_t kVendorId = 0x3938;
     static constexpr std::uint16_t kProductId = 0x1130;
 
-    explicit SimKeyboardBootloader(SimScheduler& scheduler, SimKeyboardOptions options = {});
+    explicit KeyboardBootloaderModel(VirtualClock& scheduler, SimKeyboardOptions options = {});
 
-    void AddFault(const SimFault& fault) { core_.AddFault(fault); }
+    void AddFault(const BootloaderFault& fault) { core_.AddFault(fault); }
     FirmwareImageBytes& Flash() { return core_.Flash(); }
     // Every packet the bootloader interface took, in order.
     const std::vector<kind1::Packet>& Received() const { return received_; }
     int Restarts() const { return restarts_; }
 
-    std::vector<SimHidDevice> Devices() const override;
-    std::optional<SimHidDevice> ApplicationDevice() const override;
+    std::vector<VirtualHidDevice> Devices() const override;
+    std::optional<VirtualHidDevice> ApplicationDevice() const override;
     bool OutputReport(int handle, std::span<const std::uint8_t> report) override;
     bool FeatureReport(int handle, std::span<const std::uint8_t> report) override;
     bool StringDescriptor(int handle, int index) override;
 
   private:
-    HidDeviceInfo Info(std::uint16_t usagePage, std::uint16_t usage, std::uint8_t reportId) const;
+    BootloaderHidInfo Info(std::uint16_t usagePage, std::uint16_t usage,
+                           std::uint8_t reportId) const;
     bool TakesBootloaderTransfer(int handle) const;
     void ScheduleReply(const kind1::Packet& reply, int delayMs);
     void Deliver(const kind1::Packet& packet);
     void PlugIn();
     void Leave();
 
-    SimScheduler& scheduler_;
+    VirtualClock& scheduler_;
     SimKeyboardOptions options_;
     Kind1BootloaderCore core_;
     std::vector<kind1::Packet> received_;

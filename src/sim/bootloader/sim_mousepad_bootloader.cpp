@@ -10,13 +10,14 @@ constexpr std::uint8_t kPadReportId = 4;
 constexpr std::uint16_t kPadReportLength = 64;
 }  // namespace
 
-SimMousePadBootloader::SimMousePadBootloader(SimScheduler& scheduler, SimMousePadOptions options)
+MousePadBootloaderModel::MousePadBootloaderModel(VirtualClock& scheduler,
+                                                 SimMousePadOptions options)
     : scheduler_(scheduler), options_(options) {
     handle_ = scheduler_.NewHandle();
 }
 
-HidDeviceInfo SimMousePadBootloader::PadInfo() const {
-    HidDeviceInfo info;
+BootloaderHidInfo MousePadBootloaderModel::PadInfo() const {
+    BootloaderHidInfo info;
     info.pluggedIn = true;
     info.vendorId = kVendorId;
     info.productId = kProductId;
@@ -30,8 +31,8 @@ HidDeviceInfo SimMousePadBootloader::PadInfo() const {
     return info;
 }
 
-HidDeviceInfo SimMousePadBootloader::BootloaderInfo() const {
-    HidDeviceInfo info;
+BootloaderHidInfo MousePadBootloaderModel::BootloaderInfo() const {
+    BootloaderHidInfo info;
     info.pluggedIn = true;
     info.vendorId = kind2::kVendorId;
     info.productId = kind2::kProductId;
@@ -43,18 +44,18 @@ HidDeviceInfo SimMousePadBootloader::BootloaderInfo() const {
     return info;
 }
 
-std::vector<SimHidDevice> SimMousePadBootloader::Devices() const {
+std::vector<VirtualHidDevice> MousePadBootloaderModel::Devices() const {
     if (mode_ == Mode::kPad) return {{handle_, PadInfo()}};
     if (mode_ == Mode::kBootloader) return {{handle_, BootloaderInfo()}};
     return {};
 }
 
-std::optional<SimHidDevice> SimMousePadBootloader::ApplicationDevice() const {
+std::optional<VirtualHidDevice> MousePadBootloaderModel::ApplicationDevice() const {
     if (mode_ != Mode::kPad) return std::nullopt;
-    return SimHidDevice{handle_, PadInfo()};
+    return VirtualHidDevice{handle_, PadInfo()};
 }
 
-void SimMousePadBootloader::PlugInPad() {
+void MousePadBootloaderModel::PlugInPad() {
     mode_ = Mode::kPad;
     ++busIdentity_;
     handle_ = scheduler_.NewHandle();
@@ -63,7 +64,7 @@ void SimMousePadBootloader::PlugInPad() {
     });
 }
 
-void SimMousePadBootloader::SwitchTo(Mode mode, int leaveDelayMs, int arriveDelayMs) {
+void MousePadBootloaderModel::SwitchTo(Mode mode, int leaveDelayMs, int arriveDelayMs) {
     scheduler_.After(static_cast<std::uint64_t>(leaveDelayMs), [this, mode, arriveDelayMs] {
         mode_ = Mode::kAbsent;
         if (host_) host_->DevicesChanged();
@@ -77,18 +78,18 @@ void SimMousePadBootloader::SwitchTo(Mode mode, int leaveDelayMs, int arriveDela
     });
 }
 
-bool SimMousePadBootloader::StringDescriptor(int handle, int index) {
+bool MousePadBootloaderModel::StringDescriptor(int handle, int index) {
     if (mode_ != Mode::kPad || handle != handle_) return false;
     if (bootStrings_.OnStringRead(index) && options_.entersBootloader)
         SwitchTo(Mode::kBootloader, options_.leaveDelayMs, options_.bootloaderDelayMs);
     return true;
 }
 
-bool SimMousePadBootloader::FeatureReport(int, std::span<const std::uint8_t>) {
+bool MousePadBootloaderModel::FeatureReport(int, std::span<const std::uint8_t>) {
     return false;
 }
 
-bool SimMousePadBootloader::OutputReport(int handle, std::span<const std::uint8_t> report) {
+bool MousePadBootloaderModel::OutputReport(int handle, std::span<const std::uint8_t> report) {
     if (mode_ != Mode::kBootloader || handle != handle_ || report.size() != kind2::kReportSize)
         return false;
     if (options_.unplugAfterOutputs && ++outputs_ >= *options_.unplugAfterOutputs) {

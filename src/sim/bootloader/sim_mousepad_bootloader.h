@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "sim/bootloader/kind2_bootloader_core.h"
-#include "sim/bootloader/virtual_clock_model.h"
 #include "sim/bootloader/virtual_clock.h"
+#include "sim/bootloader/virtual_clock_model.h"
 
 namespace vt::firmware::sim {
 
@@ -24,33 +24,33 @@ struct SimMousePadOptions {
     std::optional<int> unplugAfterOutputs;
 };
 
-class SimMousePadBootloader final : public SimDeviceModel {
+class MousePadBootloaderModel final : public VirtualClockModel {
   public:
     static constexpr std::uint16_t kVendorId = 0x3938;
     static constexpr std::uint16_t kProductId = 0x1131;
 
     enum class Mode { kAbsent, kPad, kBootloader };
 
-    explicit SimMousePadBootloader(SimScheduler& scheduler, SimMousePadOptions options = {});
+    explicit MousePadBootloaderModel(VirtualClock& scheduler, SimMousePadOptions options = {});
 
-    void AddFault(const SimFault& fault) { core_.AddFault(fault); }
+    void AddFault(const BootloaderFault& fault) { core_.AddFault(fault); }
     Kind2BootloaderCore::Flash& Flash() { return core_.FlashBytes(); }
     Mode CurrentMode() const { return mode_; }
     // The user plugs the pad in again.
     void PlugInPad();
 
-    std::vector<SimHidDevice> Devices() const override;
-    std::optional<SimHidDevice> ApplicationDevice() const override;
+    std::vector<VirtualHidDevice> Devices() const override;
+    std::optional<VirtualHidDevice> ApplicationDevice() const override;
     bool OutputReport(int handle, std::span<const std::uint8_t> report) override;
     bool FeatureReport(int handle, std::span<const std::uint8_t> report) override;
     bool StringDescriptor(int handle, int index) override;
 
   private:
-    HidDeviceInfo PadInfo() const;
-    HidDeviceInfo BootloaderInfo() const;
+    BootloaderHidInfo PadInfo() const;
+    BootloaderHidInfo BootloaderInfo() const;
     void SwitchTo(Mode mode, int leaveDelayMs, int arriveDelayMs);
 
-    SimScheduler& scheduler_;
+    VirtualClock& scheduler_;
     SimMousePadOptions options_;
     Kind2BootloaderCore core_;
     BootStringSequence bootStrings_;

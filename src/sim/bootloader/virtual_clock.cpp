@@ -4,11 +4,11 @@
 
 namespace vt::firmware::sim {
 
-void SimScheduler::At(std::uint64_t when, std::function<void()> event) {
+void VirtualClock::At(std::uint64_t when, std::function<void()> event) {
     events_.emplace(std::max(when, now_), std::move(event));
 }
 
-void SimScheduler::Process(int maxWaitMs) {
+void VirtualClock::Process(int maxWaitMs) {
     const std::uint64_t deadline = now_ + static_cast<std::uint64_t>(std::max(maxWaitMs, 0));
     if (events_.empty() || events_.begin()->first > now_) {
         if (events_.empty() || events_.begin()->first > deadline) {

@@ -8,7 +8,7 @@
 
 namespace vt::firmware::sim {
 
-class SimScheduler {
+class VirtualClock {
   public:
     std::uint64_t Now() const { return now_; }
     // Events at the same time run in the order they were added.

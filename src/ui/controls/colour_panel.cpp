@@ -19,19 +19,19 @@ int Fit(int v, int lo, int hi) {
 
 }  // namespace
 
-// ---- TColourField -----------------------------------------------------------------------------
+// ---- ColourField -----------------------------------------------------------------------------
 
-TColourField::TColourField(QWidget* parent) : QWidget(parent) {
+ColourField::ColourField(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TColourField::SetHueSaturation(int hue, int saturation) {
+void ColourField::SetHueSaturation(int hue, int saturation) {
     hue_ = Fit(hue, 0, 359);
     saturation_ = Fit(saturation, 0, 255);
     update();
 }
 
-void TColourField::paintEvent(QPaintEvent*) {
+void ColourField::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int w = std::max(1, width());
     const int h = std::max(1, height());
@@ -51,7 +51,7 @@ void TColourField::paintEvent(QPaintEvent*) {
     p.drawLine(cx, cy - 5, cx, cy + 5);
 }
 
-void TColourField::PickAt(QPoint pos) {
+void ColourField::PickAt(QPoint pos) {
     const int w = std::max(2, width());
     const int h = std::max(2, height());
     SetHueSaturation(359 - Fit(pos.x(), 0, w - 1) * 359 / (w - 1),
@@ -59,32 +59,32 @@ void TColourField::PickAt(QPoint pos) {
     emit picked(hue_, saturation_);
 }
 
-void TColourField::mousePressEvent(QMouseEvent* event) {
+void ColourField::mousePressEvent(QMouseEvent* event) {
     PickAt(event->position().toPoint());
 }
 
-void TColourField::mouseMoveEvent(QMouseEvent* event) {
+void ColourField::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint());
 }
 
-// ---- TColourTrackBar --------------------------------------------------------------------------
+// ---- ColourTrackBar --------------------------------------------------------------------------
 
-TColourTrackBar::TColourTrackBar(QWidget* parent) : QWidget(parent) {
+ColourTrackBar::ColourTrackBar(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TColourTrackBar::SetHueSaturation(int hue, int saturation) {
+void ColourTrackBar::SetHueSaturation(int hue, int saturation) {
     hue_ = hue;
     saturation_ = saturation;
     update();
 }
 
-void TColourTrackBar::SetValue(int value) {
+void ColourTrackBar::SetValue(int value) {
     value_ = Fit(value, 0, 255);
     update();
 }
 
-void TColourTrackBar::paintEvent(QPaintEvent*) {
+void ColourTrackBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     const QRect bar(kArrowWidth, 0, std::max(1, width() - 2 * kArrowWidth), height());
@@ -102,17 +102,17 @@ void TColourTrackBar::paintEvent(QPaintEvent*) {
         {QPoint(r, y - kArrowWidth), QPoint(r - kArrowWidth, y), QPoint(r, y + kArrowWidth)}));
 }
 
-void TColourTrackBar::PickAt(int y) {
+void ColourTrackBar::PickAt(int y) {
     const int h = std::max(2, height());
     SetValue(255 - Fit(y, 0, h - 1) * 255 / (h - 1));
     emit moved(value_);
 }
 
-void TColourTrackBar::mousePressEvent(QMouseEvent* event) {
+void ColourTrackBar::mousePressEvent(QMouseEvent* event) {
     PickAt(event->position().toPoint().y());
 }
 
-void TColourTrackBar::mouseMoveEvent(QMouseEvent* event) {
+void ColourTrackBar::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint().y());
 }
 
@@ -120,16 +120,16 @@ void TColourTrackBar::mouseMoveEvent(QMouseEvent* event) {
 
 ColourPanelGroup::ColourPanelGroup(QWidget* owner, ColourHandler onColour, EditHandler onEdit)
     : QObject(owner),
-      panel_(new TColourField(owner)),
-      trackBar_(new TColourTrackBar(owner)),
+      panel_(new ColourField(owner)),
+      trackBar_(new ColourTrackBar(owner)),
       onColour_(std::move(onColour)),
       onEdit_(std::move(onEdit)) {
     panel_->hide();
     trackBar_->hide();
-    connect(panel_, &TColourField::picked, this, [this] { FromPicker(); });
-    connect(trackBar_, &TColourTrackBar::moved, this, [this] { FromPicker(); });
+    connect(panel_, &ColourField::picked, this, [this] { FromPicker(); });
+    connect(trackBar_, &ColourTrackBar::moved, this, [this] { FromPicker(); });
     for (int c = 0; c < 3; ++c) {
-        auto* edit = new skin::TCenterEdit(owner);
+        auto* edit = new skin::CenterEdit(owner);
         edit->hide();
         edit->setMaxLength(3);
         edit->setValidator(
@@ -170,7 +170,7 @@ void ColourPanelGroup::FromPicker() {
 
 void ColourPanelGroup::FromEdit(int channel) {
     if (updating_) return;
-    skin::TCenterEdit* edit = edits_[static_cast<std::size_t>(channel)];
+    skin::CenterEdit* edit = edits_[static_cast<std::size_t>(channel)];
     QString shown = edit->text();
     const int value = ClampedValue(edit->text(), &shown);
     if (value < 0) return;

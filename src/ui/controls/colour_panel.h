@@ -14,13 +14,13 @@
 namespace vt {
 
 namespace skin {
-class TCenterEdit;
+class CenterEdit;
 }
 
-class TColourField : public QWidget {
+class ColourField : public QWidget {
     Q_OBJECT
   public:
-    explicit TColourField(QWidget* parent = nullptr);
+    explicit ColourField(QWidget* parent = nullptr);
     // hue 0..359 left to right reversed, saturation 0..255 top to bottom reversed.
     void SetHueSaturation(int hue, int saturation);
     int Hue() const { return hue_; }
@@ -39,10 +39,10 @@ class TColourField : public QWidget {
     int saturation_ = 255;
 };
 
-class TColourTrackBar : public QWidget {
+class ColourTrackBar : public QWidget {
     Q_OBJECT
   public:
-    explicit TColourTrackBar(QWidget* parent = nullptr);
+    explicit ColourTrackBar(QWidget* parent = nullptr);
     void SetHueSaturation(int hue, int saturation);
     // 0..255, top is bright.
     void SetValue(int value);
@@ -74,10 +74,10 @@ class ColourPanelGroup : public QObject {
     void SetColour(std::uint32_t colour);
     std::uint32_t Colour() const;
 
-    TColourField* Panel() const { return panel_; }
-    TColourTrackBar* TrackBar() const { return trackBar_; }
+    ColourField* Panel() const { return panel_; }
+    ColourTrackBar* TrackBar() const { return trackBar_; }
     // 0 red, 1 green, 2 blue.
-    skin::TCenterEdit* Edit(int channel) const { return edits_[static_cast<std::size_t>(channel)]; }
+    skin::CenterEdit* Edit(int channel) const { return edits_[static_cast<std::size_t>(channel)]; }
 
     // The value an edit holds for `text`: below 0 is 0, above 255 is 255, not a number -1.
     static int ClampedValue(const QString& text, QString* shown);
@@ -88,9 +88,9 @@ class ColourPanelGroup : public QObject {
     void ShowColour(bool edits);
 
     QColor colour_{Qt::red};
-    TColourField* panel_;
-    TColourTrackBar* trackBar_;
-    std::array<skin::TCenterEdit*, 3> edits_{};
+    ColourField* panel_;
+    ColourTrackBar* trackBar_;
+    std::array<skin::CenterEdit*, 3> edits_{};
     ColourHandler onColour_;
     EditHandler onEdit_;
     bool updating_ = false;

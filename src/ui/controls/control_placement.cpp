@@ -44,10 +44,10 @@ void PlaceControl(const QRect& rect, QWidget* control, bool focus, skin::Colour 
     if (focus) control->setFocus();
 }
 
-bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget* control,
+bool PlaceControlOnElement(skin::SkinPage* page, std::string_view element, QWidget* control,
                            bool focus, skin::Colour textColour, skin::Colour backColour,
                            const QString& fontFamily) {
-    skin::TSkinButton* e = page ? page->FindElement(element) : nullptr;
+    skin::SkinButton* e = page ? page->FindElement(element) : nullptr;
     if (!e) {
         if (control) control->hide();
         return false;
@@ -57,7 +57,7 @@ bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget*
     QRect rect(r.left, r.top, r.Width(), r.Height());
     // The control takes the clicks: the element beneath does not.
     e->enabled = false;
-    const skin::TSkinFont& f = e->fonts[skin::kFontNormal];
+    const skin::SkinFont& f = e->fonts[skin::kFontNormal];
     QFont font(fontFamily.isEmpty() ? control->font().family() : fontFamily);
     if (f.size > 0)
         font.setPointSize(f.size);
@@ -84,9 +84,10 @@ bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget*
     return true;
 }
 
-bool PlaceControlOnElementSkinColour(skin::TSkin* page, std::string_view element, QWidget* control,
-                                     int x, int y, bool focus, const QString& fontFamily) {
-    skin::TSkinButton* e = page ? page->FindElement(element) : nullptr;
+bool PlaceControlOnElementSkinColour(skin::SkinPage* page, std::string_view element,
+                                     QWidget* control, int x, int y, bool focus,
+                                     const QString& fontFamily) {
+    skin::SkinButton* e = page ? page->FindElement(element) : nullptr;
     skin::Colour back = skin::kNoColour;
     if (e) {
         const QImage& bitmap = page->PageBitmap();

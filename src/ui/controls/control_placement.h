@@ -20,13 +20,14 @@ void PlaceControl(const QRect& rect, QWidget* control, bool focus, skin::Colour 
 // Places `control` over the element; false (and the control hidden) when the page or the
 // element is missing. kNoColour takes the element's text or background colour. Edits get their
 // text centred vertically. `fontFamily` is the main window's font.
-bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget* control,
+bool PlaceControlOnElement(skin::SkinPage* page, std::string_view element, QWidget* control,
                            bool focus, skin::Colour textColour, skin::Colour backColour,
                            const QString& fontFamily);
 
 // As PlaceControlOnElement, with the page pixel at the element's top-left corner plus (x, y) as
 // background.
-bool PlaceControlOnElementSkinColour(skin::TSkin* page, std::string_view element, QWidget* control,
-                                     int x, int y, bool focus, const QString& fontFamily);
+bool PlaceControlOnElementSkinColour(skin::SkinPage* page, std::string_view element,
+                                     QWidget* control, int x, int y, bool focus,
+                                     const QString& fontFamily);
 
 }  // namespace vt::controls

@@ -50,7 +50,7 @@ bool RuntimeControls::CreateEdit(QLineEdit*& ref, bool readOnly, QWidget* owner,
                                  bool centred) {
     if (ref) return true;
     if (Full(edits_)) return false;
-    QLineEdit* edit = centred ? new skin::TCenterEdit(Owner(owner)) : new QLineEdit(Owner(owner));
+    QLineEdit* edit = centred ? new skin::CenterEdit(Owner(owner)) : new QLineEdit(Owner(owner));
     edit->hide();
     edit->setFrame(false);
     edit->setReadOnly(readOnly);

@@ -12,7 +12,7 @@ class QLabel;
 
 namespace vt {
 
-class BalloonHint : public skin::TSkinBalloon {
+class BalloonHint : public skin::SkinBalloon {
   public:
     BalloonHint();
     ~BalloonHint() override;

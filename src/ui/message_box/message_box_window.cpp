@@ -19,32 +19,32 @@ constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
 
 }  // namespace
 
-TFormHint::TFormHint(QWidget* parent) : QDialog(parent) {
+MessageBoxWindow::MessageBoxWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
 }
 
-TFormHint::~TFormHint() = default;
+MessageBoxWindow::~MessageBoxWindow() = default;
 
-int TFormHint::ResultOfElement(std::string_view name) {
+int MessageBoxWindow::ResultOfElement(std::string_view name) {
     const int index = skin::IndexOfName(name, kButtonNames);
     if (index < 0) return 0;
     return index == 0 || index == 1 || index == 4 ? QDialog::Accepted : 2;
 }
 
-void TFormHint::SkinClick(skin::TSkinButton* element) {
+void MessageBoxWindow::SkinClick(skin::SkinButton* element) {
     if (element == nullptr) return;
     const int result = ResultOfElement(element->name);
     if (result != 0) done(result);
 }
 
-int TFormHint::MessageBox(const QString& skinsFolder, const QString& skinFile,
-                          const QString& message, const QString& title, const QString& message2,
-                          const QRect& over) {
+int MessageBoxWindow::MessageBox(const QString& skinsFolder, const QString& skinFile,
+                                 const QString& message, const QString& title,
+                                 const QString& message2, const QRect& over) {
     skin_.reset();
     skin_ = skin::CreateSkinPage(
         skinsFolder, skinFile, this,
-        [this](skin::TSkin*, skin::TSkinButton* element) { SkinClick(element); }, 0, 0);
+        [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); }, 0, 0);
     if (!skin_) return 2;
     resize(skin_->PageBitmap().size());
     skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,

@@ -1,5 +1,5 @@
 #pragma once
-// TFormHint: the skinned modal message box. Each message builds its skin page anew from the
+// MessageBoxWindow: the skinned modal message box. Each message builds its skin page anew from the
 // given skin file, shows it over the main window and returns 1 for OK or 2 for cancel.
 
 #include <QDialog>
@@ -12,26 +12,26 @@
 
 namespace vt {
 
-class TFormHint : public QDialog {
+class MessageBoxWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormHint(QWidget* parent = nullptr);
-    ~TFormHint() override;
+    explicit MessageBoxWindow(QWidget* parent = nullptr);
+    ~MessageBoxWindow() override;
 
     // 1 OK, 2 cancel; 2 at once when the skin cannot be built. An empty title shows row 151.
     int MessageBox(const QString& skinsFolder, const QString& skinFile, const QString& message,
                    const QString& title, const QString& message2, const QRect& over);
 
     // The page of the message being shown (null between messages).
-    skin::TSkin* Skin() const { return skin_.get(); }
+    skin::SkinPage* Skin() const { return skin_.get(); }
 
     // The result a click on the named element gives: 1, 2, or 0 when the name closes nothing.
     static int ResultOfElement(std::string_view name);
 
   private:
-    void SkinClick(skin::TSkinButton* element);
+    void SkinClick(skin::SkinButton* element);
 
-    std::unique_ptr<skin::TSkin> skin_;
+    std::unique_ptr<skin::SkinPage> skin_;
 };
 
 }  // namespace vt

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "device/device_runtime.h"
 #include "device/keyboard/keyboard_device.h"
 #include "device/mousepad/mouse_pad_device.h"
-#include "device/device_runtime.h"
 #include "platform/hid/hid_trace.h"
 #include "sim/bus/sim_setup.h"
 #include "support/sim_test_support.h"
@@ -101,8 +101,8 @@ class KeyboardFixture : public ::testing::Test {
     hid::HidTraceFile trace;
     std::shared_ptr<sim::SimKeyboard> simKeyboard = std::make_shared<sim::SimKeyboard>();
     std::shared_ptr<sim::SimMousePad> simPad = std::make_shared<sim::SimMousePad>();
-    std::unique_ptr<TClassDeviceKeyboard> keyboard = std::make_unique<TClassDeviceKeyboard>();
-    std::unique_ptr<TClassDeviceMousePad> pad = std::make_unique<TClassDeviceMousePad>();
+    std::unique_ptr<KeyboardDevice> keyboard = std::make_unique<KeyboardDevice>();
+    std::unique_ptr<MousePadDevice> pad = std::make_unique<MousePadDevice>();
     int keyboardHandle = 0;
     int padHandle = 0;
 };

@@ -130,7 +130,7 @@ TEST_F(KeyboardSettings, ApplyWithOneKeyChangedWritesOnlyThatTable) {
 // A second Apply pressed while the first one waits for the keyboard.
 class SecondApplyHost : public DeviceHost {
   public:
-    explicit SecondApplyHost(TClassDeviceKeyboard& keyboard) : keyboard_(keyboard) {}
+    explicit SecondApplyHost(KeyboardDevice& keyboard) : keyboard_(keyboard) {}
     void EnterBusy() override {
         if (armed_) {
             armed_ = false;
@@ -140,7 +140,7 @@ class SecondApplyHost : public DeviceHost {
     bool armed_ = true;
 
   private:
-    TClassDeviceKeyboard& keyboard_;
+    KeyboardDevice& keyboard_;
 };
 
 TEST_F(KeyboardSettings, NestedAppliesSendStatusOnlyAtTheOuterStartAndEnd) {

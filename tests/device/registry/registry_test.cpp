@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "device/device_runtime.h"
 #include "device/registry/device_version.h"
 #include "device/registry/hid_setup.h"
-#include "device/device_runtime.h"
 #include "platform/atomic_file.h"
 #include "sim/bus/sim_setup.h"
 #include "support/sim_test_support.h"
@@ -165,7 +165,7 @@ TEST_F(RegistryTest, UnsupportedFirmwareIsListedButSilent) {
     simKeyboard->SetFirmwareVersion(0x0001);
     host.foreground = true;
     Plug(true);
-    TClassDevice* keyboard = registry.DeviceAt(0);
+    Device* keyboard = registry.DeviceAt(0);
     EXPECT_TRUE(keyboard->IsOpen());
     EXPECT_FALSE(registry.IsDeviceUsable(0));
     ASSERT_EQ(host.messages.size(), 1u);

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/controls/control_placement.h"
-#include "ui/controls/runtime_controls.h"
 #include "app/app_test_support.h"
 #include "skin/center_edit.h"
+#include "ui/controls/control_placement.h"
+#include "ui/controls/runtime_controls.h"
 
 namespace vt {
 namespace {
@@ -41,7 +41,7 @@ TEST(RuntimeControls, EditsRouteChangesAndHide) {
     QLineEdit* changed = nullptr;
     ASSERT_TRUE(controls.CreateEdit(
         edit, false, nullptr, [&](QLineEdit* e) { changed = e; }, {}, 3, true));
-    EXPECT_NE(qobject_cast<skin::TCenterEdit*>(edit), nullptr);
+    EXPECT_NE(qobject_cast<skin::CenterEdit*>(edit), nullptr);
     EXPECT_FALSE(edit->isVisibleTo(&owner));
     edit->setText("12345");
     EXPECT_EQ(edit->text(), "123");

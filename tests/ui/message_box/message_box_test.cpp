@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "ui/lang/lang_text.h"
-#include "ui/lang/localisation.h"
-#include "ui/message_box/message_box_window.h"
 #include "app/app_test_support.h"
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
+#include "ui/lang/lang_text.h"
+#include "ui/lang/localisation.h"
+#include "ui/message_box/message_box_window.h"
 
 namespace vt {
 namespace {
@@ -59,7 +59,7 @@ class MessageBoxTest : public ::testing::Test {
 
     test::TempDir dir_;
     Localisation localisation_;
-    TFormHint form_;
+    MessageBoxWindow form_;
 };
 
 TEST_F(MessageBoxTest, EachButtonNameGivesItsResult) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "device/keyboard/lighting_exchange.h"
 #include "ui/controls/control_placement.h"
 #include "ui/controls/runtime_controls.h"
-#include "device/keyboard/lighting_exchange.h"
 #include "ui/pages/view/page_services.h"
 
 namespace vt::test {
@@ -25,7 +25,7 @@ class TestPageServices : public PageServices {
     TestPageServices& operator=(const TestPageServices&) = delete;
 
     RuntimeControls* Controls() override { return &controls; }
-    bool PlaceControlOnElement(skin::TSkin* page, std::string_view element, QWidget* control,
+    bool PlaceControlOnElement(skin::SkinPage* page, std::string_view element, QWidget* control,
                                bool focus, skin::Colour textColour,
                                skin::Colour backColour) override {
         return controls::PlaceControlOnElement(page, element, control, focus, textColour,
@@ -33,7 +33,7 @@ class TestPageServices : public PageServices {
     }
     // Chooses the next scripted tag (none left: the menu is dismissed); the texts of the
     // menu's items are kept in lastMenu.
-    void ShowSkinPopup(QMenu* menu, skin::TSkin*, skin::TSkinButton* element,
+    void ShowSkinPopup(QMenu* menu, skin::SkinPage*, skin::SkinButton* element,
                        const std::function<void(int)>& onClick, bool) override {
         lastMenu.clear();
         for (QAction* action : menu->actions()) lastMenu.push_back(action->text());

@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "ui/lang/lang_text.h"
 #include "device/keyboard/keyboard_device.h"
+#include "ui/lang/lang_text.h"
 #include "ui/pages/keyboard/game_mode_window.h"
 #include "ui/pages/keyboard/key_caption.h"
 #include "ui/pages/keyboard/keyboard_layout.h"
@@ -53,11 +53,11 @@ constexpr CaptionStyle kLockState{-1, 9, kLightGrey, true, true};
 
 }  // namespace
 
-KeyboardButtonPage::KeyboardButtonPage(TClassDeviceKeyboard& keyboard) : keyboard_(keyboard) {}
+KeyboardButtonPage::KeyboardButtonPage(KeyboardDevice& keyboard) : keyboard_(keyboard) {}
 
 KeyboardButtonPage::~KeyboardButtonPage() = default;
 
-skin::TSkin* KeyboardButtonPage::Page() const {
+skin::SkinPage* KeyboardButtonPage::Page() const {
     return PageSkin(keyboard_, kPageIndex);
 }
 
@@ -66,7 +66,7 @@ bool KeyboardButtonPage::Build(const QString& skinsFolder, QWidget* owner, int l
     owner_ = owner;
     auto page = skin::CreateSkinPage(
         skinsFolder, QStringLiteral("HVK205/skin_button.ini"), owner,
-        [this](skin::TSkin* p, skin::TSkinButton* e) { Click(p, e); }, left, top);
+        [this](skin::SkinPage* p, skin::SkinButton* e) { Click(p, e); }, left, top);
     if (!page) return false;
     page->SetElementVisible("Image Area", false);
     page->MakeToggleGroup(kRolloverRadios, 0);
@@ -77,7 +77,7 @@ bool KeyboardButtonPage::Build(const QString& skinsFolder, QWidget* owner, int l
 }
 
 void KeyboardButtonPage::ApplyLanguage() {
-    skin::TSkin* page = Page();
+    skin::SkinPage* page = Page();
     if (page == nullptr) return;
     SetCaption(page, "Macro Manager", LangText(92), kButtonText);
     SetCaption(page, "Game Mode", LangText(300), kButtonText);
@@ -97,7 +97,7 @@ int KeyboardButtonPage::ExchangeRow() const {
 }
 
 void KeyboardButtonPage::RefreshButtonPage() {
-    skin::TSkin* page = Page();
+    skin::SkinPage* page = Page();
     if (page == nullptr) return;
     const auto& header = keyboard_.CurrentRecord().header;
     const bool allKeys = header[kRolloverByte] != 0;
@@ -118,14 +118,14 @@ void KeyboardButtonPage::RefreshButtonPage() {
 }
 
 void KeyboardButtonPage::RefreshKeyCaptions(int key) {
-    skin::TSkin* page = Page();
+    skin::SkinPage* page = Page();
     if (page == nullptr) return;
     for (int k = 0; k < kKeyCount; ++k) {
         if (key >= 0 && key < kKeyCount && k != key) continue;
         const KeyFunctionRecord* record = keyboard_.GetAssignment(k, -1);
         if (record == nullptr) continue;
         const std::string_view name = kKeyButtons[static_cast<std::size_t>(k)];
-        const skin::TSkinButton* button = page->FindElement(name);
+        const skin::SkinButton* button = page->FindElement(name);
         if (button == nullptr) continue;
         skin::Rect textRect = button->main.rect;
         textRect.left += kKeyTagWidth;
@@ -136,18 +136,18 @@ void KeyboardButtonPage::RefreshKeyCaptions(int key) {
 
 void KeyboardButtonPage::SetLayout(int layout) {
     layout_ = layout;
-    skin::TSkin* page = Page();
+    skin::SkinPage* page = Page();
     keyboard_page::ShowLayoutPictures(page, skinsFolder_, QStringLiteral("button_img"), layout);
     SetCaption(page, "Keyboard Option WASD Change Caption", LangText(ExchangeRow()), kOptionText);
     RefreshButtonPage();
 }
 
-TFormGameMode& KeyboardButtonPage::GameModeWindow() {
-    if (!gameMode_) gameMode_ = std::make_unique<TFormGameMode>();
+GameModeWindow& KeyboardButtonPage::GameMode() {
+    if (!gameMode_) gameMode_ = std::make_unique<GameModeWindow>();
     return *gameMode_;
 }
 
-void KeyboardButtonPage::Click(skin::TSkin* page, skin::TSkinButton* element) {
+void KeyboardButtonPage::Click(skin::SkinPage* page, skin::SkinButton* element) {
     if (element == nullptr) return;
     const std::string_view name = element->name;
     auto& header = keyboard_.CurrentRecord().header;
@@ -187,7 +187,7 @@ void KeyboardButtonPage::EditGameMode() {
     auto& header = keyboard_.CurrentRecord().header;
     GameModeOptions options{header[kWinLockByte], header[kOptionsByte], header[kRolloverByte]};
     const QRect over = owner_ ? owner_->window()->geometry() : QRect();
-    if (GameModeWindow().Run(skinsFolder_, options, layout_ == keyboard_page::kFrenchLayout,
+    if (GameMode().Run(skinsFolder_, options, layout_ == keyboard_page::kFrenchLayout,
                              over) != 1)
         return;
     // The window pumps messages: the current profile is looked up again.

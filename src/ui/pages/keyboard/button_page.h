@@ -13,12 +13,12 @@ class QWidget;
 
 namespace vt {
 
-class TClassDeviceKeyboard;
-class TFormGameMode;
+class KeyboardDevice;
+class GameModeWindow;
 
 class KeyboardButtonPage {
   public:
-    explicit KeyboardButtonPage(TClassDeviceKeyboard& keyboard);
+    explicit KeyboardButtonPage(KeyboardDevice& keyboard);
     ~KeyboardButtonPage();
     KeyboardButtonPage(const KeyboardButtonPage&) = delete;
     KeyboardButtonPage& operator=(const KeyboardButtonPage&) = delete;
@@ -35,22 +35,22 @@ class KeyboardButtonPage {
     void SetLayout(int layout);
 
     // The game-mode window (created on first use).
-    TFormGameMode& GameModeWindow();
+    GameModeWindow& GameMode();
 
   private:
-    skin::TSkin* Page() const;
-    void Click(skin::TSkin* page, skin::TSkinButton* element);
+    skin::SkinPage* Page() const;
+    void Click(skin::SkinPage* page, skin::SkinButton* element);
     void ResetToDefault();
     void EditGameMode();
     // The header was edited: the page shows it and the keyboard gets it live.
     void HeaderEdited();
     int ExchangeRow() const;
 
-    TClassDeviceKeyboard& keyboard_;
+    KeyboardDevice& keyboard_;
     QString skinsFolder_;
     QPointer<QWidget> owner_;
     int layout_ = 0;
-    std::unique_ptr<TFormGameMode> gameMode_;
+    std::unique_ptr<GameModeWindow> gameMode_;
 };
 
 }  // namespace vt

@@ -26,8 +26,8 @@ constexpr std::array<std::string_view, 4> kOptionChecks = {
     "Option Exchange wasd"};
 
 // Text of a radio or check element, to the right of its box.
-void SetOptionCaption(skin::TSkin& page, std::string_view name, const QString& text) {
-    const skin::TSkinButton* e = page.FindElement(name);
+void SetOptionCaption(skin::SkinPage& page, std::string_view name, const QString& text) {
+    const skin::SkinButton* e = page.FindElement(name);
     if (e == nullptr) return;
     skin::Rect textRect = e->main.rect;
     textRect.left += kBoxWidth;
@@ -36,19 +36,19 @@ void SetOptionCaption(skin::TSkin& page, std::string_view name, const QString& t
 
 }  // namespace
 
-TFormGameMode::TFormGameMode(QWidget* parent) : QDialog(parent) {
+GameModeWindow::GameModeWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
 }
 
-TFormGameMode::~TFormGameMode() = default;
+GameModeWindow::~GameModeWindow() = default;
 
-int TFormGameMode::Run(const QString& skinsFolder, GameModeOptions& options, bool zqsd,
-                       const QRect& over) {
+int GameModeWindow::Run(const QString& skinsFolder, GameModeOptions& options, bool zqsd,
+                        const QRect& over) {
     skin_.reset();
     skin_ = skin::CreateSkinPage(
         skinsFolder, QStringLiteral("HVK205/skin_pop_option.ini"), this,
-        [this](skin::TSkin*, skin::TSkinButton* element) { SkinClick(element); }, 0, 0);
+        [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); }, 0, 0);
     if (!skin_) return 2;
     copy_ = options;
     resize(skin_->PageBitmap().size());
@@ -81,7 +81,7 @@ int TFormGameMode::Run(const QString& skinsFolder, GameModeOptions& options, boo
     return 1;
 }
 
-void TFormGameMode::ShowOptions() {
+void GameModeWindow::ShowOptions() {
     skin_->SetElementChecked(kModeRadios[copy_.rollover != 0 ? 1 : 0], true);
     skin_->SetElementChecked("Option Disable Alt + Tab", (copy_.options & kNoAltTab) != 0);
     skin_->SetElementChecked("Option Disable Alt + F4", (copy_.options & kNoAltF4) != 0);
@@ -89,7 +89,7 @@ void TFormGameMode::ShowOptions() {
     skin_->SetElementChecked("Option Exchange wasd", (copy_.options & kExchangeKeys) != 0);
 }
 
-void TFormGameMode::SkinClick(skin::TSkinButton* element) {
+void GameModeWindow::SkinClick(skin::SkinButton* element) {
     if (element == nullptr) return;
     const std::string_view name = element->name;
     const auto setBit = [&](std::uint8_t bit) {

@@ -1,5 +1,5 @@
 #pragma once
-// TFormGameMode: the keyboard's skinned game-mode window. It edits a copy of the game-mode part
+// GameModeWindow: the keyboard's skinned game-mode window. It edits a copy of the game-mode part
 // of the settings header (Windows-key lock, the game-mode option bits, the rollover mode) and
 // hands it back only on OK.
 
@@ -21,11 +21,11 @@ struct GameModeOptions {
     friend bool operator==(const GameModeOptions&, const GameModeOptions&) = default;
 };
 
-class TFormGameMode : public QDialog {
+class GameModeWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormGameMode(QWidget* parent = nullptr);
-    ~TFormGameMode() override;
+    explicit GameModeWindow(QWidget* parent = nullptr);
+    ~GameModeWindow() override;
 
     // Shows the window centred over `over`: 1 OK (options take the window's choice), 2 cancel
     // (options unchanged); 2 at once when the skin cannot be built. `zqsd` names the exchanged
@@ -33,13 +33,13 @@ class TFormGameMode : public QDialog {
     int Run(const QString& skinsFolder, GameModeOptions& options, bool zqsd, const QRect& over);
 
     // The page of the window while it is open (null otherwise).
-    skin::TSkin* Skin() const { return skin_.get(); }
+    skin::SkinPage* Skin() const { return skin_.get(); }
 
   private:
-    void SkinClick(skin::TSkinButton* element);
+    void SkinClick(skin::SkinButton* element);
     void ShowOptions();
 
-    std::unique_ptr<skin::TSkin> skin_;
+    std::unique_ptr<skin::SkinPage> skin_;
     GameModeOptions copy_;
 };
 

@@ -10,10 +10,10 @@ std::array<QString, 3> LayoutPictures(const QString& set, int layout) {
             stem + QStringLiteral("down.bmp")};
 }
 
-void ShowLayoutPictures(skin::TSkin* page, const QString& skinsFolder, const QString& set,
+void ShowLayoutPictures(skin::SkinPage* page, const QString& skinsFolder, const QString& set,
                         int layout) {
     constexpr std::string_view kArea = "Image Area";
-    skin::TSkinButton* area = page != nullptr ? page->FindElement(kArea) : nullptr;
+    skin::SkinButton* area = page != nullptr ? page->FindElement(kArea) : nullptr;
     if (area == nullptr) return;
     const auto pictures = LayoutPictures(set, layout);
     if (!page->ReplaceElementPictures(kArea, skinsFolder, pictures[0], pictures[1], pictures[2],
@@ -21,7 +21,7 @@ void ShowLayoutPictures(skin::TSkin* page, const QString& skinsFolder, const QSt
         return;
     const std::string normal =
         skin::JoinSkinPath(skinsFolder.toStdString(), pictures[0].toStdString());
-    if (page->PaintPictureIntoElement(area, skin::TSkin::Target::kPage,
+    if (page->PaintPictureIntoElement(area, skin::SkinPage::Target::kPage,
                                       QString::fromStdString(normal), 0, 0))
         page->Present(true);
 }

@@ -21,7 +21,7 @@ inline QString LayoutSuffix(int layout) {
 }
 
 // The layout of the keyboard's device information; 0 (US) without valid information.
-inline int ReportedLayout(const TClassDeviceKeyboard& keyboard) {
+inline int ReportedLayout(const KeyboardDevice& keyboard) {
     const int layout = keyboard.InfoValid() ? keyboard.Information().Layout() : 0;
     return layout < kLayoutCount ? layout : 0;
 }
@@ -33,7 +33,7 @@ std::array<QString, 3> LayoutPictures(const QString& set, int layout);
 // Puts the picture set `set` of a layout into the page's "Image Area". The area is hidden (it
 // takes no clicks and no element draws it), so the picture also goes straight onto the page.
 // Missing pictures leave the area as it is.
-void ShowLayoutPictures(skin::TSkin* page, const QString& skinsFolder, const QString& set,
+void ShowLayoutPictures(skin::SkinPage* page, const QString& skinsFolder, const QString& set,
                         int layout);
 
 }  // namespace vt::keyboard_page

@@ -12,7 +12,7 @@ constexpr int kAllPages = 0b111;
 
 }  // namespace
 
-KeyboardView::KeyboardView(TClassDeviceKeyboard& keyboard)
+KeyboardView::KeyboardView(KeyboardDevice& keyboard)
     : keyboard_(keyboard),
       buttons_(keyboard),
       sensitivity_(keyboard),

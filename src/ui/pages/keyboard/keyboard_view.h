@@ -11,12 +11,12 @@
 
 namespace vt {
 
-class TClassDeviceKeyboard;
+class KeyboardDevice;
 class KeyboardLightingPage;
 
 class KeyboardView : public DeviceView {
   public:
-    explicit KeyboardView(TClassDeviceKeyboard& keyboard);
+    explicit KeyboardView(KeyboardDevice& keyboard);
     ~KeyboardView() override;
 
     // Reloads the five profile files and builds the three pages (bit mask 7; 0 when a page or
@@ -35,7 +35,7 @@ class KeyboardView : public DeviceView {
     KeyboardLightingPage* Lighting() const { return lighting_.get(); }
 
   private:
-    TClassDeviceKeyboard& keyboard_;
+    KeyboardDevice& keyboard_;
     KeyboardButtonPage buttons_;
     KeyboardSensitivityPage sensitivity_;
     std::unique_ptr<KeyboardLightingPage> lighting_;

@@ -22,7 +22,7 @@ bool CtrlHeld() {
 
 }  // namespace
 
-void KeyboardLightingPage::OnPageClick(skin::TSkinButton* element) {
+void KeyboardLightingPage::OnPageClick(skin::SkinButton* element) {
     if (!element) return;
     const std::string_view name = element->name;
     if (const int i = skin::IndexOfName(name, kModes); i >= 0) {
@@ -50,7 +50,7 @@ void KeyboardLightingPage::SelectMode(int mode) {
     Upload(1 + mode);
 }
 
-void KeyboardLightingPage::ChooseEffect(int mode, skin::TSkinButton* element) {
+void KeyboardLightingPage::ChooseEffect(int mode, skin::SkinButton* element) {
     QMenu* menu = effectMenu_.data();
     if (!menu) return;
     Services().ShowSkinPopup(
@@ -119,7 +119,7 @@ void KeyboardLightingPage::OnPanelColour(std::uint32_t colour) {
     if (ModeEffect(Profile(), mode) != keyboard::kCustomiseEffect) return;
     SelectedColour(Profile(), mode) = static_cast<std::int32_t>(colour & 0xFFFFFFu);
     const bool changed = ColourSelectedKeys(static_cast<std::int32_t>(colour & 0xFFFFFFu));
-    if (skin::TSkin* page = PageSkin()) {
+    if (skin::SkinPage* page = PageSkin()) {
         RefreshColourControls(*page, false);
         page->Present();
     }
@@ -127,11 +127,11 @@ void KeyboardLightingPage::OnPanelColour(std::uint32_t colour) {
 }
 
 void KeyboardLightingPage::OnPanelEdit(int channel, int value) {
-    if (skin::TSkin* page = PageSkin(); page && channel >= 0 && channel < 3)
+    if (skin::SkinPage* page = PageSkin(); page && channel >= 0 && channel < 3)
         page->SetTrackPosition(kTrackBars[static_cast<std::size_t>(channel)], value);
 }
 
-void KeyboardLightingPage::OnKeyClick(skin::TSkin* layout, skin::TSkinButton* element) {
+void KeyboardLightingPage::OnKeyClick(skin::SkinPage* layout, skin::SkinButton* element) {
     // A band selection (no element) has already marked its keys.
     const int key = LightingLayouts::KeyIndex(element);
     const int mode = CurrentMode();

@@ -43,7 +43,7 @@ std::int32_t& SelectedColour(profiles::KeyboardProfile& profile, int mode) {
                                 [static_cast<std::size_t>(SelectedColourIndex(profile, mode))];
 }
 
-bool ColourKeys(TClassDeviceKeyboard& keyboard, int mode, std::span<const int> keys,
+bool ColourKeys(KeyboardDevice& keyboard, int mode, std::span<const int> keys,
                 std::int32_t colour) {
     bool changed = false;
     for (const int key : keys) {

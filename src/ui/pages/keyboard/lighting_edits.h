@@ -11,7 +11,7 @@
 
 namespace vt {
 
-class TClassDeviceKeyboard;
+class KeyboardDevice;
 
 namespace lighting {
 
@@ -33,8 +33,7 @@ std::int32_t& SelectedColour(profiles::KeyboardProfile& profile, int mode);
 
 // Gives `keys` of mode `mode` the colour; true when any key's colour or indicator flag changed
 // (only then does the map need an upload).
-bool ColourKeys(TClassDeviceKeyboard& keyboard, int mode, std::span<const int> keys,
-                std::int32_t colour);
+bool ColourKeys(KeyboardDevice& keyboard, int mode, std::span<const int> keys, std::int32_t colour);
 
 }  // namespace lighting
 }  // namespace vt

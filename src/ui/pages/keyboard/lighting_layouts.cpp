@@ -22,7 +22,7 @@ void LightingLayouts::Build(const QString& skinsFolder, QWidget* parent, int lef
     Clear();
     for (int layout = 0; layout < lighting::kLayoutCount; ++layout) {
         const std::string_view file = lighting::kLayoutSkinFiles[static_cast<std::size_t>(layout)];
-        std::unique_ptr<skin::TSkin> skin = skin::CreateSkinPage(
+        std::unique_ptr<skin::SkinPage> skin = skin::CreateSkinPage(
             skinsFolder, QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())),
             parent, onKey, left, top);
         if (!skin) continue;
@@ -38,7 +38,7 @@ void LightingLayouts::Build(const QString& skinsFolder, QWidget* parent, int lef
         // A drag over the picture selects keys (when the band is enabled); it never moves the page.
         skin->rubberBandMode = true;
         skin->rubberBandEnabled = false;
-        if (skin::TSkinSurface* surface = skin->Surface()) surface->hide();
+        if (skin::SkinSurface* surface = skin->Surface()) surface->hide();
         skins_[static_cast<std::size_t>(layout)] = std::move(skin);
     }
 }
@@ -51,7 +51,7 @@ void LightingLayouts::Clear() {
 void LightingLayouts::SetCurrent(int layout) {
     current_ = layout >= 0 && layout < lighting::kLayoutCount ? layout : 0;
     for (int i = 0; i < lighting::kLayoutCount; ++i) {
-        skin::TSkin* skin = skins_[static_cast<std::size_t>(i)].get();
+        skin::SkinPage* skin = skins_[static_cast<std::size_t>(i)].get();
         if (!skin || !skin->Surface()) continue;
         if (i == current_) {
             skin->Present(true);
@@ -64,7 +64,7 @@ void LightingLayouts::SetCurrent(int layout) {
     }
 }
 
-skin::TSkin* LightingLayouts::CurrentSkin() const {
+skin::SkinPage* LightingLayouts::CurrentSkin() const {
     return skins_[static_cast<std::size_t>(current_)].get();
 }
 
@@ -84,21 +84,21 @@ void LightingLayouts::Deselect() {
 
 std::vector<int> LightingLayouts::SelectedKeys() const {
     std::vector<int> keys;
-    const skin::TSkin* skin = CurrentSkin();
+    const skin::SkinPage* skin = CurrentSkin();
     if (!skin) return keys;
     for (int key = 0; key < lighting::kKeyCount; ++key) {
-        const skin::TSkinButton* e = skin->FindElement(lighting::kKeyNames[key]);
+        const skin::SkinButton* e = skin->FindElement(lighting::kKeyNames[key]);
         if (e && e->checked && e->visible) keys.push_back(key);
     }
     return keys;
 }
 
-int LightingLayouts::KeyIndex(const skin::TSkinButton* element) {
+int LightingLayouts::KeyIndex(const skin::SkinButton* element) {
     return element ? skin::IndexOfName(element->name, lighting::kKeyNames) : -1;
 }
 
-void LightingLayouts::DrawColours(const TClassDeviceKeyboard& keyboard, int brightness) {
-    skin::TSkin* skin = CurrentSkin();
+void LightingLayouts::DrawColours(const KeyboardDevice& keyboard, int brightness) {
+    skin::SkinPage* skin = CurrentSkin();
     if (!skin) return;
     const int level = lighting::DisplayLevel(brightness);
     const KeyboardInformation& info = keyboard.Information();

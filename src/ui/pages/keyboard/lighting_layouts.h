@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "ui/pages/keyboard/lighting_names.h"
 #include "skin/skin_page.h"
+#include "ui/pages/keyboard/lighting_names.h"
 
 class QWidget;
 
 namespace vt {
 
-class TClassDeviceKeyboard;
+class KeyboardDevice;
 
 class LightingLayouts {
   public:
@@ -35,7 +35,7 @@ class LightingLayouts {
     // Shows the skin of layout 0..6 (others hidden); a layout without a skin shows none.
     void SetCurrent(int layout);
     int Current() const { return current_; }
-    skin::TSkin* CurrentSkin() const;
+    skin::SkinPage* CurrentSkin() const;
 
     // Keys take clicks and band selections only while enabled (the per-key colouring effect).
     void SetKeysEnabled(bool enabled);
@@ -43,14 +43,14 @@ class LightingLayouts {
     // Indexes of the selected keys of the shown layout.
     std::vector<int> SelectedKeys() const;
     // The key index of a key element (-1 for other elements).
-    static int KeyIndex(const skin::TSkinButton* element);
+    static int KeyIndex(const skin::SkinButton* element);
 
     // Tints the keys of the shown layout with the colours the keyboard last read: black at
     // brightness 0, else the live colour at the key's LED; the state LEDs with their colours.
-    void DrawColours(const TClassDeviceKeyboard& keyboard, int brightness);
+    void DrawColours(const KeyboardDevice& keyboard, int brightness);
 
   private:
-    std::array<std::unique_ptr<skin::TSkin>, lighting::kLayoutCount> skins_;
+    std::array<std::unique_ptr<skin::SkinPage>, lighting::kLayoutCount> skins_;
     int current_ = 0;
 };
 

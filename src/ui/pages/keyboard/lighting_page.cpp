@@ -4,13 +4,13 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "device/keyboard/keyboard_device.h"
+#include "skin/center_edit.h"
 #include "ui/controls/runtime_controls.h"
 #include "ui/lang/lang_text.h"
-#include "device/keyboard/keyboard_device.h"
 #include "ui/pages/keyboard/lighting_edits.h"
 #include "ui/pages/view/page_services.h"
 #include "ui/pages/view/skin_device_page.h"
-#include "skin/center_edit.h"
 
 namespace vt {
 namespace {
@@ -31,7 +31,7 @@ QString ModeLetterCaption(int mode) {
 
 }  // namespace
 
-KeyboardLightingPage::KeyboardLightingPage(TClassDeviceKeyboard& keyboard) : keyboard_(keyboard) {}
+KeyboardLightingPage::KeyboardLightingPage(KeyboardDevice& keyboard) : keyboard_(keyboard) {}
 
 KeyboardLightingPage::~KeyboardLightingPage() = default;
 
@@ -39,7 +39,7 @@ ColourPanelGroup* KeyboardLightingPage::ColourControls() const {
     return colourPanel_.data();
 }
 
-skin::TSkin* KeyboardLightingPage::PageSkin() const {
+skin::SkinPage* KeyboardLightingPage::PageSkin() const {
     return vt::PageSkin(keyboard_, 2);
 }
 
@@ -60,11 +60,11 @@ bool KeyboardLightingPage::Build(const QString& skinsFolder, QWidget* owner, int
         if (!controls->CreatePopupMenu(menu, nullptr)) return false;
         effectMenu_ = menu;
     }
-    std::unique_ptr<skin::TSkin> created = skin::CreateSkinPage(
+    std::unique_ptr<skin::SkinPage> created = skin::CreateSkinPage(
         skinsFolder, QString::fromUtf8(kPageSkinFile.data(), kPageSkinFile.size()), owner,
-        [this](skin::TSkin*, skin::TSkinButton* element) { OnPageClick(element); }, left, top);
+        [this](skin::SkinPage*, skin::SkinButton* element) { OnPageClick(element); }, left, top);
     if (!created) return false;
-    skin::TSkin& page = *created;
+    skin::SkinPage& page = *created;
     keyboard_.SetPage(2, std::make_unique<SkinDevicePage>(std::move(created)));
 
     // The colour controls live on the page's surface, so they are placed in page pixels and go
@@ -78,9 +78,9 @@ bool KeyboardLightingPage::Build(const QString& skinsFolder, QWidget* owner, int
         colourPanel_ = group;
     }
 
-    if (const skin::TSkinButton* position = page.FindElement(kKeyboardPosition)) {
+    if (const skin::SkinButton* position = page.FindElement(kKeyboardPosition)) {
         layouts_.Build(skinsFolder, page.Surface(), position->fullRect.left, position->fullRect.top,
-                       [this](skin::TSkin* layout, skin::TSkinButton* element) {
+                       [this](skin::SkinPage* layout, skin::SkinButton* element) {
                            OnKeyClick(layout, element);
                        });
         page.SetElementVisible(kKeyboardPosition, false);
@@ -105,7 +105,7 @@ bool KeyboardLightingPage::Build(const QString& skinsFolder, QWidget* owner, int
     return true;
 }
 
-void KeyboardLightingPage::StyleCaptions(skin::TSkin& page) {
+void KeyboardLightingPage::StyleCaptions(skin::SkinPage& page) {
     for (std::string_view name : kSectionCaptions)
         page.SetElementCaption(name, QString(), -1, 10, kWhite, skin::kBold, true, false, false);
     for (int mode = 0; mode < keyboard::kModeCount; ++mode) {
@@ -132,7 +132,7 @@ void KeyboardLightingPage::ApplyLanguage() {
                 action->setText(LangText(kEffectRows[static_cast<std::size_t>(effect)]));
         }
     }
-    skin::TSkin* page = PageSkin();
+    skin::SkinPage* page = PageSkin();
     if (!page) return;
     for (std::size_t i = 0; i < kSectionCaptions.size(); ++i)
         page->SetElementText(kSectionCaptions[i], LangText(kSectionRows[i]));
@@ -144,7 +144,7 @@ void KeyboardLightingPage::ApplyLanguage() {
 }
 
 void KeyboardLightingPage::Show() {
-    skin::TSkin* page = PageSkin();
+    skin::SkinPage* page = PageSkin();
     if (!page) return;
     if (ColourPanelGroup* group = colourPanel_.data()) {
         for (std::size_t c = 0; c < kEdits.size(); ++c)
@@ -161,7 +161,7 @@ void KeyboardLightingPage::Show() {
 }
 
 void KeyboardLightingPage::Refresh() {
-    skin::TSkin* page = PageSkin();
+    skin::SkinPage* page = PageSkin();
     if (!page) return;
     const profiles::KeyboardProfile& profile = Profile();
     const int current = profile.CurrentMode();
@@ -207,7 +207,7 @@ void KeyboardLightingPage::Refresh() {
     page->Present();
 }
 
-void KeyboardLightingPage::RefreshColourControls(skin::TSkin& page, bool panel) {
+void KeyboardLightingPage::RefreshColourControls(skin::SkinPage& page, bool panel) {
     const int mode = CurrentMode();
     const auto colour = static_cast<std::uint32_t>(SelectedColour(Profile(), mode)) & 0xFFFFFFu;
     for (std::size_t c = 0; c < kTrackBars.size(); ++c)

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace vt {
 
-class TClassDeviceKeyboard;
+class KeyboardDevice;
 class ColourPanelGroup;
 namespace profiles {
 struct KeyboardProfile;
@@ -22,7 +22,7 @@ struct KeyboardProfile;
 
 class KeyboardLightingPage {
   public:
-    explicit KeyboardLightingPage(TClassDeviceKeyboard& keyboard);
+    explicit KeyboardLightingPage(KeyboardDevice& keyboard);
     ~KeyboardLightingPage();
     KeyboardLightingPage(const KeyboardLightingPage&) = delete;
     KeyboardLightingPage& operator=(const KeyboardLightingPage&) = delete;
@@ -42,24 +42,24 @@ class KeyboardLightingPage {
     bool LiveRefreshAllowed();
 
     // The shown layout's keyboard picture (null before Build or without its skin).
-    skin::TSkin* LayoutSkin() const { return layouts_.CurrentSkin(); }
+    skin::SkinPage* LayoutSkin() const { return layouts_.CurrentSkin(); }
     // The colour controls placed over the page (null without run-time controls).
     ColourPanelGroup* ColourControls() const;
 
   private:
-    skin::TSkin* PageSkin() const;
+    skin::SkinPage* PageSkin() const;
     profiles::KeyboardProfile& Profile();
     int CurrentMode();
-    void StyleCaptions(skin::TSkin& page);
+    void StyleCaptions(skin::SkinPage& page);
     // Track bars, colour panel and edits from the selected custom colour (the panel only when
     // asked: it is left alone while the user moves in it).
-    void RefreshColourControls(skin::TSkin& page, bool panel);
+    void RefreshColourControls(skin::SkinPage& page, bool panel);
 
     // Clicks (lighting_clicks.cpp).
-    void OnPageClick(skin::TSkinButton* element);
-    void OnKeyClick(skin::TSkin* layout, skin::TSkinButton* element);
+    void OnPageClick(skin::SkinButton* element);
+    void OnKeyClick(skin::SkinPage* layout, skin::SkinButton* element);
     void SelectMode(int mode);
-    void ChooseEffect(int mode, skin::TSkinButton* element);
+    void ChooseEffect(int mode, skin::SkinButton* element);
     void ChooseModeColour(int mode);
     void SetSpeed(int speed);
     void SetBrightness(int brightness);
@@ -74,7 +74,7 @@ class KeyboardLightingPage {
     // delayed upload instead of nesting.
     void Upload(int what);
 
-    TClassDeviceKeyboard& keyboard_;
+    KeyboardDevice& keyboard_;
     LightingLayouts layouts_;
     QPointer<QMenu> effectMenu_;
     QPointer<ColourPanelGroup> colourPanel_;

@@ -20,7 +20,7 @@ struct CaptionStyle {
     bool wrapped;  // several lines with word breaks
 };
 
-inline void SetCaption(skin::TSkin* page, std::string_view name, const QString& text,
+inline void SetCaption(skin::SkinPage* page, std::string_view name, const QString& text,
                        const CaptionStyle& style, const skin::Rect& textRect = {}) {
     if (page == nullptr) return;
     page->SetElementCaption(name, text, style.alignment, style.size, style.colour, skin::kBold,

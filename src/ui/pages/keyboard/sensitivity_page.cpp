@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
+#include "device/keyboard/keyboard_device.h"
 #include "ui/controls/runtime_controls.h"
 #include "ui/lang/lang_text.h"
-#include "device/keyboard/keyboard_device.h"
 #include "ui/pages/keyboard/keyboard_layout.h"
 #include "ui/pages/keyboard/page_caption.h"
 #include "ui/pages/view/page_services.h"
@@ -63,10 +63,9 @@ QString RepeatDelayCaption(int repeatDelay) {
     return LangText(132) + QStringLiteral(" ... %1 ms").arg(ms);
 }
 
-KeyboardSensitivityPage::KeyboardSensitivityPage(TClassDeviceKeyboard& keyboard)
-    : keyboard_(keyboard) {}
+KeyboardSensitivityPage::KeyboardSensitivityPage(KeyboardDevice& keyboard) : keyboard_(keyboard) {}
 
-skin::TSkin* KeyboardSensitivityPage::Page() const {
+skin::SkinPage* KeyboardSensitivityPage::Page() const {
     return PageSkin(keyboard_, kPageIndex);
 }
 
@@ -84,7 +83,7 @@ bool KeyboardSensitivityPage::Build(const QString& skinsFolder, QWidget* owner, 
     skinsFolder_ = skinsFolder;
     auto page = skin::CreateSkinPage(
         skinsFolder, QStringLiteral("HVK205/skin_sensitivity.ini"), owner,
-        [this](skin::TSkin*, skin::TSkinButton* e) { Click(e); }, left, top);
+        [this](skin::SkinPage*, skin::SkinButton* e) { Click(e); }, left, top);
     if (!page) return false;
     page->SetElementVisible("Image Area", false);
     page->MakeTrackBar("POLLING RATE", 0, kPollingMaximum, 0, false, true, false);
@@ -103,7 +102,7 @@ void KeyboardSensitivityPage::Show() {
 }
 
 void KeyboardSensitivityPage::Refresh() {
-    skin::TSkin* page = Page();
+    skin::SkinPage* page = Page();
     if (page == nullptr) return;
     const auto& profile = keyboard_.CurrentRecord();
     page->SetTrackPosition("POLLING RATE", SliderFromPollingInterval(profile.header[kPollingByte]));
@@ -119,7 +118,7 @@ void KeyboardSensitivityPage::ShowDelayCaption() {
 }
 
 void KeyboardSensitivityPage::ApplyLanguage() {
-    skin::TSkin* page = Page();
+    skin::SkinPage* page = Page();
     if (page == nullptr) return;
     SetCaption(page, "POLLING RATE str", LangText(93), kCentredTitle);
     SetCaption(page, "REPEAT RATE str", LangText(133), kTitle);
@@ -134,13 +133,13 @@ void KeyboardSensitivityPage::SetLayout(int layout) {
     keyboard_page::ShowLayoutPictures(Page(), skinsFolder_, QStringLiteral("sens_img"), layout);
 }
 
-void KeyboardSensitivityPage::Click(skin::TSkinButton* element) {
+void KeyboardSensitivityPage::Click(skin::SkinButton* element) {
     if (element == nullptr) return;
     const std::string_view name = element->name;
     auto& profile = keyboard_.CurrentRecord();
     if (name == "POLLING RATE") {
         const int interval = PollingIntervalFromSlider(element->trackPosition);
-        if (skin::TSkin* page = Page())
+        if (skin::SkinPage* page = Page())
             page->SetTrackPosition(name, SliderFromPollingInterval(interval));
         if (profile.header[kPollingByte] == interval) return;
         profile.header[kPollingByte] = static_cast<std::uint8_t>(interval);

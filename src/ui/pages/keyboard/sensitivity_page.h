@@ -13,7 +13,7 @@ class QWidget;
 
 namespace vt {
 
-class TClassDeviceKeyboard;
+class KeyboardDevice;
 
 // The polling interval in ms a slider position (0..200) chooses: 8, 4, 2 or 1.
 int PollingIntervalFromSlider(int position);
@@ -24,7 +24,7 @@ QString RepeatDelayCaption(int repeatDelay);
 
 class KeyboardSensitivityPage {
   public:
-    explicit KeyboardSensitivityPage(TClassDeviceKeyboard& keyboard);
+    explicit KeyboardSensitivityPage(KeyboardDevice& keyboard);
 
     // Creates (once) the repeat-test edit through the main window; false when it cannot.
     bool CreateControls(QWidget* owner);
@@ -42,11 +42,11 @@ class KeyboardSensitivityPage {
     QLineEdit* RepeatTestEdit() const { return repeatTest_; }
 
   private:
-    skin::TSkin* Page() const;
-    void Click(skin::TSkinButton* element);
+    skin::SkinPage* Page() const;
+    void Click(skin::SkinButton* element);
     void ShowDelayCaption();
 
-    TClassDeviceKeyboard& keyboard_;
+    KeyboardDevice& keyboard_;
     QString skinsFolder_;
     QPointer<QLineEdit> repeatTest_;
 };

@@ -4,14 +4,14 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "device/mousepad/mouse_pad_device.h"
+#include "skin/center_edit.h"
 #include "ui/controls/colour_panel.h"
 #include "ui/controls/runtime_controls.h"
 #include "ui/lang/lang_text.h"
-#include "device/mousepad/mouse_pad_device.h"
 #include "ui/pages/mousepad/pad_page_data.h"
 #include "ui/pages/view/page_services.h"
 #include "ui/pages/view/skin_device_page.h"
-#include "skin/center_edit.h"
 
 namespace vt {
 
@@ -55,16 +55,16 @@ int Component(std::uint32_t colour, int channel) {
 
 }  // namespace
 
-PadView::PadView(TClassDeviceMousePad& pad) : pad_(pad) {}
+PadView::PadView(MousePadDevice& pad) : pad_(pad) {}
 
 PadView::~PadView() = default;
 
 int PadView::Build(const std::string& skinsFolder, QWidget* owner, int left, int top) {
     if (!CreateControls(owner)) return 0;
     pad_.LoadProfiles(-1);
-    std::unique_ptr<skin::TSkin> page = skin::CreateSkinPage(
+    std::unique_ptr<skin::SkinPage> page = skin::CreateSkinPage(
         QString::fromStdString(skinsFolder), QStringLiteral("HVM205/skin_lighting.ini"), owner,
-        [this](skin::TSkin* p, skin::TSkinButton* e) { ElementClicked(p, e); }, left, top);
+        [this](skin::SkinPage* p, skin::SkinButton* e) { ElementClicked(p, e); }, left, top);
     if (!page) return 0;
     SetUpElements(*page);
     pad_.SetPage(0, std::make_unique<SkinDevicePage>(std::move(page)));
@@ -95,7 +95,7 @@ bool PadView::CreateControls(QWidget* owner) {
     return true;
 }
 
-void PadView::SetUpElements(skin::TSkin& page) {
+void PadView::SetUpElements(skin::SkinPage& page) {
     const auto& block = pad_.CurrentRecord().block;
     page.MakeTrackBar(kSpeedBar, 1, 3, block[kSpeed], true, true, false);
     page.MakeTrackBar(kBrightBar, 0, 3, block[kBrightness], false, true, false);
@@ -113,7 +113,7 @@ void PadView::SetUpElements(skin::TSkin& page) {
     page.SetElementEnabled(kColourBar, false);
 }
 
-void PadView::SetCaptions(skin::TSkin& page) {
+void PadView::SetCaptions(skin::SkinPage& page) {
     for (const Caption& caption : kCaptions) {
         const bool button = caption.element == kResetSingle;
         // The captions at the sliders' ends stand at those ends.
@@ -130,7 +130,7 @@ void PadView::SetCaptions(skin::TSkin& page) {
 }
 
 void PadView::Show(int index) {
-    skin::TSkin* page = PageSkin(pad_, 0);
+    skin::SkinPage* page = PageSkin(pad_, 0);
     if (index != 0 || !page) return;
     if (colourPanel_) {
         PageServices& services = Services();
@@ -157,12 +157,12 @@ void PadView::ApplyLanguage() {
             effectMenu_->addAction(LangText(kEffectRows[static_cast<std::size_t>(effect)]))
                 ->setData(effect);
     }
-    if (skin::TSkin* page = PageSkin(pad_, 0)) SetCaptions(*page);
+    if (skin::SkinPage* page = PageSkin(pad_, 0)) SetCaptions(*page);
     RefreshPadPage(false);
 }
 
 void PadView::RefreshPadPage(bool moveColourPanel) {
-    skin::TSkin* page = PageSkin(pad_, 0);
+    skin::SkinPage* page = PageSkin(pad_, 0);
     if (!page) return;
     profiles::PadProfile& profile = pad_.CurrentRecord();
     const int selected = SelectUserColour(profile);
@@ -202,7 +202,7 @@ void PadView::RefreshPadPage(bool moveColourPanel) {
     page->Present();
 }
 
-void PadView::ShowColourControls(skin::TSkin& page, std::uint32_t colour, bool moveColourPanel) {
+void PadView::ShowColourControls(skin::SkinPage& page, std::uint32_t colour, bool moveColourPanel) {
     for (int c = 0; c < 3; ++c)
         page.SetTrackPosition(kComponentBars[static_cast<std::size_t>(c)], Component(colour, c));
     if (!colourPanel_) return;
@@ -214,7 +214,7 @@ void PadView::ShowColourControls(skin::TSkin& page, std::uint32_t colour, bool m
     }
 }
 
-void PadView::SetColourControlsEnabled(skin::TSkin& page, bool enabled) {
+void PadView::SetColourControlsEnabled(skin::SkinPage& page, bool enabled) {
     page.SetElementEnabled(kUserColours, enabled);
     page.SetElementEnabled(kComponentBars, enabled);
     if (!colourPanel_) return;

@@ -7,17 +7,17 @@
 #include <QPointer>
 #include <cstdint>
 
-#include "ui/controls/colour_panel.h"
 #include "device/device_view.h"
 #include "skin/skin_page.h"
+#include "ui/controls/colour_panel.h"
 
 namespace vt {
 
-class TClassDeviceMousePad;
+class MousePadDevice;
 
 class PadView : public DeviceView {
   public:
-    explicit PadView(TClassDeviceMousePad& pad);
+    explicit PadView(MousePadDevice& pad);
     ~PadView() override;
 
     int Build(const std::string& skinsFolder, QWidget* owner, int left, int top) override;
@@ -35,13 +35,13 @@ class PadView : public DeviceView {
 
   private:
     bool CreateControls(QWidget* owner);
-    void SetUpElements(skin::TSkin& page);
-    void SetCaptions(skin::TSkin& page);
-    void SetColourControlsEnabled(skin::TSkin& page, bool enabled);
-    void ShowColourControls(skin::TSkin& page, std::uint32_t colour, bool moveColourPanel);
+    void SetUpElements(skin::SkinPage& page);
+    void SetCaptions(skin::SkinPage& page);
+    void SetColourControlsEnabled(skin::SkinPage& page, bool enabled);
+    void ShowColourControls(skin::SkinPage& page, std::uint32_t colour, bool moveColourPanel);
 
     // Page clicks (pad_view_clicks.cpp).
-    void ElementClicked(skin::TSkin* page, skin::TSkinButton* element);
+    void ElementClicked(skin::SkinPage* page, skin::SkinButton* element);
     void EffectChosen(int effect);
     void ComponentChanged(int channel, int value);
     void ColourPicked(std::uint32_t colour);
@@ -49,7 +49,7 @@ class PadView : public DeviceView {
     // Every change ends here: the page shows it and the pad previews it.
     void Changed(bool moveColourPanel);
 
-    TClassDeviceMousePad& pad_;
+    MousePadDevice& pad_;
     QPointer<QMenu> effectMenu_;
     QPointer<ColourPanelGroup> colourPanel_;
 };

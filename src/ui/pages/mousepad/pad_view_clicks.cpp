@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/controls/colour_panel.h"
 #include "device/mousepad/mouse_pad_device.h"
+#include "ui/controls/colour_panel.h"
 #include "ui/pages/mousepad/pad_page_data.h"
 #include "ui/pages/mousepad/pad_view.h"
 #include "ui/pages/view/page_services.h"
@@ -39,7 +39,7 @@ std::int32_t& SelectedUserColour(profiles::PadProfile& profile) {
 
 }  // namespace
 
-void PadView::ElementClicked(skin::TSkin* page, skin::TSkinButton* element) {
+void PadView::ElementClicked(skin::SkinPage* page, skin::SkinButton* element) {
     if (!element) return;
     profiles::PadProfile& profile = pad_.CurrentRecord();
     auto& block = profile.block;

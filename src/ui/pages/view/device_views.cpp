@@ -8,10 +8,10 @@
 namespace vt {
 
 void InstallDeviceViews() {
-    SetDeviceViewFactory([](TClassDevice& device) -> std::unique_ptr<DeviceView> {
-        if (auto* keyboard = dynamic_cast<TClassDeviceKeyboard*>(&device))
+    SetDeviceViewFactory([](Device& device) -> std::unique_ptr<DeviceView> {
+        if (auto* keyboard = dynamic_cast<KeyboardDevice*>(&device))
             return std::make_unique<KeyboardView>(*keyboard);
-        if (auto* pad = dynamic_cast<TClassDeviceMousePad*>(&device))
+        if (auto* pad = dynamic_cast<MousePadDevice*>(&device))
             return std::make_unique<PadView>(*pad);
         return nullptr;
     });

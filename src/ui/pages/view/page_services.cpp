@@ -10,7 +10,7 @@ PageServices* currentServices = &nullServices;
 
 }  // namespace
 
-bool PageServices::PlaceControlOnElement(skin::TSkin*, std::string_view, QWidget* control, bool,
+bool PageServices::PlaceControlOnElement(skin::SkinPage*, std::string_view, QWidget* control, bool,
                                          skin::Colour, skin::Colour) {
     if (control) control->hide();
     return false;

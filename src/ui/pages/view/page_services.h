@@ -28,11 +28,11 @@ class PageServices {
     virtual RuntimeControls* Controls() { return nullptr; }
     // Places `control` over the element in the main window's font; false (control hidden) when
     // the page or element is missing. Colours 0x00BBGGRR, kNoColour takes the element's.
-    virtual bool PlaceControlOnElement(skin::TSkin* page, std::string_view element,
+    virtual bool PlaceControlOnElement(skin::SkinPage* page, std::string_view element,
                                        QWidget* control, bool focus, skin::Colour textColour,
                                        skin::Colour backColour);
     // Pops `menu` up at the element; the chosen item's tag (its data) goes to onClick.
-    virtual void ShowSkinPopup(QMenu*, skin::TSkin*, skin::TSkinButton*,
+    virtual void ShowSkinPopup(QMenu*, skin::SkinPage*, skin::SkinButton*,
                                const std::function<void(int)>&, bool) {}
     // The skinned message box: 1 OK, 2 cancel.
     virtual int MessageBox(const QString&, const QString&, const QString&, const QString&) {
@@ -45,7 +45,7 @@ class PageServices {
     // The colour dialog on `settings`: 1 OK (settings hold the choice), 2 cancel.
     virtual int ChooseColour(ColourDialogSettings&) { return 2; }
     // The key-function menu for keyboard key `key` (0..4) at the element.
-    virtual void ChooseKeyFunction(int, skin::TSkin*, skin::TSkinButton*) {}
+    virtual void ChooseKeyFunction(int, skin::SkinPage*, skin::SkinButton*) {}
     // The macro management without a key.
     virtual void OpenMacroManager() {}
 };

@@ -6,13 +6,13 @@
 namespace vt {
 
 void SkinDevicePage::Show() {
-    if (skin::TSkinSurface* surface = skin_->Surface()) surface->show();
+    if (skin::SkinSurface* surface = skin_->Surface()) surface->show();
     skin_->BringToFront();
     skin_->Present(true);
 }
 
 void SkinDevicePage::Hide() {
-    if (skin::TSkinSurface* surface = skin_->Surface()) surface->hide();
+    if (skin::SkinSurface* surface = skin_->Surface()) surface->hide();
 }
 
 void SkinDevicePage::ResetHover() {
@@ -23,7 +23,7 @@ void SkinDevicePage::SetFont(const QString& fontName, int) {
     skin_->SetPageFont(fontName, true);
 }
 
-skin::TSkin* PageSkin(const TClassDevice& device, int index) {
+skin::SkinPage* PageSkin(const Device& device, int index) {
     auto* page = dynamic_cast<SkinDevicePage*>(device.Page(index));
     return page ? page->Skin() : nullptr;
 }

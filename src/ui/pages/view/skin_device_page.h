@@ -9,24 +9,24 @@
 
 namespace vt {
 
-class TClassDevice;
+class Device;
 
 class SkinDevicePage : public DevicePage {
   public:
-    explicit SkinDevicePage(std::unique_ptr<skin::TSkin> skin) : skin_(std::move(skin)) {}
+    explicit SkinDevicePage(std::unique_ptr<skin::SkinPage> skin) : skin_(std::move(skin)) {}
 
     void Show() override;
     void Hide() override;
     void ResetHover() override;
     void SetFont(const QString& fontName, int charset) override;
 
-    skin::TSkin* Skin() const { return skin_.get(); }
+    skin::SkinPage* Skin() const { return skin_.get(); }
 
   private:
-    std::unique_ptr<skin::TSkin> skin_;
+    std::unique_ptr<skin::SkinPage> skin_;
 };
 
 // The skin of a device's page `index` when it is a skin page, else null.
-skin::TSkin* PageSkin(const TClassDevice& device, int index);
+skin::SkinPage* PageSkin(const Device& device, int index);
 
 }  // namespace vt

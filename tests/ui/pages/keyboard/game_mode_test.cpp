@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/pages/keyboard/game_mode_window.h"
 #include "keyboard_pages_fixture.h"
+#include "ui/pages/keyboard/game_mode_window.h"
 
 namespace vt {
 namespace {
@@ -17,10 +17,10 @@ using Transfers = std::vector<std::string>;
 class GameMode : public test::KeyboardPages {
   protected:
     // Opens the window with "Game Mode" and runs `answer` on its page while it is open.
-    void Open(const std::function<void(skin::TSkin&)>& answer) {
+    void Open(const std::function<void(skin::SkinPage&)>& answer) {
         bool answered = false;
         QTimer::singleShot(0, [&] {
-            TFormGameMode& window = View().Buttons().GameModeWindow();
+            GameModeWindow& window = View().Buttons().GameMode();
             if (window.Skin() != nullptr) {
                 answer(*window.Skin());
                 answered = true;
@@ -30,12 +30,12 @@ class GameMode : public test::KeyboardPages {
         Page(0).FireElement("Game Mode");
         EXPECT_TRUE(answered) << "the window did not open";
     }
-    static void Click(skin::TSkin& window, std::string_view name, bool checked) {
+    static void Click(skin::SkinPage& window, std::string_view name, bool checked) {
         window.SetElementChecked(name, checked);
         window.FireElement(name);
     }
     // The changes every case below makes before closing.
-    static void ChangeEverything(skin::TSkin& window) {
+    static void ChangeEverything(skin::SkinPage& window) {
         Click(window, "Keyboard Mode Std", true);
         Click(window, "Option Disable Alt + Tab", true);
         Click(window, "Option Disable Alt + F4", false);
@@ -55,7 +55,7 @@ TEST_F(GameMode, StartsFromTheHeaderAndOkStoresAndUploadsIt) {
     // Bit 0 (no Shift+Tab) is not in the window and must survive it.
     SetHeader(0, 0x05, 1);
     const std::size_t mark = Mark("keyboard");
-    Open([](skin::TSkin& window) {
+    Open([](skin::SkinPage& window) {
         EXPECT_EQ(window.GetElementText("TITLE String"), "GAME MODE");
         EXPECT_EQ(window.GetElementText("Option Exchange wasd"),
                   "Exchange keys (WASD & arrow keys)");
@@ -83,7 +83,7 @@ TEST_F(GameMode, CancelAndCloseChangeNothing) {
     for (std::string_view closer : {"BUTTON_CANCEL", "BUTTON_EXIT"}) {
         SetHeader(0, 0x04, 1);
         const std::size_t mark = Mark("keyboard");
-        Open([closer](skin::TSkin& window) {
+        Open([closer](skin::SkinPage& window) {
             ChangeEverything(window);
             window.FireElement(closer);
         });
@@ -97,7 +97,7 @@ TEST_F(GameMode, CancelAndCloseChangeNothing) {
 TEST_F(GameMode, FrenchLayoutNamesZqsd) {
     simKeyboard->SetLayout(2);
     AttachAndBuild();
-    Open([](skin::TSkin& window) {
+    Open([](skin::SkinPage& window) {
         EXPECT_EQ(window.GetElementText("Option Exchange wasd"),
                   "Exchange keys (ZQSD & arrow keys)");
         window.FireElement("BUTTON_CANCEL");
@@ -105,7 +105,7 @@ TEST_F(GameMode, FrenchLayoutNamesZqsd) {
 }
 
 TEST_F(GameMode, MissingSkinCancelsWithoutShowing) {
-    TFormGameMode window;
+    GameModeWindow window;
     GameModeOptions options{1, 2, 3};
     EXPECT_EQ(window.Run(QStringLiteral("/nonexistent/"), options, false, QRect()), 2);
     EXPECT_FALSE(window.isVisible());

@@ -126,7 +126,7 @@ TEST_F(KeyboardPages, RepeatValuesOfTheProfileAreShownWithinTheirRanges) {
 }
 
 // Whether the page's "Image Area" shows the picture file (of the keyboard's skin folder).
-bool ShowsPicture(skin::TSkin& page, const QString& file) {
+bool ShowsPicture(skin::SkinPage& page, const QString& file) {
     const QImage picture(QStringLiteral(VT_BUILT_SKINS_DIR "HVK205/") + file);
     const skin::Rect area = page.FindElement("Image Area")->main.rect;
     const QImage shown = page.PageBitmap().copy(area.left, area.top, area.Width(), area.Height());
@@ -182,9 +182,9 @@ TEST_F(KeyboardPages, ResetAsksAndResetsOnlyOnOk) {
 // Services whose key-function menu assigns a template to the key.
 class AssigningServices : public test::TestPageServices {
   public:
-    void ChooseKeyFunction(int key, skin::TSkin*, skin::TSkinButton* element) override {
+    void ChooseKeyFunction(int key, skin::SkinPage*, skin::SkinButton* element) override {
         chosen.emplace_back(key, element ? element->name : std::string());
-        if (auto* keyboard = TClassDeviceKeyboard::Instance())
+        if (auto* keyboard = KeyboardDevice::Instance())
             keyboard->GetAssignment(key, -1)->block = keyboard::FindKeyTemplate("Copy")->Block();
     }
     std::vector<std::pair<int, std::string>> chosen;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/app_test_support.h"
+#include "device/keyboard/keyboard_fixture.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/keyboard/keyboard_view.h"
+#include "ui/pages/test_page_services.h"
 #include "ui/pages/view/device_views.h"
 #include "ui/pages/view/skin_device_page.h"
-#include "device/keyboard/keyboard_fixture.h"
-#include "ui/pages/test_page_services.h"
 
 namespace vt::test {
 
@@ -51,7 +51,7 @@ class KeyboardPages : public KeyboardFixture {
     }
 
     KeyboardView& View() { return dynamic_cast<KeyboardView&>(*keyboard->View()); }
-    skin::TSkin& Page(int index) { return *PageSkin(*keyboard, index); }
+    skin::SkinPage& Page(int index) { return *PageSkin(*keyboard, index); }
     profiles::KeyboardProfile& Profile() { return keyboard->CurrentRecord(); }
     QString Text(int page, std::string_view name) { return Page(page).GetElementText(name); }
 

@@ -7,16 +7,16 @@
 #include <QTest>
 
 #include "app/app_test_support.h"
+#include "device/keyboard/keyboard_fixture.h"
+#include "skin/center_edit.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/keyboard/keyboard_view.h"
 #include "ui/pages/keyboard/lighting_edits.h"
 #include "ui/pages/keyboard/lighting_names.h"
 #include "ui/pages/keyboard/lighting_page.h"
+#include "ui/pages/test_page_services.h"
 #include "ui/pages/view/device_views.h"
 #include "ui/pages/view/skin_device_page.h"
-#include "device/keyboard/keyboard_fixture.h"
-#include "ui/pages/test_page_services.h"
-#include "skin/center_edit.h"
 
 namespace vt {
 namespace {
@@ -64,11 +64,11 @@ class LightingPage : public test::KeyboardFixture {
     KeyboardLightingPage& Lighting() {
         return *dynamic_cast<KeyboardView&>(*keyboard->View()).Lighting();
     }
-    skin::TSkin& Page() { return *PageSkin(*keyboard, 2); }
-    skin::TSkin* Layout() { return Lighting().LayoutSkin(); }
+    skin::SkinPage& Page() { return *PageSkin(*keyboard, 2); }
+    skin::SkinPage* Layout() { return Lighting().LayoutSkin(); }
     profiles::KeyboardProfile& Profile() { return keyboard->CurrentRecord(); }
     int Mode() { return Profile().CurrentMode(); }
-    const skin::TSkinButton& Key(int key) {
+    const skin::SkinButton& Key(int key) {
         return *Layout()->FindElement(lighting::kKeyNames[key]);
     }
 
@@ -82,7 +82,7 @@ class LightingPage : public test::KeyboardFixture {
 
     // Drags a selection band over the layout picture from `from` to `to` (page pixels).
     void Band(QPoint from, QPoint to) {
-        skin::TSkin* layout = Layout();
+        skin::SkinPage* layout = Layout();
         QCursor::setPos(layout->Surface()->mapToGlobal(from));
         layout->PointerEvent(from.x(), from.y(), true, true);
         QCursor::setPos(layout->Surface()->mapToGlobal(to));

@@ -8,14 +8,14 @@
 #include <functional>
 
 #include "app/app_test_support.h"
+#include "device/keyboard/keyboard_fixture.h"
+#include "skin/center_edit.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/mousepad/pad_view.h"
+#include "ui/pages/test_page_services.h"
 #include "ui/pages/view/device_views.h"
 #include "ui/pages/view/skin_device_page.h"
-#include "device/keyboard/keyboard_fixture.h"
-#include "ui/pages/test_page_services.h"
-#include "skin/center_edit.h"
 
 namespace vt {
 namespace {
@@ -42,12 +42,12 @@ class PadPage : public test::KeyboardFixture {
     }
     void TearDown() override { SetDeviceViewFactory(nullptr); }
 
-    skin::TSkin& Page() { return *PageSkin(*pad, 0); }
+    skin::SkinPage& Page() { return *PageSkin(*pad, 0); }
     PadView& View() { return dynamic_cast<PadView&>(*pad->View()); }
     ColourPanelGroup& Panel() { return *View().ColourPanel(); }
     profiles::PadProfile& Profile() { return pad->CurrentRecord(); }
     std::array<std::uint8_t, 9>& Block() { return Profile().block; }
-    const skin::TSkinButton& Element(std::string_view name) { return *Page().FindElement(name); }
+    const skin::SkinButton& Element(std::string_view name) { return *Page().FindElement(name); }
     bool Enabled(std::string_view name) { return Element(name).enabled; }
 
     // A slider moved to `position` by the user.
@@ -218,7 +218,7 @@ TEST_F(PadPage, SpeedSliderRunsFromSlowToFast) {
 }
 
 TEST_F(PadPage, TypedComponentsMoveTheSlidersAndInvalidTextCountsAsZero) {
-    skin::TCenterEdit* red = Panel().Edit(0);
+    skin::CenterEdit* red = Panel().Edit(0);
     services.owner.show();
     struct Case {
         const char* typed;

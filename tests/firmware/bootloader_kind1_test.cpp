@@ -78,7 +78,8 @@ class Kind1Update : public ::testing::Test {
 TEST_F(Kind1Update, WritesTheProgramAreaAndRestarts) {
     Start();
     Run();
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 291, 293}));
+    EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying,
+                                               kRowRestarting, kRowUpdateSucceeded}));
     EXPECT_TRUE(ProgramAreaHoldsImage());
     EXPECT_TRUE(RestUntouched());
 
@@ -117,7 +118,7 @@ TEST_F(Kind1Update, SpeedProbeKeepsTheFastestFillerCount) {
     Start(options);
     Run();
     EXPECT_EQ(engine->FillerCount(), 2);
-    EXPECT_EQ(progress.rows.back(), 293);
+    EXPECT_EQ(progress.rows.back(), kRowUpdateSucceeded);
     EXPECT_TRUE(ProgramAreaHoldsImage());
     // Every write goes out followed by two fillers: the same packet under command 255.
     const auto& received = keyboard->Received();
@@ -138,7 +139,9 @@ TEST_F(Kind1Update, SpeedProbeKeepsTheFastestFillerCount) {
 TEST_F(Kind1Update, VerifyErrorReadsEveryChunkThenRepeatsTheAttempt) {
     Start({}, {{BootloaderFaultKind::kVerifyError, kind1::kRead, 0x8000 + 57 * 10, 1}});
     Run();
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 290, 287, 289, 291, 293}));
+    EXPECT_EQ(progress.rows,
+              (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying, kRowVerifyFailed,
+                                kRowWriting, kRowVerifying, kRowRestarting, kRowUpdateSucceeded}));
     EXPECT_EQ(Requests(kind1::kRead).size(), 2u * kChunks);
     EXPECT_EQ(Requests(kind1::kErase).size(), 14u);
     EXPECT_EQ(link->Counts().featureReports, 9);  // initialised once
@@ -149,7 +152,9 @@ TEST_F(Kind1Update, ReplyWithBadChecksumEndsTheWaitAtOnce) {
     Start({}, {{BootloaderFaultKind::kBadChecksum, kind1::kWrite, 0x8000, 5}});
     Run();
     EXPECT_EQ(progress.rows,
-              (std::vector<int>{285, 287, 288, 287, 288, 287, 288, 287, 288, 287, 288}));
+              (std::vector<int>{kRowInitialising, kRowWriting, kRowWriteFailed, kRowWriting,
+                                kRowWriteFailed, kRowWriting, kRowWriteFailed, kRowWriting,
+                                kRowWriteFailed, kRowWriting, kRowWriteFailed}));
     EXPECT_LT(scheduler->Now(), static_cast<std::uint64_t>(BootloaderKind1::kReplyTimeoutMs));
     EXPECT_EQ(keyboard->Restarts(), 0);
     EXPECT_FALSE(link->HoldsBootloader());
@@ -158,7 +163,9 @@ TEST_F(Kind1Update, ReplyWithBadChecksumEndsTheWaitAtOnce) {
 TEST_F(Kind1Update, ReplyThatNeverComesTimesOut) {
     Start({}, {{BootloaderFaultKind::kNoReply, kind1::kErase, std::nullopt, 1}});
     Run();
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 288, 287, 289, 291, 293}));
+    EXPECT_EQ(progress.rows,
+              (std::vector<int>{kRowInitialising, kRowWriting, kRowWriteFailed, kRowWriting,
+                                kRowVerifying, kRowRestarting, kRowUpdateSucceeded}));
     EXPECT_GE(scheduler->Now(), static_cast<std::uint64_t>(BootloaderKind1::kReplyTimeoutMs));
     EXPECT_TRUE(ProgramAreaHoldsImage());
 }
@@ -178,7 +185,9 @@ TEST_F(Kind1Update, FailedUnlockReportsFailTheInitialisation) {
         options.failFeatureReport = c.failing;
         Start(options);
         Run();
-        EXPECT_EQ(progress.rows, (std::vector<int>{285, 286, 285, 287, 289, 291, 293}));
+        EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowInitialFailed,
+                                                   kRowInitialising, kRowWriting, kRowVerifying,
+                                                   kRowRestarting, kRowUpdateSucceeded}));
         EXPECT_EQ(link->Counts().featureReports, c.featureReports);
         EXPECT_EQ(Requests(kind1::kInitialise).size(), c.initialiseCommands);
     }
@@ -196,19 +205,21 @@ TEST_F(Kind1Update, FailuresEndWithTheirStateRow) {
         {"no bootloader interface",
          [](SimKeyboardOptions& o) { o.bootloaderInterface = false; },
          {},
-         {286}},
+         {kRowInitialFailed}},
         {"initialisation never answered",
          none,
          {{BootloaderFaultKind::kNoReply, kind1::kInitialise, std::nullopt, 5}},
-         {285, 286, 285, 286, 285, 286, 285, 286, 285, 286}},
+         {kRowInitialising, kRowInitialFailed, kRowInitialising, kRowInitialFailed,
+          kRowInitialising, kRowInitialFailed, kRowInitialising, kRowInitialFailed,
+          kRowInitialising, kRowInitialFailed}},
         {"unplugged while writing",
          [](SimKeyboardOptions& o) { o.unplugAfterOutputs = 300; },
          {},
-         {285, 287, 288}},
+         {kRowInitialising, kRowWriting, kRowWriteFailed}},
         {"keyboard does not come back",
          [](SimKeyboardOptions& o) { o.reenumerateDelayMs = 40000; },
          {},
-         {285, 287, 289, 291, 292}},
+         {kRowInitialising, kRowWriting, kRowVerifying, kRowRestarting, kRowRestartFailed}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

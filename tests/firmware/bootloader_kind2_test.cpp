@@ -69,7 +69,8 @@ class Kind2Update : public ::testing::Test {
 TEST_F(Kind2Update, WritesTheRegionAndRestarts) {
     Start();
     Run();
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 291, 293}));
+    EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying,
+                                               kRowRestarting, kRowUpdateSucceeded}));
     EXPECT_TRUE(RegionHoldsImage());
     EXPECT_TRUE(OwnRangeUntouched());
 
@@ -93,7 +94,7 @@ TEST_F(Kind2Update, PadThatNeverBecomesItsBootloaderWaitsUntilTheEnd) {
     Start(options);
     link->TerminateAt(600000);
     Run();
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 286}));
+    EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowInitialFailed}));
     EXPECT_GE(scheduler->Now(), 600000u);
     EXPECT_EQ(link->Counts().outputReports, 0);
 }
@@ -127,7 +128,8 @@ TEST_F(Kind2Update, FailuresEndWithValidationFailedAndARestart) {
         const std::uint64_t replug = scheduler->Now() + 100000;
         if (!c.padBackByItself) scheduler->At(replug, [this] { pad->PlugInPad(); });
         Run();
-        EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 290}));
+        EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying,
+                                                   kRowVerifyFailed}));
         EXPECT_EQ(pad->CurrentMode(), MousePadBootloaderModel::Mode::kPad);
         EXPECT_FALSE(link->HoldsBootloader());
         if (!c.padBackByItself) {

@@ -50,7 +50,8 @@ TEST_F(HidLink, Kind1UpdateThroughTheController) {
     const auto image = test::PatternImage(11);
 
     engine.UpdateFirmwareKind1(*image);
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 291, 293}));
+    EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying,
+                                               kRowRestarting, kRowUpdateSucceeded}));
     EXPECT_TRUE(std::equal(image->begin() + 0x8000, image->begin() + 0xF000,
                            keyboard.Flash().begin() + 0x8000));
     EXPECT_FALSE(link.HoldsBootloader());
@@ -74,7 +75,8 @@ TEST_F(HidLink, Kind2UpdateThroughTheController) {
     std::fill(image->begin() + 0xF800, image->end(), 0xFF);
 
     engine.UpdateFirmwareKind2(*image);
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 291, 293}));
+    EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying,
+                                               kRowRestarting, kRowUpdateSucceeded}));
     EXPECT_TRUE(std::equal(image->begin() + 0xC000, image->begin() + 0xF800, pad.Flash().begin()));
     EXPECT_FALSE(link.HoldsBootloader());
     EXPECT_EQ(pad.CurrentMode(), sim::MousePadBootloaderModel::Mode::kPad);

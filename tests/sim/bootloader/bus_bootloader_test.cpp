@@ -6,13 +6,13 @@
 #include "firmware/bootloader_kind1.h"
 #include "firmware/bootloader_kind2.h"
 #include "firmware/hid_link.h"
-#include "sim/bootloader/bus_keyboard_bootloader.h"
-#include "sim/bootloader/bus_mouse_pad_bootloader.h"
 #include "firmware/progress_recorder.h"
 #include "firmware/qt_app.h"
+#include "firmware/test_image.h"
+#include "sim/bootloader/bus_keyboard_bootloader.h"
+#include "sim/bootloader/bus_mouse_pad_bootloader.h"
 #include "sim/bus/sim_bus.h"
 #include "sim/keyboard/sim_keyboard.h"
-#include "firmware/test_image.h"
 
 namespace vt::firmware {
 namespace {
@@ -59,7 +59,8 @@ TEST_F(SimBusUpdate, KeyboardThroughItsSecondInterface) {
     const auto image = test::PatternImage(17);
 
     engine.UpdateFirmwareKind1(*image);
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 291, 293}));
+    EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying,
+                                               kRowRestarting, kRowUpdateSucceeded}));
     EXPECT_TRUE(std::equal(image->begin() + 0x8000, image->begin() + 0xF000,
                            bootloader->Core().Flash().begin() + 0x8000));
     ASSERT_NE(Find(0x3938, 0xFF19), nullptr);
@@ -78,7 +79,8 @@ TEST_F(SimBusUpdate, MousePadThroughItsBootloaderDevice) {
     std::fill(image->begin() + 0xF800, image->end(), 0xFF);
 
     engine.UpdateFirmwareKind2(*image);
-    EXPECT_EQ(progress.rows, (std::vector<int>{285, 287, 289, 291, 293}));
+    EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying,
+                                               kRowRestarting, kRowUpdateSucceeded}));
     EXPECT_TRUE(std::equal(image->begin() + 0xC000, image->begin() + 0xF800,
                            pad->Bootloader().Core().FlashBytes().begin()));
     EXPECT_NE(Find(0x3938, 0xFF32), nullptr);

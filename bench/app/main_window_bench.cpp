@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app_controller.h"
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "skin/skin_surface.h"
@@ -36,20 +37,21 @@ class PaintSpy : public QObject {
     }
 };
 
-std::unique_ptr<vt::MainWindow> StartWindow(const fs::path& folder, PaintSpy* spy) {
+std::unique_ptr<vt::AppController> StartWindow(const fs::path& folder, PaintSpy* spy) {
     vt::App() = vt::AppState{};
     vt::CommandLine commandLine;
     commandLine.simulateKeyboard = commandLine.simulateMousePad = true;
     vt::ProgramFolders folders;
     folders.program = folders.config = folder.string() + "/";
     folders.skins = VT_SKINS_FOLDER;
-    auto form = std::make_unique<vt::MainWindow>(commandLine, folders);
+    auto app = std::make_unique<vt::AppController>(commandLine, folders);
     if (spy) {
-        form->installEventFilter(spy);
-        for (QWidget* child : form->findChildren<QWidget*>()) child->installEventFilter(spy);
+        vt::MainWindow& form = app->Window();
+        form.installEventFilter(spy);
+        for (QWidget* child : form.findChildren<QWidget*>()) child->installEventFilter(spy);
     }
-    form->FinishStartup();
-    return form;
+    app->FinishStartup();
+    return app;
 }
 
 void Pump(int ms) {
@@ -81,8 +83,8 @@ fs::path Folder() {
 void BM_ResidentAfterIdleHidden(benchmark::State& state) {
     const fs::path folder = Folder();
     for (auto _ : state) {
-        auto form = StartWindow(folder, nullptr);
-        form->hide();
+        auto app = StartWindow(folder, nullptr);
+        app->Window().hide();
         Pump(10000);
         state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());
         state.counters["heap_KiB"] = static_cast<double>(mallinfo2().uordblks) / 1024.0;
@@ -97,12 +99,12 @@ void BM_StartToPainted(benchmark::State& state) {
         PaintSpy spy;
         QElapsedTimer t;
         t.start();
-        auto form = StartWindow(folder, &spy);
+        auto app = StartWindow(folder, &spy);
         while (!spy.painted && t.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
         state.PauseTiming();
-        form.reset();
+        app.reset();
         state.ResumeTiming();
     }
 }

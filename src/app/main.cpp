@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/app_controller.h"
 #include "app/command_line.h"
-#include "app/main_window.h"
 #include "app/plain_message.h"
 #include "app/program_folders.h"
 
@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
     try {
         const vt::ProgramFolders folders = vt::ResolveProgramFolders(
             QCoreApplication::applicationDirPath().toStdString(), vt::UserConfigHome());
-        vt::MainWindow form(commandLine, folders);
-        if (form.Terminating()) return 0;
-        form.FinishStartup();
+        vt::AppController controller(commandLine, folders);
+        if (controller.Terminating()) return 0;
+        controller.FinishStartup();
         const int rc = QApplication::exec();
-        form.FormDestroy();
+        controller.Shutdown();
         return rc;
     } catch (const std::exception& e) {
         vt::ShowPlainMessage(QString::fromLocal8Bit(e.what()));

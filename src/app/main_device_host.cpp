@@ -1,11 +1,13 @@
 #include "app/main_device_host.h"
 
 #include "app/main_window.h"
+#include "app/profile_switcher.h"
 #include "device/registry/device_registry.h"
 
 namespace vt {
 
-MainDeviceHost::MainDeviceHost(MainWindow& form) : form_(form) {
+MainDeviceHost::MainDeviceHost(MainWindow& window, ProfileSwitcher& profiles)
+    : window_(window), profiles_(profiles) {
     SetDeviceHost(this);
 }
 
@@ -14,27 +16,27 @@ MainDeviceHost::~MainDeviceHost() {
 }
 
 void MainDeviceHost::EnterBusy() {
-    form_.SetBusy(false);
+    window_.SetBusy(false);
 }
 
 void MainDeviceHost::LeaveBusy() {
-    form_.SetBusy(true);
+    window_.SetBusy(true);
 }
 
 bool MainDeviceHost::MainWindowVisible() {
-    return form_.isVisible();
+    return window_.isVisible();
 }
 
 bool MainDeviceHost::IsCurrentDevice(const Device* device) {
-    return form_.Registry() && device && form_.Registry()->CurrentDevice() == device;
+    return window_.Registry() && device && window_.Registry()->CurrentDevice() == device;
 }
 
 void MainDeviceHost::RefreshProfileControls() {
-    form_.RefreshProfileSelector();
+    profiles_.RefreshProfileSelector();
 }
 
 void MainDeviceHost::PauseForegroundWatcher(bool pause) {
-    form_.SetShellHookActive(!pause, false);
+    profiles_.SetShellHookActive(!pause, false);
 }
 
 }  // namespace vt

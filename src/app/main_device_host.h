@@ -1,16 +1,18 @@
 #pragma once
-// What the device objects ask of the main window, answered by the main window.
+// What the device objects ask of the main window, answered by the main window and the profile
+// switcher.
 
 #include "device/device_host.h"
 
 namespace vt {
 
 class MainWindow;
+class ProfileSwitcher;
 
 class MainDeviceHost : public DeviceHost {
   public:
     // Installs itself as the devices' host for its lifetime.
-    explicit MainDeviceHost(MainWindow& form);
+    MainDeviceHost(MainWindow& window, ProfileSwitcher& profiles);
     ~MainDeviceHost() override;
     MainDeviceHost(const MainDeviceHost&) = delete;
     MainDeviceHost& operator=(const MainDeviceHost&) = delete;
@@ -23,7 +25,8 @@ class MainDeviceHost : public DeviceHost {
     void PauseForegroundWatcher(bool pause) override;
 
   private:
-    MainWindow& form_;
+    MainWindow& window_;
+    ProfileSwitcher& profiles_;
 };
 
 }  // namespace vt

@@ -2,12 +2,13 @@
 
 #include <QApplication>
 
-#include "app/main_services.h"
 #include "app/main_window.h"
+#include "ui/controls/control_placement.h"
+#include "ui/lang/lang_text.h"
 
 namespace vt {
 
-MainPageServices::MainPageServices(MainWindow& form) : form_(form) {
+MainPageServices::MainPageServices(MainWindow& window) : window_(window) {
     SetPageServices(this);
 }
 
@@ -16,23 +17,24 @@ MainPageServices::~MainPageServices() {
 }
 
 RuntimeControls* MainPageServices::Controls() {
-    return &form_.Controls();
+    return &window_.Controls();
 }
 
 bool MainPageServices::PlaceControlOnElement(skin::SkinPage* page, std::string_view element,
                                              QWidget* control, bool focus, skin::Colour textColour,
                                              skin::Colour backColour) {
-    return vt::PlaceControlOnElement(page, element, control, focus, textColour, backColour);
+    return controls::PlaceControlOnElement(page, element, control, focus, textColour, backColour,
+                                           MainFontName());
 }
 
 void MainPageServices::ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                                      const std::function<void(int)>& onClick, bool toTheRight) {
-    form_.ShowSkinPopup(menu, page, element, onClick, toTheRight);
+    window_.ShowSkinPopup(menu, page, element, onClick, toTheRight);
 }
 
 int MainPageServices::MessageBox(const QString& skinFile, const QString& message,
                                  const QString& title, const QString& message2) {
-    return form_.MessageBox(skinFile, message, title, message2);
+    return window_.MessageBox(skinFile, message, title, message2);
 }
 
 bool MainPageServices::IsPopupMenuOpen() {
@@ -40,7 +42,7 @@ bool MainPageServices::IsPopupMenuOpen() {
 }
 
 bool MainPageServices::MainWindowInFront() {
-    return form_.isVisible() && !form_.isMinimized() && form_.MainWindowInForeground();
+    return window_.isVisible() && !window_.isMinimized() && window_.InForeground();
 }
 
 }  // namespace vt

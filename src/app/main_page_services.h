@@ -10,7 +10,7 @@ class MainWindow;
 class MainPageServices : public PageServices {
   public:
     // Installs itself as the pages' services for its lifetime.
-    explicit MainPageServices(MainWindow& form);
+    explicit MainPageServices(MainWindow& window);
     ~MainPageServices() override;
     MainPageServices(const MainPageServices&) = delete;
     MainPageServices& operator=(const MainPageServices&) = delete;
@@ -27,7 +27,7 @@ class MainPageServices : public PageServices {
     bool MainWindowInFront() override;
 
   private:
-    MainWindow& form_;
+    MainWindow& window_;
 };
 
 }  // namespace vt

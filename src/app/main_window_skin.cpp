@@ -1,17 +1,13 @@
-// The main skin of MainWindow: building it, its texts and styles, the device caption, the page
-// tabs, page switching and the actions of its buttons.
+// The main skin of MainWindow: building it, its texts, styles and font, the device caption, the
+// page tabs and page switching.
 
-#include <QApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QScreen>
-#include <QUrl>
-#include <array>
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/main_skin_elements.h"
 #include "app/main_window.h"
-#include "app/program_folders.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
@@ -19,7 +15,6 @@
 #include "platform/system/app_files.h"
 #include "platform/system/message_pump.h"
 #include "ui/lang/lang_text.h"
-#include "ui/lang/localisation.h"
 
 namespace vt {
 
@@ -34,28 +29,6 @@ constexpr Colour kMaskKey = 0xFFFFFF;
 constexpr Colour kAccent = 0xEEE02F;  // #2FE0EE
 constexpr Colour kSilver = 0xC0C0C0;
 constexpr int kLightSyncTabRow = 233;
-
-// The elements the click handler knows, in the order of its action index.
-constexpr std::array<std::string_view, 17> kMainElements = {"Min",
-                                                            "Exit",
-                                                            "Ok",
-                                                            "Apply",
-                                                            "Cancel",
-                                                            "Help",
-                                                            "Web1",
-                                                            "Page Pos",
-                                                            "Language",
-                                                            "Prev Device Page",
-                                                            "Next Device Page",
-                                                            "Profile Select",
-                                                            "Profile Management",
-                                                            "Profile Management-1",
-                                                            "Update Tool",
-                                                            "Device Select Popup",
-                                                            "RESET DEFAULT"};
-constexpr std::array<std::string_view, 4> kPageTabs = {"Page1", "Page2", "Page3", "Page4"};
-constexpr std::array<std::string_view, 3> kMacroGroups = {"Macro Group1", "Macro Group2",
-                                                          "Macro Group3"};
 
 // Text style of one element: alignment (0 centre, -1 left, 1 right), size, the normal, hover and
 // pressed colours, label (takes no clicks), wrapped.
@@ -131,10 +104,6 @@ bool MainWindow::BuildMainSkin() {
     }
 
     StyleMainSkin();
-    if (!profileMenu_) {
-        profileMenu_ = new QMenu(this);
-        for (int i = 0; i < 5; ++i) profileMenu_->addAction(QString())->setData(i);
-    }
     mainSkin_->MakeToggleGroup(kPageTabs, 0);
     for (std::size_t i = 0; i < kPageTabs.size(); ++i)
         pageButtons_[i] = mainSkin_->FindElement(kPageTabs[i]);
@@ -164,25 +133,16 @@ void MainWindow::ApplyTexts() {
             if (s.row >= 0) mainSkin_->SetElementText(s.name, vt::LangText(s.row));
         UpdatePageButtons();
         UpdateDeviceCaption();
-        RefreshProfileSelector();
     }
-    configAction_->setText(vt::LangText(5));
-    checkUpdateAction_->setText(vt::LangText(317));
-    exitAction_->setText(vt::LangText(6));
-    if (registry_)
-        for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->ApplyLanguage();
 }
 
-void MainWindow::ApplyFont(const QString& face, int charset) {
+void MainWindow::ApplyFont(const QString& face) {
     skin::SetDefaultPageFontFamily(face);
     QFont f = font();
     f.setFamily(face);
     setFont(f);
     if (mainSkin_) mainSkin_->SetPageFont(face, true);
     if (lightSyncSkin_) lightSyncSkin_->SetPageFont(face, true);
-    if (registry_)
-        for (int i = 0; i < registry_->DeviceCount(); ++i)
-            registry_->DeviceAt(i)->SetFont(face, charset);
 }
 
 void MainWindow::UpdateDeviceCaption() {
@@ -224,6 +184,12 @@ void MainWindow::UpdateDeviceCaption() {
                             skin::SkinPage::Target::kPage})
             mainSkin_->PaintPictureIntoElement(image, target, path, 0, 0);
     }
+    mainSkin_->Present();
+}
+
+void MainWindow::ShowProfileName(const QString& name) {
+    if (!mainSkin_) return;
+    mainSkin_->SetElementText("Profile Select", name);
     mainSkin_->Present();
 }
 
@@ -309,170 +275,6 @@ void MainWindow::RedrawSkins() {
     if (mainSkin_) mainSkin_->Present(true);
     if (lightSyncSkin_ && lightSyncOpen_) lightSyncSkin_->Present(true);
     update();
-}
-
-void MainWindow::MainSkinClick(skin::SkinPage* page, skin::SkinButton* element) {
-    if (!element || page != mainSkin_.get()) return;
-    const int index = skin::IndexOfName(element->name, kMainElements);
-    if (index < 0) {
-        if (const int tab = skin::IndexOfName(element->name, kPageTabs); tab >= 0) {
-            ShowPage(tab);
-        } else if (const int group = skin::IndexOfName(element->name, kMacroGroups); group >= 0) {
-            if (Device* device = registry_->CurrentDevice()) device->SetMacroGroup(group);
-        }
-        return;
-    }
-    switch (index) {
-        case 0:
-            showMinimized();
-            break;
-        case 1:
-        case 4:
-            close();
-            break;
-        case 2:
-        case 3:
-            CommitAll(index == 2);
-            break;
-        case 5:
-        case 6:
-            OpenSupportAddress();
-            break;
-        case 8:
-            ShowLanguageMenu(element);
-            RedrawSkins();
-            break;
-        case 9:
-            registry_->SelectPreviousDevice();
-            break;
-        case 10:
-            registry_->SelectNextDevice();
-            break;
-        case 11:
-            ShowProfileMenu(element);
-            break;
-        case 12:
-        case 13:
-            OpenProfileManager(element);
-            break;
-        case 14:
-            autoUpdateHint_ = false;
-            OpenUpdateWindow(false);
-            break;
-        case 15:
-            ShowDeviceMenu(element);
-            break;
-        case 16:
-            ResetDefault();
-            break;
-        default:
-            break;
-    }
-}
-
-void MainWindow::CommitAll(bool close) {
-    // The light-sync page stores and sends its settings here once it exists.
-    for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->Commit(true);
-    registry_->SendKeepAlive(-1);
-    if (close) this->close();
-}
-
-void MainWindow::ResetDefault() {
-    // The second text goes to the box's second message element, below the first, so that the
-    // first element's height cannot cut it off.
-    if (MessageBox(QStringLiteral("skin_message.ini"), vt::LangText(153), vt::LangText(152),
-                   vt::LangText(154)) != 1)
-        return;
-    if (lightSyncOpen_) {
-        // The light-sync page resets, saves and shows its settings here once it exists.
-        return;
-    }
-    if (Device* device = registry_->CurrentDevice()) device->ResetToDefault();
-}
-
-void MainWindow::OpenSupportAddress() {
-    const QUrl url(QString::fromStdString(App().supportAddress), QUrl::StrictMode);
-    // The address comes from a file the user can edit: only web pages are opened.
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
-        url.host().isEmpty())
-        return;
-    QDesktopServices::openUrl(url);
-}
-
-void MainWindow::ShowDeviceMenu(skin::SkinButton* element) {
-    deviceMenu_->clear();
-    for (int i = 0; i < registry_->DeviceCount(); ++i) {
-        if (!registry_->IsDevicePresent(true, i)) continue;
-        Device* device = registry_->DeviceAt(i);
-        QString text = vt::LangText(device->DisplayNameRow());
-        if (device->IsOpen()) device->GetProductName(text);
-        if (text.isEmpty()) text = QStringLiteral("Device...%1").arg(i + 1);
-        deviceMenu_->addAction(text)->setData(i);
-    }
-    ShowSkinPopup(
-        deviceMenu_, mainSkin_.get(), element,
-        [this](int tag) {
-            if (!registry_->SelectDevice(tag, false, true)) registry_->SelectNextDevice();
-        },
-        false);
-}
-
-void MainWindow::ShowLanguageMenu(skin::SkinButton* element) {
-    if (!languageMenu_) {
-        languageMenu_ = new QMenu(this);
-        for (const LanguageMenuEntry& entry : LanguageMenu())
-            languageMenu_->addAction(entry.caption)->setData(entry.tag);
-    }
-    for (QAction* action : languageMenu_->actions()) {
-        action->setCheckable(true);
-        action->setChecked(action->data().toInt() == localisation_->Language());
-    }
-    ShowSkinPopup(
-        languageMenu_, mainSkin_.get(), element,
-        [this](int tag) {
-            if (!EnsureFolder(folders_.config)) return;
-            localisation_->SetLanguage(folders_.config, tag);
-        },
-        false);
-}
-
-void MainWindow::OpenUpdateWindow(bool hint) {
-    if (openUpdateWindow) openUpdateWindow(hint);
-}
-
-void MainWindow::ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
-                               const std::function<void(int)>& onClick, bool toTheRight) {
-    if (!menu || !page || !element || !page->Parent()) return;
-    const skin::Rect r = element->main.rect;
-    const QPoint local = toTheRight ? QPoint(r.right + 1, r.top) : QPoint(r.left + 1, r.bottom);
-    // Element rectangles are in page pixels: a page placed inside its window maps from its
-    // surface.
-    const QWidget* origin = page->Surface() ? page->Surface() : page->Parent();
-    const QPoint at = origin->mapToGlobal(local);
-    const int itemWidth = r.Width() - 1;
-    menu->setMinimumWidth(std::max(itemWidth, r.Width() - 19));
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 19px; }"));
-    page->Present(true);
-    QAction* chosen = menu->exec(at);
-    if (chosen && onClick) onClick(chosen->data().toInt());
-}
-
-void MainWindow::ShowSkinPopupPrepared(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
-                                       const std::function<void(int)>& onClick, bool toTheRight) {
-    if (!menu) return;
-    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
-    if (menu->objectName() == QLatin1String("keyFunctionMenu") && device) {
-        const std::pair<const char*, bool> offered[] = {
-            {"SmartKey", device->HasSmartKey()},
-            {"LightEffect", device->HasLightEffectKey()},
-            {"MacroGroupSwitch", device->HasMacroGroupSwitch()},
-            {"DpiShift", device->HasDpiShift()}};
-        for (QAction* item : menu->findChildren<QAction*>())
-            for (const auto& [name, on] : offered)
-                if (item->objectName() == QLatin1String(name)) item->setVisible(on);
-    }
-    // exec() returns the chosen leaf item of any submenu.
-    ShowSkinPopup(menu, page, element, onClick, toTheRight);
 }
 
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "app/app_controller.h"
 #include "app/app_state.h"
 #include "app/app_test_support.h"
 #include "app/main_settings.h"
@@ -92,9 +93,10 @@ TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
     CommandLine commandLine;
     commandLine.hide = true;
     commandLine.simulateKeyboard = true;
-    MainWindow form(commandLine, folders);
-    ASSERT_FALSE(form.Terminating());
-    form.FinishStartup();
+    AppController app(commandLine, folders);
+    ASSERT_FALSE(app.Terminating());
+    app.FinishStartup();
+    const MainWindow& form = app.Window();
     ASSERT_FALSE(form.isVisible());
 
     const Run run = RunSecond({});

@@ -11,9 +11,12 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/app_controller.h"
 #include "app/app_state.h"
 #include "app/app_test_support.h"
 #include "app/main_window.h"
+#include "app/profile_switcher.h"
+#include "app/tray_controller.h"
 #include "device/device.h"
 #include "device/registry/device_registry.h"
 #include "support/temp_dir.h"
@@ -45,17 +48,19 @@ class MainWindowTest : public ::testing::Test {
         ProgramFolders folders;
         folders.program = folders.config = (dir_ / "prog/").string();
         folders.skins = SkinsFolder();
-        form_ = std::make_unique<MainWindow>(commandLine, folders);
-        EXPECT_FALSE(form_->Terminating());
-        form_->FinishStartup();
-        return *form_;
+        app_ = std::make_unique<AppController>(commandLine, folders);
+        EXPECT_FALSE(app_->Terminating());
+        app_->FinishStartup();
+        return app_->Window();
     }
 
     static std::string SkinsFolder() {
         return (fs::path(VT_PROGRAM_BINARY).parent_path() / "skins/").string();
     }
-    skin::SkinPage& Skin() { return *form_->MainSkin(); }
-    Device& Current() { return *form_->Registry()->CurrentDevice(); }
+    MainWindow& Window() { return app_->Window(); }
+    ProfileSwitcher& Profiles() { return app_->Profiles(); }
+    skin::SkinPage& Skin() { return *Window().MainSkin(); }
+    Device& Current() { return *app_->Registry()->CurrentDevice(); }
     bool Enabled(const char* name) { return Skin().FindElement(name)->enabled; }
     bool Visible(const char* name) {
         const skin::SkinButton* e = Skin().FindElement(name);
@@ -64,8 +69,8 @@ class MainWindowTest : public ::testing::Test {
 
     // Answers the next message box with a click on `button`, keeping what it showed.
     void AnswerMessage(const char* button, QString* title = nullptr) {
-        QTimer::singleShot(0, form_.get(), [this, button, title] {
-            skin::SkinPage* box = form_->FormHint()->Skin();
+        QTimer::singleShot(0, &Window(), [this, button, title] {
+            skin::SkinPage* box = Window().FormHint()->Skin();
             ASSERT_NE(box, nullptr);
             if (title) *title = box->GetElementText("Caption Title");
             box->FireElement(button);
@@ -73,14 +78,14 @@ class MainWindowTest : public ::testing::Test {
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<AppController> app_;
 };
 
 TEST_F(MainWindowTest, StartsOnTheSimulatedDevicesAndShowsTheWindow) {
     MainWindow& form = Start(true, true);
     EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 3000));
-    EXPECT_TRUE(form.TrayIconVisible());
-    EXPECT_TRUE(form.ConfigEnabled());
+    EXPECT_TRUE(app_->Tray().Visible());
+    EXPECT_TRUE(form.Openable());
     EXPECT_TRUE(Skin().GetElementText("SW/FW Version").startsWith("SW: "));
     EXPECT_EQ(Skin().GetElementText("Device Caption"), LangText(Current().DisplayNameRow()));
 }
@@ -90,17 +95,17 @@ TEST_F(MainWindowTest, DeviceButtonsNeedTwoReadyDevices) {
         Start(true, false);
         for (const char* name : {"Prev Device Page", "Next Device Page", "Device Select Popup"})
             EXPECT_FALSE(Enabled(name)) << name;
-        form_.reset();
+        app_.reset();
     }
     App() = AppState{};
     Start(true, true);
-    const int first = form_->Registry()->CurrentIndex();
+    const int first = app_->Registry()->CurrentIndex();
     for (const char* name : {"Prev Device Page", "Next Device Page", "Device Select Popup"})
         EXPECT_TRUE(Enabled(name)) << name;
     Skin().FireElement("Next Device Page");
-    EXPECT_NE(form_->Registry()->CurrentIndex(), first);
+    EXPECT_NE(app_->Registry()->CurrentIndex(), first);
     Skin().FireElement("Prev Device Page");
-    EXPECT_EQ(form_->Registry()->CurrentIndex(), first);
+    EXPECT_EQ(app_->Registry()->CurrentIndex(), first);
 }
 
 TEST_F(MainWindowTest, DemoShowsVirtualDevices) {
@@ -113,7 +118,7 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
     Start(true, true);
     // Table of (device index, tabs shown).
     for (int device = 0; device < 2; ++device) {
-        ASSERT_TRUE(form_->Registry()->SelectDevice(device, false, false));
+        ASSERT_TRUE(app_->Registry()->SelectDevice(device, false, false));
         const PageTableEntry* table = nullptr;
         const int pages = Current().GetPages(&table);
         const int tabs = std::min(pages + (Current().HasLightSync() ? 1 : 0), 4);
@@ -130,11 +135,11 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
             const std::string sync = "Page" + std::to_string(pages + 1);
             EXPECT_EQ(Skin().GetElementText(sync), LangText(233));
             Skin().FireElement(sync);
-            EXPECT_TRUE(form_->LightSyncPageOpen());
+            EXPECT_TRUE(Window().LightSyncPageOpen());
             EXPECT_EQ(Skin().GetElementText("Page Caption"), LangText(233));
         }
         Skin().FireElement("Page1");
-        EXPECT_FALSE(form_->LightSyncPageOpen());
+        EXPECT_FALSE(Window().LightSyncPageOpen());
         EXPECT_EQ(Current().RequestedPage(), 0);
         EXPECT_EQ(Skin().GetElementText("Page Caption"), LangText(Current().PageCaptionRow(0)));
     }
@@ -143,7 +148,7 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
 TEST_F(MainWindowTest, ProfileButtonsFollowTheMacroGroups) {
     Start(true, true);
     for (int device = 0; device < 2; ++device) {
-        ASSERT_TRUE(form_->Registry()->SelectDevice(device, false, false));
+        ASSERT_TRUE(app_->Registry()->SelectDevice(device, false, false));
         const int group = Current().GetMacroGroup();
         EXPECT_EQ(Visible("Profile Management-1"), group < 0) << device;
         EXPECT_EQ(Visible("Profile Management"), group >= 0) << device;
@@ -158,35 +163,35 @@ TEST_F(MainWindowTest, ProfileButtonsFollowTheMacroGroups) {
 
 TEST_F(MainWindowTest, WithoutDevicesTheTrayIconHidesAndConfigIsOff) {
     Start(false, false);
-    EXPECT_FALSE(form_->TrayIconVisible());
-    EXPECT_FALSE(form_->ConfigEnabled());
-    form_->ConfigClick();
-    EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(app_->Tray().Visible());
+    EXPECT_FALSE(Window().Openable());
+    app_->Tray().ConfigClick();
+    EXPECT_FALSE(Window().isVisible());
 }
 
 TEST_F(MainWindowTest, TheUpdateHintOpensTheUpdateWindowOncePerRun) {
     Start(true, false);
-    ASSERT_TRUE(WaitFor([&] { return form_->isVisible() && form_->isActiveWindow(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible() && Window().isActiveWindow(); }, 3000));
     std::vector<bool> opened;
-    form_->openUpdateWindow = [&](bool hint) { opened.push_back(hint); };
-    form_->SetUpdateCount(2);
+    Window().openUpdateWindow = [&](bool hint) { opened.push_back(hint); };
+    Window().SetUpdateCount(2);
     ASSERT_TRUE(WaitFor([&] { return !opened.empty(); }, 3000));
     EXPECT_TRUE(opened.front()) << "opened in hint mode";
-    EXPECT_FALSE(form_->AutoUpdateHint());
-    form_->SetUpdateCount(3);
+    EXPECT_FALSE(Window().AutoUpdateHint());
+    Window().SetUpdateCount(3);
     WaitFor([] { return false; }, 500);
     EXPECT_EQ(opened.size(), 1u);
-    form_->CheckUpdateClick();
-    EXPECT_TRUE(form_->AutoUpdateHint());
+    app_->Tray().CheckUpdateClick();
+    EXPECT_TRUE(Window().AutoUpdateHint());
     Skin().FireElement("Update Tool");
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_FALSE(opened.back()) << "the button opens it in normal mode";
-    EXPECT_FALSE(form_->AutoUpdateHint());
+    EXPECT_FALSE(Window().AutoUpdateHint());
 }
 
 TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
     Start(true, false);
-    ASSERT_TRUE(WaitFor([&] { return form_->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 3000));
     struct Case {
         const char* button;
         int profile;
@@ -195,12 +200,12 @@ TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
     };
     for (const Case& c :
          {Case{"Apply", 2, 2, true}, Case{"Cancel", 3, 2, false}, Case{"Ok", 4, 4, false}}) {
-        form_->show();
-        form_->SetProfile(c.profile, -1);
+        Window().show();
+        Profiles().SetProfile(c.profile, -1);
         Skin().FireElement(c.button);
         EXPECT_EQ(Current().HomeProfile(), c.home) << c.button;
-        EXPECT_EQ(form_->isVisible(), c.visible) << c.button;
-        EXPECT_TRUE(form_->TrayIconVisible());
+        EXPECT_EQ(Window().isVisible(), c.visible) << c.button;
+        EXPECT_TRUE(app_->Tray().Visible());
     }
 }
 
@@ -237,55 +242,56 @@ TEST_F(MainWindowTest, ResetAsksFirst) {
     AnswerMessage("BUTTON_CANCEL", &title);
     Skin().FireElement("RESET DEFAULT");
     EXPECT_EQ(title, LangText(152));
-    EXPECT_EQ(form_->FormHint()->Skin(), nullptr);
+    EXPECT_EQ(Window().FormHint()->Skin(), nullptr);
 }
 
 TEST_F(MainWindowTest, BusyStateNestsAndFreezesTheWindow) {
     Start(true, false);
     EXPECT_TRUE(Skin().Surface()->isEnabled());
-    form_->SetBusy(false);
-    form_->SetBusy(false);
-    form_->SetBusy(true);
+    Window().SetBusy(false);
+    Window().SetBusy(false);
+    Window().SetBusy(true);
     EXPECT_FALSE(Skin().Surface()->isEnabled());
-    EXPECT_FALSE(form_->ShellHookActive());
-    form_->SetBusy(true);
+    EXPECT_FALSE(Profiles().ShellHookActive());
+    Window().SetBusy(true);
     EXPECT_TRUE(Skin().Surface()->isEnabled());
 }
 
 TEST_F(MainWindowTest, UpdateCountShowsOnTheUpdateButton) {
     Start(false, false, true);
-    form_->SetUpdateCount(3);
+    Window().SetUpdateCount(3);
     EXPECT_EQ(Skin().GetElementText("Update Tool"), "3");
     EXPECT_TRUE(Enabled("Update Tool"));
-    form_->SetUpdateCount(0);
+    Window().SetUpdateCount(0);
     EXPECT_EQ(Skin().GetElementText("Update Tool"), "");
 }
 
 // Binds `path` to `profile` of the current device through the profile manager's buffer and saves.
-void BindGame(MainWindow& form, int profile, const std::u16string& path) {
-    form.ManageProfiles(-1, {});
-    auto& slot = form.ProfileBuffer().paths[static_cast<std::size_t>(profile)];
+void BindGame(AppController& app, int profile, const std::u16string& path) {
+    ProfileSwitcher& profiles = app.Profiles();
+    profiles.ManageProfiles(-1, {});
+    auto& slot = profiles.ProfileBuffer().paths[static_cast<std::size_t>(profile)];
     slot.fill(0);
     std::copy(path.begin(), path.end(), slot.begin());
-    form.ManageProfiles(1, {});
+    profiles.ManageProfiles(1, {});
     // Bindings take effect once saved.
-    form.MainSkin()->FireElement("Apply");
+    app.Window().MainSkin()->FireElement("Apply");
 }
 
 TEST_F(MainWindowTest, AWindowOfABoundGameSwitchesTheProfileWithoutMakingItTheSavedOne) {
     Start(true, false);
-    BindGame(*form_, 3, u"/opt/Games/Bound Game");
+    BindGame(*app_, 3, u"/opt/Games/Bound Game");
     ASSERT_EQ(Current().CurrentProfile(), 0);
     const int home = Current().HomeProfile();
 
-    form_->ShellWindowEvent("/opt/games/bound game", true);
+    Profiles().ShellWindowEvent("/opt/games/bound game", true);
     EXPECT_EQ(Current().CurrentProfile(), 0) << "the switch is posted, not run at once";
     ASSERT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 2000));
     EXPECT_EQ(Current().HomeProfile(), home);
 
-    form_->SetProfile(1, -1);
-    form_->ShellWindowEvent("/opt/Games/Bound Game", false);
-    form_->ShellWindowEvent("/opt/Games/Other", true);
+    Profiles().SetProfile(1, -1);
+    Profiles().ShellWindowEvent("/opt/Games/Bound Game", false);
+    Profiles().ShellWindowEvent("/opt/Games/Other", true);
     test::WaitFor([] { return false; }, 200);
     EXPECT_EQ(Current().CurrentProfile(), 1);
 }
@@ -323,7 +329,7 @@ TEST_F(MainWindowTest, StartingABoundGameOnTheDesktopSwitchesTheKeyboard) {
     qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
     Start(true, false);
     qunsetenv("DISPLAY");
-    ASSERT_TRUE(form_->ShellHookActive());
+    ASSERT_TRUE(Profiles().ShellHookActive());
 
     const fs::path game = dir_ / "Games" / "Game Three";
     fs::create_directories(game.parent_path());
@@ -332,75 +338,75 @@ TEST_F(MainWindowTest, StartingABoundGameOnTheDesktopSwitchesTheKeyboard) {
     fs::copy_file(VT_X11_TEST_WINDOW, other);
     std::u16string bound = fs::canonical(game).u16string();
     for (char16_t& c : bound) c = static_cast<char16_t>(QChar(c).toUpper().unicode());
-    BindGame(*form_, 3, bound);
+    BindGame(*app_, 3, bound);
 
     {
         GameClient client(game.string(), server.Display());
         ASSERT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 5000));
-        form_->SetProfile(1, -1);
+        Profiles().SetProfile(1, -1);
     }
     GameClient unbound(other.string(), server.Display());
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(Current().CurrentProfile(), 1) << "closing the game or another program switches";
 
-    form_->SetBusy(false);
+    Window().SetBusy(false);
     {
         GameClient client(game.string(), server.Display());
         WaitFor([] { return false; }, 500);
         EXPECT_EQ(Current().CurrentProfile(), 1) << "nothing switches while busy";
     }
-    form_->SetBusy(true);
+    Window().SetBusy(true);
     GameClient again(game.string(), server.Display());
     EXPECT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 5000));
 }
 
 TEST_F(MainWindowTest, ForgedProfileSwitchesAreIgnored) {
     Start(true, false);
-    form_->ProfileSwitchMessage(3, form_->Handle() + 1);
-    form_->ProfileSwitchMessage(5, form_->Handle());
-    form_->ProfileSwitchMessage(0x0203, form_->Handle());
+    Profiles().ProfileSwitchMessage(3, Profiles().Handle() + 1);
+    Profiles().ProfileSwitchMessage(5, Profiles().Handle());
+    Profiles().ProfileSwitchMessage(0x0203, Profiles().Handle());
     EXPECT_EQ(Current().CurrentProfile(), 0);
-    form_->ProfileSwitchMessage(2, form_->Handle());
+    Profiles().ProfileSwitchMessage(2, Profiles().Handle());
     EXPECT_EQ(Current().CurrentProfile(), 2);
 }
 
 // Names profile `index` of the current device through the profile manager's buffer.
-void NameProfile(MainWindow& form, int index, const std::u16string& name) {
-    form.ManageProfiles(-1, {});
-    auto& slot = form.ProfileBuffer().names[static_cast<std::size_t>(index)];
+void NameProfile(ProfileSwitcher& profiles, int index, const std::u16string& name) {
+    profiles.ManageProfiles(-1, {});
+    auto& slot = profiles.ProfileBuffer().names[static_cast<std::size_t>(index)];
     slot.fill(0);
     std::copy(name.begin(), name.end(), slot.begin());
-    form.ManageProfiles(1, {});
+    profiles.ManageProfiles(1, {});
 }
 
 TEST_F(MainWindowTest, ProfilesTravelThroughFilesThatEveryDeviceAccepts) {
     Start(true, true);
     const QString config = QString::fromStdString((dir_ / "prog").string() + "/");
-    ASSERT_TRUE(form_->Registry()->SelectDevice(1, false, false));
+    ASSERT_TRUE(app_->Registry()->SelectDevice(1, false, false));
     const QString padFile = QString::fromStdString((dir_ / "pad.HVM205").string());
-    ASSERT_TRUE(form_->ExportProfileTo(0, padFile));
+    ASSERT_TRUE(Profiles().ExportProfileTo(0, padFile));
 
-    ASSERT_TRUE(form_->Registry()->SelectDevice(0, false, false));
-    NameProfile(*form_, 1, u"Exported");
+    ASSERT_TRUE(app_->Registry()->SelectDevice(0, false, false));
+    NameProfile(Profiles(), 1, u"Exported");
     const QString file = QString::fromStdString((dir_ / "out.HVK205").string());
-    ASSERT_TRUE(form_->ExportProfileTo(1, file));
-    ASSERT_TRUE(form_->ImportProfileFrom(2, file));
-    EXPECT_EQ(form_->ProfileName(2), "Exported");
+    ASSERT_TRUE(Profiles().ExportProfileTo(1, file));
+    ASSERT_TRUE(Profiles().ImportProfileFrom(2, file));
+    EXPECT_EQ(Profiles().ProfileName(2), "Exported");
 
     // Refused: another kind's file, and any device's own profile files as a target.
-    EXPECT_FALSE(form_->ImportProfileFrom(3, padFile));
-    EXPECT_NE(form_->ProfileName(3), "Exported");
+    EXPECT_FALSE(Profiles().ImportProfileFrom(3, padFile));
+    EXPECT_NE(Profiles().ProfileName(3), "Exported");
     for (const char* own : {"Default1.HVM205", "Default2.HVK205"}) {
         const fs::path target = dir_ / "prog" / own;
         const bool existed = fs::exists(target);
         const auto before = existed ? fs::file_size(target) : 0;
-        EXPECT_FALSE(form_->ExportProfileTo(1, config + own)) << own;
+        EXPECT_FALSE(Profiles().ExportProfileTo(1, config + own)) << own;
         EXPECT_EQ(fs::exists(target), existed) << own;
         if (existed) {
             EXPECT_EQ(fs::file_size(target), before) << own;
         }
     }
-    EXPECT_FALSE(form_->ExportProfileTo(0, QString()));
+    EXPECT_FALSE(Profiles().ExportProfileTo(0, QString()));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
-// Profiles in MainWindow: the profile selector and its menu, the profile manager hand-over, export
-// and import of profile files, and the switch to a profile when a window of its game appears.
+#include "app/profile_switcher.h"
 
-#include <QFileDialog>
 #include <QMenu>
 
 #include "app/main_window.h"
@@ -9,8 +7,6 @@
 #include "device/registry/device_registry.h"
 #include "platform/display_text.h"
 #include "platform/foreground/foreground_watcher.h"
-#include "platform/system/key_state.h"
-#include "platform/system/message_pump.h"
 
 namespace vt {
 
@@ -19,7 +15,6 @@ namespace {
 constexpr int kProfiles = Device::kProfileCount;
 constexpr int kMaxNameLength = kProfileNameUnits - 1;
 constexpr int kMaxPathLength = kBoundAppPathUnits - 1;
-constexpr int kReleaseWaitMs = 10;
 
 QString FromUnits(const char16_t* units, int maxLength) {
     if (!units) return {};
@@ -43,14 +38,26 @@ void ProfileFields(Device& device, int profile, char16_t** name, char16_t** path
     *path = bound ? bound->data() : device.BoundApp(profile).data();
 }
 
-// Waits until the left button is up, so that the release does not reach the skin beneath.
-void WaitForButtonRelease() {
-    while (IsKeyDown(kVkLButton)) PumpMessages(kReleaseWaitMs);
-}
-
 }  // namespace
 
-QString MainWindow::ProfileName(int index) const {
+ProfileSwitcher::ProfileSwitcher(MainWindow& window, const ProgramFolders& folders)
+    : window_(window), folders_(folders), watcher_(std::make_unique<ForegroundWatcher>()) {
+    profileMenu_ = new QMenu(&window);
+    for (int i = 0; i < kProfiles; ++i) profileMenu_->addAction(QString())->setData(i);
+    connect(watcher_.get(), &ForegroundWatcher::WindowCreated, this,
+            [this](const QString& path) { ShellWindowEvent(path, true); });
+    connect(watcher_.get(), &ForegroundWatcher::WindowDestroyed, this,
+            [this](const QString& path) { ShellWindowEvent(path, false); });
+    connect(&window, &MainWindow::busyChanged, this,
+            [this](bool busy) { SetShellHookActive(!busy, false); });
+    connect(&window, &MainWindow::profileMenuRequested, this, &ProfileSwitcher::ShowProfileMenu);
+    connect(&window, &MainWindow::profileManagerRequested, this,
+            &ProfileSwitcher::OpenProfileManager);
+}
+
+ProfileSwitcher::~ProfileSwitcher() = default;
+
+QString ProfileSwitcher::ProfileName(int index) const {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return {};
     if (index == -1) index = device->CurrentProfile();
@@ -61,7 +68,7 @@ QString MainWindow::ProfileName(int index) const {
     return FromUnits(name, kMaxNameLength);
 }
 
-void MainWindow::RefreshProfileSelector() {
+void ProfileSwitcher::RefreshProfileSelector() {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device || !profileMenu_) return;
     const QList<QAction*> items = profileMenu_->actions();
@@ -69,18 +76,15 @@ void MainWindow::RefreshProfileSelector() {
         items[j]->setText(QString::fromStdString(MenuCaption(ProfileName(j).toStdString())));
         if (j == device->CurrentProfile()) profileMenu_->setDefaultAction(items[j]);
     }
-    if (mainSkin_) {
-        mainSkin_->SetElementText("Profile Select", ProfileName(-1));
-        mainSkin_->Present();
-    }
+    window_.ShowProfileName(ProfileName(-1));
 }
 
-void MainWindow::ShowProfileMenu(skin::SkinButton* element) {
-    ShowSkinPopup(
-        profileMenu_, mainSkin_.get(), element, [this](int tag) { SetProfile(tag, -1); }, false);
+void ProfileSwitcher::ShowProfileMenu(skin::SkinButton* element) {
+    window_.ShowSkinPopup(
+        profileMenu_, window_.MainSkin(), element, [this](int tag) { SetProfile(tag, -1); }, false);
 }
 
-void MainWindow::SetProfile(int profile, int deviceIndex) {
+void ProfileSwitcher::SetProfile(int profile, int deviceIndex) {
     if (!registry_) return;
     Device* device = registry_->DeviceAt(deviceIndex);
     if (!device) device = registry_->CurrentDevice();
@@ -89,7 +93,7 @@ void MainWindow::SetProfile(int profile, int deviceIndex) {
     RefreshProfileSelector();
 }
 
-int MainWindow::ManageProfiles(int mode, const QRect& bounds) {
+int ProfileSwitcher::ManageProfiles(int mode, const QRect& bounds) {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return -1;
     if (mode < 1) {
@@ -122,87 +126,29 @@ int MainWindow::ManageProfiles(int mode, const QRect& bounds) {
     return profileBuffer_.selected;
 }
 
-void MainWindow::OpenProfileManager(skin::SkinButton* element) {
-    QRect bounds = geometry();
+void ProfileSwitcher::OpenProfileManager(skin::SkinButton* element) {
+    QRect bounds = window_.geometry();
     bounds.translate(element->main.rect.right, 0);
     ManageProfiles(0, bounds);
 }
 
-bool MainWindow::ExportProfileTo(int index, const QString& path) {
-    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
-    if (!device || path.isEmpty()) return false;
-    for (int i = 0; i < registry_->DeviceCount(); ++i)
-        if (!registry_->DeviceAt(i)->AcceptsProfileFileName(path.toStdString())) return false;
-    return device->TransferProfileFile(false, index, path);
-}
-
-bool MainWindow::ImportProfileFrom(int index, const QString& path) {
-    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
-    if (!device || path.isEmpty()) return false;
-    for (int i = 0; i < registry_->DeviceCount(); ++i)
-        if (!registry_->DeviceAt(i)->AcceptsProfileFileName(path.toStdString())) return false;
-    if (!device->TransferProfileFile(true, index, path)) return false;
-    // The macro editor decides which assignments are macros it should learn.
-    if (adoptImportedMacro)
-        for (int key = 0; KeyFunctionRecord* record = device->GetAssignment(key, index); ++key)
-            adoptImportedMacro(record);
-    SetProfile(-1, -1);
-    return true;
-}
-
-namespace {
-
-QString ProfileFilter(Device& device) {
-    return QStringLiteral("%1 (*%2)")
-        .arg(QString::fromStdString(device.ProfileFileDescription()),
-             QString::fromStdString(device.ProfileFileExtension()));
-}
-
-QString StartFolder(const std::string& config) {
-    return QString::fromStdString(config);
-}
-
-}  // namespace
-
-void MainWindow::ExportProfile(int index) {
-    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
-    if (!device) return;
-    const QString extension = QString::fromStdString(device->ProfileFileExtension());
-    QFileDialog dialog(this, QString(), StartFolder(folders_.config), ProfileFilter(*device));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(extension.mid(1));
-    dialog.selectFile(ProfileName(index));
-    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    WaitForButtonRelease();
-    if (ok) ExportProfileTo(index, dialog.selectedFiles().front());
-}
-
-void MainWindow::ImportProfile(int index) {
-    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
-    if (!device) return;
-    const QString extension = QString::fromStdString(device->ProfileFileExtension());
-    QFileDialog dialog(this, QString(), StartFolder(folders_.config), ProfileFilter(*device));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(extension.mid(1));
-    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    WaitForButtonRelease();
-    if (ok) ImportProfileFrom(index, dialog.selectedFiles().front());
-}
-
 // ---- Switching by the foreground application ----------------------------------------------
 
-void MainWindow::SetShellHookActive(bool active, bool remember) {
+void ProfileSwitcher::SetShellHookActive(bool active, bool remember) {
     if (remember) shellHookWanted_ = active;
-    const bool on = active && shellHookWanted_ && busyCount_ == 0;
-    if (watcher_) watcher_->SetActive(on);
+    const bool on = active && shellHookWanted_ && !window_.IsBusy();
+    watcher_->SetActive(on);
 }
 
-bool MainWindow::ShellHookActive() const {
-    return watcher_ && watcher_->IsActive();
+bool ProfileSwitcher::ShellHookActive() const {
+    return watcher_->IsActive();
 }
 
-void MainWindow::ShellWindowEvent(const QString& exePath, bool created) {
+void ProfileSwitcher::StopWatching() {
+    watcher_->SetActive(false);
+}
+
+void ProfileSwitcher::ShellWindowEvent(const QString& exePath, bool created) {
     if (!registry_ || exePath.size() < 2) return;
     for (int d = 0; d < registry_->DeviceCount(); ++d) {
         Device* device = registry_->DeviceAt(d);
@@ -218,7 +164,7 @@ void MainWindow::ShellWindowEvent(const QString& exePath, bool created) {
     }
 }
 
-void MainWindow::ProfileSwitchMessage(unsigned shortParam, quintptr handle) {
+void ProfileSwitcher::ProfileSwitchMessage(unsigned shortParam, quintptr handle) {
     if (handle != Handle() || !registry_) return;
     const int profile = static_cast<int>(shortParam & 0xFF);
     const int deviceIndex = static_cast<int>((shortParam >> 8) & 0xFF);

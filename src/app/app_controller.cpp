@@ -1,0 +1,252 @@
+#include "app/app_controller.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+
+#include "app/app_state.h"
+#include "app/main_device_host.h"
+#include "app/main_page_services.h"
+#include "app/main_settings.h"
+#include "app/main_window.h"
+#include "app/plain_message.h"
+#include "app/profile_switcher.h"
+#include "app/tray_controller.h"
+#include "device/device.h"
+#include "device/device_runtime.h"
+#include "device/registry/device_registry.h"
+#include "device/registry/hid_setup.h"
+#include "platform/system/process.h"
+#include "ui/lang/localisation.h"
+#include "ui/pages/view/device_views.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int kDestroyWaitMs = 5000;
+constexpr int kShowRequestPauseMs = 200;
+
+bool IsRequest(const InstanceMessage& msg) {
+    return msg.longParam == kRequestGuard && msg.shortParam == kRequestCode;
+}
+
+TrayIcons LoadIcons(const std::string& programFolder) {
+    TrayIcons icons;
+    const QString iconPath = QString::fromStdString(programFolder) + "Icon.ico";
+    if (QFileInfo(iconPath).size() > 0) icons.normal = QIcon(iconPath);
+    const QString unplugPath = QString::fromStdString(programFolder) + "IconUnplug.ico";
+    if (QFileInfo::exists(unplugPath)) icons.unplugged = QIcon(unplugPath);
+    return icons;
+}
+
+}  // namespace
+
+AppController::AppController(const CommandLine& commandLine, const ProgramFolders& folders)
+    : commandLine_(commandLine), folders_(folders), guard_(kInstanceGuardName) {
+    connect(&guard_, &InstanceGuard::MessageReceived, this, &AppController::HandleInstanceMessage);
+    CreateParts();
+    if (!InitInstance() || terminating_) return;
+    App().constructed = true;
+}
+
+AppController::~AppController() {
+    Shutdown();
+}
+
+void AppController::CreateParts() {
+    const TrayIcons icons = LoadIcons(folders_.program);
+    if (!icons.normal.isNull()) QApplication::setWindowIcon(icons.normal);
+    localisation_ = std::make_unique<Localisation>(
+        LocalisationSetup{{}, std::filesystem::path(folders_.font), {}});
+    window_ = std::make_unique<MainWindow>(folders_, *localisation_);
+    tray_ = std::make_unique<TrayController>(*window_, icons);
+    profiles_ = std::make_unique<ProfileSwitcher>(*window_, folders_);
+
+    connect(localisation_.get(), &Localisation::textsChanged, this, &AppController::ApplyTexts);
+    connect(localisation_.get(), &Localisation::fontChanged, this,
+            [this](const QString& face, FontCharset charset) {
+                ApplyFont(face, static_cast<int>(charset));
+            });
+    connect(localisation_.get(), &Localisation::languageChanged, window_.get(),
+            [this] { window_->ShowPage(-1); });
+    connect(window_.get(), &MainWindow::showRequested, this, [this] {
+        HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
+    });
+    connect(tray_.get(), &TrayController::checkUpdateRequested, this,
+            &AppController::CheckUpdateClick);
+    connect(tray_.get(), &TrayController::exitRequested, this, &AppController::ExitClick);
+
+    deviceHost_ = std::make_unique<MainDeviceHost>(*window_, *profiles_);
+    pageServices_ = std::make_unique<MainPageServices>(*window_);
+    InstallDeviceViews();
+}
+
+bool AppController::InitInstance() {
+    // No taskbar entry and no caption while the check runs.
+    QApplication::setApplicationDisplayName(QString());
+    window_->setWindowTitle(QString());
+
+    App().showAtFirstDetection = !commandLine_.hide;
+    App().demo = commandLine_.demo;
+    App().beta = commandLine_.beta;
+
+    switch (guard_.Acquire()) {
+        case InstanceGuard::State::OtherRunning:
+            NotifyRunningInstance();
+            End();
+            return false;
+        case InstanceGuard::State::Failed:
+            // Without a private runtime folder there is no guard; the program still works.
+        case InstanceGuard::State::Owner:
+            break;
+    }
+    if (commandLine_.destroy) {
+        End();
+        return false;
+    }
+    QApplication::setApplicationDisplayName(kApplicationTitle);
+    window_->setWindowTitle(kApplicationTitle);
+
+    if (!LoadMainSettings()) return false;
+    tray_->SetDevicesPresent(false);
+    if (!window_->BuildMainSkin()) {
+        vt::ShowPlainMessage("Application Init Fail!!");
+        End();
+        return false;
+    }
+    // From now on a second instance reaches this one.
+    guard_.Listen();
+    return true;
+}
+
+void AppController::NotifyRunningInstance() {
+    if (commandLine_.destroy) {
+        // Held before the request, so the wait can never be for a process that reused the id.
+        const ProcessHandle running(guard_.OwnerPid());
+        InstanceMessage msg{kCloseRequest,
+                            commandLine_.destroyDelete ? kDeleteRequestCode : kRequestCode,
+                            kRequestGuard};
+        if (!guard_.Send(msg)) return;
+        if (WaitForProcess(running, kDestroyWaitMs)) TerminateProcess(running);
+        return;
+    }
+    if (guard_.Send({kShowRequest, kRequestCode, kRequestGuard}))
+        QThread::msleep(kShowRequestPauseMs);
+}
+
+bool AppController::LoadMainSettings() {
+    const MainSettings settings = ReadMainSettings(folders_.config);
+    App().supportAddress = settings.www;
+    App().language = settings.language;
+    localisation_->ChooseLanguageTables(settings.language);
+    Runtime().configFolder = folders_.config;
+
+    HidOptions options;
+    options.demo = commandLine_.demo;
+    options.simulateKeyboard = commandLine_.simulateKeyboard;
+    options.simulateMousePad = commandLine_.simulateMousePad;
+    options.simulateState = commandLine_.simulateState;
+    options.traceFile = commandLine_.traceHid;
+    hid_ = std::make_unique<HidSetup>(options);
+    registry_ = std::make_unique<DeviceRegistry>(*this, hid_->Controller());
+    SetRegistry(registry_.get());
+    if (!registry_->CreateDevices(commandLine_.demo)) {
+        vt::ShowPlainMessage("CreateClassDevice...Fail!!");
+        End();
+        return false;
+    }
+    return true;
+}
+
+void AppController::SetRegistry(DeviceRegistry* registry) {
+    window_->SetRegistry(registry);
+    profiles_->SetRegistry(registry);
+}
+
+void AppController::End() {
+    terminating_ = true;
+    QCoreApplication::exit(0);
+}
+
+void AppController::FinishStartup() {
+    if (terminating_ || !App().constructed) return;
+    localisation_->ApplyLanguageTexts();
+    localisation_->ChooseFont();
+    App().started = true;
+    registry_->HidCtrlDeviceChange();
+    if (registry_->AnyDevicePresent(false)) RunUpdateCheck();
+    tray_->EnableInput();
+}
+
+void AppController::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    Runtime().terminating = true;
+    localisation_->RemoveAddedFont();
+    profiles_->StopWatching();
+    window_->ReleaseSkins();
+    if (registry_)
+        for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->DestroyPages();
+    if (App().deleteDataOnExit)
+        DeleteUserData(folders_.config, [this] {
+            if (registry_)
+                for (int i = 0; i < registry_->DeviceCount(); ++i)
+                    registry_->DeviceAt(i)->DeleteDataFiles();
+        });
+    SetRegistry(nullptr);
+    registry_.reset();
+    hid_.reset();
+    deviceHost_.reset();
+    guard_.Release();
+    Runtime().terminating = false;
+}
+
+void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
+    switch (msg.message) {
+        case kCloseRequest:
+            if (msg.longParam != kRequestGuard ||
+                (msg.shortParam != kRequestCode && msg.shortParam != kDeleteRequestCode))
+                return;
+            App().deleteDataOnExit = msg.shortParam == kDeleteRequestCode;
+            ExitClick();
+            return;
+        case kShowRequest:
+            // Opening the window pumps messages: run it after the sender's delivery has ended.
+            if (IsRequest(msg) && App().started && App().constructed)
+                QMetaObject::invokeMethod(tray_.get(), &TrayController::ConfigClick,
+                                          Qt::QueuedConnection);
+            return;
+        default:
+            // Profile switches and window moves come only from inside the program.
+            return;
+    }
+}
+
+void AppController::ExitClick() {
+    window_->Exit();
+    QCoreApplication::quit();
+}
+
+void AppController::CheckUpdateClick() {
+    if (!registry_ || !registry_->AnyDevicePresent(true)) return;
+    window_->SetAutoUpdateHint(true);
+    RunUpdateCheck();
+}
+
+void AppController::ApplyTexts() {
+    window_->ApplyTexts();
+    if (window_->MainSkin()) profiles_->RefreshProfileSelector();
+    tray_->ApplyTexts();
+    if (registry_)
+        for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->ApplyLanguage();
+}
+
+void AppController::ApplyFont(const QString& face, int charset) {
+    window_->ApplyFont(face);
+    if (registry_)
+        for (int i = 0; i < registry_->DeviceCount(); ++i)
+            registry_->DeviceAt(i)->SetFont(face, charset);
+}
+
+}  // namespace vt

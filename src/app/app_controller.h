@@ -1,0 +1,98 @@
+#pragma once
+// AppController: the program's start-up, its parts and its shutdown. Its constructor runs the
+// whole start-up (command line, single-instance guard, settings, devices, main skin) and wires the
+// main window, the tray icon and the profile switcher together; the program then lives hidden in
+// the notification area until it exits.
+//
+// It owns the devices (the HID layer and the registry) and is the registry's host, passing each
+// request on to the part that answers it; it also answers the messages of other instances.
+
+#include <QObject>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/program_folders.h"
+#include "device/registry/registry_host.h"
+#include "platform/guard/instance_guard.h"
+
+namespace vt {
+
+class DeviceRegistry;
+class HidSetup;
+class Localisation;
+class MainDeviceHost;
+class MainPageServices;
+class MainWindow;
+class ProfileSwitcher;
+class TrayController;
+
+class AppController : public QObject, public RegistryHost {
+    Q_OBJECT
+  public:
+    AppController(const CommandLine& commandLine, const ProgramFolders& folders);
+    ~AppController() override;
+
+    // True when start-up decided that the process ends (second instance, Destroy, failure).
+    bool Terminating() const { return terminating_; }
+
+    void FinishStartup();
+    // Shutdown in its fixed order; runs once, after the message loop returned.
+    void Shutdown();
+
+    // The program's messages, from another instance or from inside the program.
+    void HandleInstanceMessage(const InstanceMessage& msg);
+    // The tray menu's commands that reach beyond the window.
+    void ExitClick();
+    void CheckUpdateClick();
+
+    MainWindow& Window() { return *window_; }
+    TrayController& Tray() { return *tray_; }
+    ProfileSwitcher& Profiles() { return *profiles_; }
+    DeviceRegistry* Registry() const { return registry_.get(); }
+
+    // RegistryHost.
+    bool IsStarted() override;
+    bool ShowAtFirstDetection() override;
+    void ClearShowAtFirstDetection() override;
+    void SetTrayIconVisible(bool visible) override;
+    void RefreshDeviceCaption() override;
+    void ShowMainWindow(bool show, bool force) override;
+    void CloseMainWindow() override;
+    void RebuildProfileButtons() override;
+    void RefreshProfileSelector() override;
+    void ShowDevicePage(int index) override;
+    bool MainWindowInForeground() override;
+    void ShowMessage(const QString& caption, const QString& text) override;
+    void ShowPlainMessage(const QString& text) override;
+    QString LangText(int row) override;
+    void SetShellHookActive(bool active) override;
+    void RunUpdateCheck() override;
+    void RefreshLightSyncIcons() override;
+
+  private:
+    void CreateParts();
+    bool InitInstance();
+    bool LoadMainSettings();
+    void NotifyRunningInstance();
+    void End();
+    void ApplyTexts();
+    void ApplyFont(const QString& face, int charset);
+    void SetRegistry(DeviceRegistry* registry);
+
+    CommandLine commandLine_;
+    ProgramFolders folders_;
+    InstanceGuard guard_;
+    bool terminating_ = false;
+    bool shutDown_ = false;
+
+    std::unique_ptr<Localisation> localisation_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<TrayController> tray_;
+    std::unique_ptr<ProfileSwitcher> profiles_;
+    std::unique_ptr<HidSetup> hid_;
+    std::unique_ptr<DeviceRegistry> registry_;
+    std::unique_ptr<MainDeviceHost> deviceHost_;
+    std::unique_ptr<MainPageServices> pageServices_;
+};
+
+}  // namespace vt

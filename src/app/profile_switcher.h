@@ -1,0 +1,87 @@
+#pragma once
+// ProfileSwitcher: the profiles of the current device as the main window shows them. It owns the
+// profile selector's menu, selects profiles, hands the profiles to the profile manager, exports
+// and imports profile files, and switches to a profile when a window of its bound game appears
+// (the foreground watcher runs while wanted and the main window is not busy).
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/profile_exchange.h"
+#include "app/program_folders.h"
+
+class QMenu;
+
+namespace vt {
+
+class DeviceRegistry;
+class ForegroundWatcher;
+class MainWindow;
+struct KeyFunctionRecord;
+
+namespace skin {
+class SkinButton;
+}
+
+class ProfileSwitcher : public QObject {
+    Q_OBJECT
+  public:
+    ProfileSwitcher(MainWindow& window, const ProgramFolders& folders);
+    ~ProfileSwitcher() override;
+
+    // The devices, from their creation until shutdown (null before and after).
+    void SetRegistry(DeviceRegistry* registry) { registry_ = registry; }
+
+    // ---- Selection ----------------------------------------------------------------------------
+    // index -1: the current profile.
+    QString ProfileName(int index) const;
+    void RefreshProfileSelector();
+    // profile -1: the current one again; device -1: the current device.
+    void SetProfile(int profile, int device);
+    void ShowProfileMenu(skin::SkinButton* element);
+
+    // ---- Profile manager and files ------------------------------------------------------------
+    int ManageProfiles(int mode, const QRect& bounds);
+    ProfileExchange& ProfileBuffer() { return profileBuffer_; }
+    void OpenProfileManager(skin::SkinButton* element);
+    void ExportProfile(int index);
+    void ImportProfile(int index);
+    // The file parts of export and import: false when a device refuses the name or the transfer
+    // fails.
+    bool ExportProfileTo(int index, const QString& path);
+    bool ImportProfileFrom(int index, const QString& path);
+
+    // ---- Switching by the foreground application ----------------------------------------------
+    // remember false only pauses or resumes what was last wanted.
+    void SetShellHookActive(bool active, bool remember);
+    bool ShellHookActive() const;
+    // Stops watching for good (at shutdown).
+    void StopWatching();
+    // A window of `exePath` was created (created true) or destroyed.
+    void ShellWindowEvent(const QString& exePath, bool created);
+    // A posted switch: profile in bits 0-7, device in bits 8-15; `handle` must be this object's
+    // own handle.
+    void ProfileSwitchMessage(unsigned shortParam, quintptr handle);
+    quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
+
+    // ---- Seams for windows that come later ----------------------------------------------------
+    // The profile manager dialog: 1 for OK. Without one the manager is not offered.
+    std::function<int(ProfileExchange&, const QRect&)> profileManagerDialog;
+    // The macro editor learns a key function of an imported profile.
+    std::function<void(KeyFunctionRecord* record)> adoptImportedMacro;
+
+  private:
+    MainWindow& window_;
+    ProgramFolders folders_;
+    DeviceRegistry* registry_ = nullptr;
+    QMenu* profileMenu_ = nullptr;
+    ProfileExchange profileBuffer_;
+    ProfilePlaces profilePlaces_;
+    std::unique_ptr<ForegroundWatcher> watcher_;
+    bool shellHookWanted_ = false;
+};
+
+}  // namespace vt

@@ -1,0 +1,63 @@
+#include "app/tray_controller.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "ui/lang/lang_text.h"
+
+namespace vt {
+
+TrayController::TrayController(MainWindow& window, const TrayIcons& icons)
+    : window_(window), icons_(icons) {
+    menu_ = new QMenu(&window);
+    configAction_ = menu_->addAction(QString(), this, &TrayController::ConfigClick);
+    menu_->setDefaultAction(configAction_);
+    menu_->addSeparator();
+    checkUpdateAction_ = menu_->addAction(QString(), this, &TrayController::CheckUpdateClick);
+    menu_->addSeparator();
+    exitAction_ = menu_->addAction(QString(), this, &TrayController::ExitClick);
+    checkUpdateAction_->setEnabled(false);
+    configAction_->setEnabled(false);
+
+    tray_ = new QSystemTrayIcon(this);
+    tray_->setToolTip(QString::fromUtf8(kApplicationTitle));
+    if (!icons_.normal.isNull()) tray_->setIcon(icons_.normal);
+    tray_->setContextMenu(menu_);
+    connect(tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (!input_) return;
+                if (reason == QSystemTrayIcon::DoubleClick && window_.Openable())
+                    window_.ShowMainWindow(true, false);
+            });
+    connect(&window, &MainWindow::busyChanged, this,
+            [this](bool busy) { input_ = !busy && App().started; });
+}
+
+void TrayController::SetDevicesPresent(bool present) {
+    QIcon icon = icons_.normal;
+    if (!present && !icons_.unplugged.isNull()) icon = icons_.unplugged;
+    if (!icon.isNull()) tray_->setIcon(icon);
+    visible_ = present;
+    configAction_->setEnabled(present);
+    tray_->setVisible(present && !tray_->icon().isNull());
+    window_.SetOpenable(present);
+}
+
+void TrayController::EnableInput() {
+    checkUpdateAction_->setEnabled(true);
+    input_ = true;
+}
+
+void TrayController::ApplyTexts() {
+    configAction_->setText(LangText(5));
+    checkUpdateAction_->setText(LangText(317));
+    exitAction_->setText(LangText(6));
+}
+
+void TrayController::ConfigClick() {
+    window_.ShowMainWindow(true, false);
+}
+
+}  // namespace vt

@@ -3,7 +3,7 @@
 // the controller, the connection bookkeeping (attach, detach, firmware-version gate), the report
 // transfers (hid_transport.cpp), the bound application paths of the five profiles, the device's
 // skin pages and the firmware offer of the online update. Everything that differs between kinds
-// is one of the 51 virtual operations below, declared in their fixed slot order.
+// is one of the virtual operations below, grouped by concern.
 
 #include <array>
 #include <chrono>
@@ -109,62 +109,73 @@ class Device {
     bool UpdateExcluded() const { return updateExcluded; }
     void SetUpdateExcluded(bool value) { updateExcluded = value; }
 
-    // --- virtual operations, in slot order -----------------------------------------------------
-    /* 1 */ virtual void OnDetach() {}
-    /* 2 */ virtual void OnAttach() {}
-    /* 3 */ virtual bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
-                                           std::uint16_t size);
-    /* 4 */ virtual int GetMacroGroup() { return -1; }
-    /* 5 */ virtual void SetMacroGroup(int group);
-    /* 6 */ virtual std::uint8_t CommandReportId() = 0;
-    /* 7 */ virtual std::uint8_t KeepAliveReportId() { return 0; }
-    /* 8 */ virtual ~Device();
-    /* 9 */ virtual bool MatchesHidDevice(hid::HidDevice& device);
-    /* 10 */ virtual int CheckProfileIndex(int index) { return index; }
-    /* 11 */ virtual void ActivateProfile() {}
-    /* 12 */ virtual int CheckPageIndex(int index) { return index; }
-    /* 13 */ virtual void ShowPage(int index);
-    /* 14 */ virtual int RefreshState(int windowShowing);
-    /* 15 */ virtual void OnMainWindowClose(bool exiting);
-    /* 16 */ virtual void Commit(bool remember);
-    /* 17 */ virtual void ResetToDefault() {}
-    /* 18 */ virtual bool AcceptsProfileFileName(const std::string& path);
-    /* 19 */ virtual bool TransferProfileFile(bool import, int profile, const QString& path);
-    /* 20 */ virtual KeyFunctionRecord* GetAssignment(int key, int profile);
-    /* 21 */ virtual BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex);
+    // --- virtual operations ----------------------------------------------------------------
+    virtual ~Device();
+
+    // Connection and input reports.
+    virtual bool MatchesHidDevice(hid::HidDevice& device);
+    virtual void OnAttach() {}
+    virtual void OnDetach() {}
+    virtual bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                                   std::uint16_t size);
+    virtual std::uint8_t CommandReportId() = 0;
+    virtual std::uint8_t KeepAliveReportId() { return 0; }
+    virtual std::uint16_t MinFirmwareVersion() = 0;
+    virtual std::uint16_t MaxFirmwareVersion() = 0;
+
+    // Profiles, key assignments and the switch by the foreground application.
+    virtual int CheckProfileIndex(int index) { return index; }
+    virtual void ActivateProfile() {}
+    virtual void Commit(bool remember);
+    virtual void ResetToDefault() {}
     // The kind's profile record (its first field is the profile name); out: its bound path.
-    /* 22 */ virtual void* GetProfile(int profile, BoundAppPath** outPath);
-    /* 23 */ virtual int GetPages(const PageTableEntry** out);
-    /* 24 */ virtual std::uint8_t* GetSmartKeyData(int key);
-    /* 25 */ virtual int MatchGamePath(int profile, const QString& path);
+    virtual void* GetProfile(int profile, BoundAppPath** outPath);
+    virtual KeyFunctionRecord* GetAssignment(int key, int profile);
+    virtual BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex);
+    virtual std::uint8_t* GetSmartKeyData(int key);
+    virtual int GetMacroGroup() { return -1; }
+    virtual void SetMacroGroup(int group);
+    virtual int MatchGamePath(int profile, const QString& path);
+
+    // Pages, language and the main window.
     // Builds the pages; the result is non-zero on success (a kind returns its page bit mask).
-    /* 26 */ virtual int BuildPages(const std::string& skinsFolder, QWidget* owner, int left,
-                                    int top);
-    /* 27 */ virtual void SetFont(const QString& fontName, int charset);
-    /* 28 */ virtual void ApplyLanguage();
-    /* 29 */ virtual void OnWindowMoved() {}
-    /* 30 */ virtual void SendLightSync(const LightSyncRecord* record, bool final, bool deferred);
-    /* 31 */ virtual void ApplyLightingEdit(const ColourDialogSettings* settings);
-    /* 32 */ virtual bool IsFullySupported() { return ready; }
-    /* 33 */ virtual bool HasLightSync() { return true; }
-    /* 34 */ virtual bool HasSmartKey() { return false; }
-    /* 35 */ virtual bool HasLightEffectKey() { return false; }
-    /* 36 */ virtual bool HasMacroGroupSwitch() { return false; }
-    /* 37 */ virtual bool HasDpiShift() { return false; }
-    /* 38 */ virtual std::string FirmwareFileDescription() { return "Hex file"; }
-    /* 39 */ virtual void DeleteDataFiles() = 0;
-    /* 40 */ virtual std::string DeviceImageFile() = 0;
-    /* 41 */ virtual int DisplayNameRow() = 0;
-    /* 42 */ virtual int LightSyncKindMask() = 0;
-    /* 43 */ virtual std::uint16_t MinFirmwareVersion() = 0;
-    /* 44 */ virtual std::uint16_t MaxFirmwareVersion() = 0;
-    /* 45 */ virtual std::string ProfileFileExtension() = 0;
-    /* 46 */ virtual std::string ProfileFileDescription() = 0;
-    /* 47 */ virtual bool SupportsFirmwareUpdate() = 0;
-    /* 48 */ virtual int BootloaderKind() = 0;
-    /* 49 */ virtual std::string FirmwareFileMask() = 0;
-    /* 50 */ virtual std::string FirmwareFileScan() = 0;
-    /* 51 */ virtual const char* FirmwareImageName() = 0;
+    virtual int BuildPages(const std::string& skinsFolder, QWidget* owner, int left, int top);
+    virtual int GetPages(const PageTableEntry** out);
+    virtual int CheckPageIndex(int index) { return index; }
+    virtual void ShowPage(int index);
+    virtual int RefreshState(int windowShowing);
+    virtual void OnMainWindowClose(bool exiting);
+    virtual void OnWindowMoved() {}
+    virtual void SetFont(const QString& fontName, int charset);
+    virtual void ApplyLanguage();
+    virtual int DisplayNameRow() = 0;
+    virtual std::string DeviceImageFile() = 0;
+
+    // Lighting and light sync.
+    virtual void SendLightSync(const LightSyncRecord* record, bool final, bool deferred);
+    virtual void ApplyLightingEdit(const ColourDialogSettings* settings);
+    virtual bool HasLightSync() { return true; }
+    virtual int LightSyncKindMask() = 0;
+
+    // Capabilities: what the main window and the key-function menu offer.
+    virtual bool IsFullySupported() { return ready; }
+    virtual bool HasSmartKey() { return false; }
+    virtual bool HasLightEffectKey() { return false; }
+    virtual bool HasMacroGroupSwitch() { return false; }
+    virtual bool HasDpiShift() { return false; }
+
+    // Profile files, data files and firmware.
+    virtual bool AcceptsProfileFileName(const std::string& path);
+    virtual bool TransferProfileFile(bool import, int profile, const QString& path);
+    virtual std::string ProfileFileExtension() = 0;
+    virtual std::string ProfileFileDescription() = 0;
+    virtual void DeleteDataFiles() = 0;
+    virtual bool SupportsFirmwareUpdate() = 0;
+    virtual int BootloaderKind() = 0;
+    virtual std::string FirmwareFileDescription() { return "Hex file"; }
+    virtual std::string FirmwareFileMask() = 0;
+    virtual std::string FirmwareFileScan() = 0;
+    virtual const char* FirmwareImageName() = 0;
 
   protected:
     // The claim test both kinds share: identifiers, top-level usage page and usage, 64-byte

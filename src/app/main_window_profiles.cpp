@@ -154,8 +154,8 @@ namespace {
 
 QString ProfileFilter(Device& device) {
     return QStringLiteral("%1 (*%2)")
-        .arg(QString::fromStdString(device.ProfileFileDescription()),
-             QString::fromStdString(device.ProfileFileExtension()));
+        .arg(QString::fromUtf8(device.Descriptor().profileFileDescription),
+             QString::fromUtf8(device.Descriptor().profileFileExtension));
 }
 
 QString StartFolder(const std::string& config) {
@@ -167,7 +167,7 @@ QString StartFolder(const std::string& config) {
 void MainWindow::ExportProfile(int index) {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return;
-    const QString extension = QString::fromStdString(device->ProfileFileExtension());
+    const QString extension = QString::fromUtf8(device->Descriptor().profileFileExtension);
     QFileDialog dialog(this, QString(), StartFolder(folders_.config), ProfileFilter(*device));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.mid(1));
@@ -180,7 +180,7 @@ void MainWindow::ExportProfile(int index) {
 void MainWindow::ImportProfile(int index) {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return;
-    const QString extension = QString::fromStdString(device->ProfileFileExtension());
+    const QString extension = QString::fromUtf8(device->Descriptor().profileFileExtension);
     QFileDialog dialog(this, QString(), StartFolder(folders_.config), ProfileFilter(*device));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -203,7 +203,7 @@ void MainWindow::UpdateDeviceCaption() {
     if (device && !lightSyncOpen_)
         pageCaption = vt::LangText(device->PageCaptionRow(device->ShownPage()));
     mainSkin_->SetElementText("Page Caption", pageCaption);
-    const QString name = device ? vt::LangText(device->DisplayNameRow()) : QString();
+    const QString name = device ? vt::LangText(device->Descriptor().displayNameRow) : QString();
     for (const char* e : {"Device Caption1", "Device Caption", "Device Select Popup"})
         mainSkin_->SetElementText(e, name);
 
@@ -230,8 +230,7 @@ void MainWindow::UpdateDeviceCaption() {
 void MainWindow::UpdatePageButtons() {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!mainSkin_ || !device) return;
-    const PageTableEntry* table = nullptr;
-    const int pageCount = device->GetPages(&table);
+    const int pageCount = device->PageCount();
     const int group = device->GetMacroGroup();
     const QString skins = QString::fromStdString(folders_.skins);
     if (group < 0) {
@@ -254,7 +253,7 @@ void MainWindow::UpdatePageButtons() {
             mainSkin_->SetElementChecked(kMacroGroups[static_cast<std::size_t>(group)], true);
     }
 
-    const int tabs = std::min(pageCount + (device->HasLightSync() ? 1 : 0), 4);
+    const int tabs = std::min(pageCount + (device->Descriptor().hasLightSync ? 1 : 0), 4);
     for (int i = 0; i < 4; ++i) {
         skin::SkinButton* tab = pageButtons_[static_cast<std::size_t>(i)];
         if (!tab) continue;
@@ -278,9 +277,8 @@ void MainWindow::ShowPage(int index) {
     if (index == -1)
         index = device->RequestedPage() >= 0 ? device->RequestedPage() : device->ShownPage();
     if (index < 0 || index > 3 || !mainSkin_) return;
-    const PageTableEntry* table = nullptr;
-    const int pageCount = device->GetPages(&table);
-    const bool sync = index == pageCount && device->HasLightSync();
+    const int pageCount = device->PageCount();
+    const bool sync = index == pageCount && device->Descriptor().hasLightSync;
     if (index > pageCount || (index == pageCount && !sync)) return;
     device->SelectPage(index);
     for (int i = 0; i < registry_->DeviceCount(); ++i)
@@ -404,7 +402,7 @@ void MainWindow::ShowDeviceMenu(skin::SkinButton* element) {
     for (int i = 0; i < registry_->DeviceCount(); ++i) {
         if (!registry_->IsDevicePresent(true, i)) continue;
         Device* device = registry_->DeviceAt(i);
-        QString text = vt::LangText(device->DisplayNameRow());
+        QString text = vt::LangText(device->Descriptor().displayNameRow);
         if (device->IsOpen()) device->GetProductName(text);
         if (text.isEmpty()) text = QStringLiteral("Device...%1").arg(i + 1);
         deviceMenu_->addAction(text)->setData(i);
@@ -463,10 +461,10 @@ void MainWindow::ShowSkinPopupPrepared(QMenu* menu, skin::SkinPage* page, skin::
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (menu->objectName() == QLatin1String("keyFunctionMenu") && device) {
         const std::pair<const char*, bool> offered[] = {
-            {"SmartKey", device->HasSmartKey()},
-            {"LightEffect", device->HasLightEffectKey()},
-            {"MacroGroupSwitch", device->HasMacroGroupSwitch()},
-            {"DpiShift", device->HasDpiShift()}};
+            {"SmartKey", device->Descriptor().hasSmartKey},
+            {"LightEffect", device->Descriptor().hasLightEffectKey},
+            {"MacroGroupSwitch", device->Descriptor().hasMacroGroupSwitch},
+            {"DpiShift", device->Descriptor().hasDpiShift}};
         for (QAction* item : menu->findChildren<QAction*>())
             for (const auto& [name, on] : offered)
                 if (item->objectName() == QLatin1String(name)) item->setVisible(on);

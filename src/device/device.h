@@ -2,8 +2,9 @@
 // Device: the base of every supported device kind. It holds the HID device it claimed from
 // the controller, the connection bookkeeping (attach, detach, firmware-version gate), the report
 // transfers (hid_transport.cpp), the bound application paths of the five profiles, the device's
-// skin pages and the firmware offer of the online update. Everything that differs between kinds
-// is one of the virtual operations below, grouped by concern.
+// skin pages and the firmware offer of the online update. The kind's constant facts are its
+// descriptor (device_descriptor.h); behaviour that differs between kinds is one of the virtual
+// operations below, grouped by concern.
 
 #include <array>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include "device/bound_app_path.h"
+#include "device/device_descriptor.h"
 #include "device/device_page.h"
 #include "device/device_view.h"
 #include "device/hid_transport.h"
@@ -29,26 +31,23 @@ struct KeyFunctionRecord;     // the 300-byte key-function record
 struct ColourDialogSettings;  // the colour dialog's settings record
 struct LightSyncRecord;       // the 48-byte light-sync record
 
-// One entry of a device's page table: language rows of the tab caption and the page caption.
-struct PageTableEntry {
-    std::int32_t tabRow;
-    std::int32_t captionRow;
-};
-
 class Device {
   public:
     static constexpr int kProfileCount = 5;
     static constexpr int kPageCount = 4;
 
-    Device(std::uint16_t vendor, std::uint16_t product);
+    explicit Device(const DeviceDescriptor& descriptor);
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
     // The controller the device claims its HID device from (set once by the registry).
     void SetHidController(hid::HidController* controller) { controller_ = controller; }
 
+    // The kind's constant facts.
+    const DeviceDescriptor& Descriptor() const { return descriptor_; }
+
     // --- non-virtual operations --------------------------------------------------------------
-    bool IsVirtual() const { return virtualDevice || vendorId < 0 || productId < 0; }
+    bool IsVirtual() const { return virtualDevice; }
     void SetVirtual(bool value) { virtualDevice = value; }
     bool IsOpen() const;
     bool IsAvailable(bool requireSetup) const;
@@ -67,8 +66,13 @@ class Device {
     // Redraws the device's pages from the current profile.
     void RefreshPage();
     void ClearBoundApps();
-    int PageTabRow(int index);
-    int PageCaptionRow(int index);
+    // The descriptor's page table: its length, and an entry's rows (-1 outside the table).
+    int PageCount() const { return static_cast<int>(descriptor_.pages.size()); }
+    int PageTabRow(int index) const;
+    int PageCaptionRow(int index) const;
+    // The claim test: the descriptor's identifiers, top-level usage page and usage, 64-byte
+    // input and output reports, and the command report id among the input and output values.
+    bool MatchesHidDevice(hid::HidDevice& device) const;
 
     // Report transfers (hid_transport.cpp).
     bool SendCommand(std::uint8_t command, std::uint16_t parameter, const std::uint8_t* data,
@@ -113,15 +117,10 @@ class Device {
     virtual ~Device();
 
     // Connection and input reports.
-    virtual bool MatchesHidDevice(hid::HidDevice& device);
     virtual void OnAttach() {}
     virtual void OnDetach() {}
     virtual bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                                    std::uint16_t size);
-    virtual std::uint8_t CommandReportId() = 0;
-    virtual std::uint8_t KeepAliveReportId() { return 0; }
-    virtual std::uint16_t MinFirmwareVersion() = 0;
-    virtual std::uint16_t MaxFirmwareVersion() = 0;
 
     // Profiles, key assignments and the switch by the foreground application.
     virtual int CheckProfileIndex(int index) { return index; }
@@ -140,7 +139,6 @@ class Device {
     // Pages, language and the main window.
     // Builds the pages; the result is non-zero on success (a kind returns its page bit mask).
     virtual int BuildPages(const std::string& skinsFolder, QWidget* owner, int left, int top);
-    virtual int GetPages(const PageTableEntry** out);
     virtual int CheckPageIndex(int index) { return index; }
     virtual void ShowPage(int index);
     virtual int RefreshState(int windowShowing);
@@ -148,39 +146,23 @@ class Device {
     virtual void OnWindowMoved() {}
     virtual void SetFont(const QString& fontName, int charset);
     virtual void ApplyLanguage();
-    virtual int DisplayNameRow() = 0;
-    virtual std::string DeviceImageFile() = 0;
+    // The descriptor's device picture for the layout in use.
+    virtual std::string DeviceImageFile();
 
     // Lighting and light sync.
     virtual void SendLightSync(const LightSyncRecord* record, bool final, bool deferred);
     virtual void ApplyLightingEdit(const ColourDialogSettings* settings);
-    virtual bool HasLightSync() { return true; }
-    virtual int LightSyncKindMask() = 0;
 
-    // Capabilities: what the main window and the key-function menu offer.
+    // Capabilities beyond the descriptor's: false has the main window warn when the device is
+    // selected.
     virtual bool IsFullySupported() { return ready; }
-    virtual bool HasSmartKey() { return false; }
-    virtual bool HasLightEffectKey() { return false; }
-    virtual bool HasMacroGroupSwitch() { return false; }
-    virtual bool HasDpiShift() { return false; }
 
-    // Profile files, data files and firmware.
+    // Profile files and data files.
     virtual bool AcceptsProfileFileName(const std::string& path);
     virtual bool TransferProfileFile(bool import, int profile, const QString& path);
-    virtual std::string ProfileFileExtension() = 0;
-    virtual std::string ProfileFileDescription() = 0;
     virtual void DeleteDataFiles() = 0;
-    virtual bool SupportsFirmwareUpdate() = 0;
-    virtual int BootloaderKind() = 0;
-    virtual std::string FirmwareFileDescription() { return "Hex file"; }
-    virtual std::string FirmwareFileMask() = 0;
-    virtual std::string FirmwareFileScan() = 0;
-    virtual const char* FirmwareImageName() = 0;
 
   protected:
-    // The claim test both kinds share: identifiers, top-level usage page and usage, 64-byte
-    // input and output reports, and the command report id among the input and output values.
-    bool MatchesHidDeviceWith(hid::HidDevice& device, std::uint16_t usagePage);
     // Moves `count` bytes of device memory in chunks of at most 59 bytes, each acknowledged
     // before the next: command 3 reads (the data arrives as input reports of code 3), `command`
     // writes `data`. Stops with false at the first chunk that is not acknowledged.
@@ -198,8 +180,6 @@ class Device {
     std::int32_t connectGeneration = 0;
     std::int32_t ioGeneration = 0;
     bool ready = true;
-    std::int32_t vendorId;
-    std::int32_t productId;
     hid::HidDevice* hidDevice = nullptr;
     bool polled = false;
     bool setupDone = false;
@@ -220,6 +200,7 @@ class Device {
   private:
     void Detach();
 
+    const DeviceDescriptor& descriptor_;
     hid::HidController* controller_ = nullptr;
     // Precise time of the last transfer, for the 2 ms gap (lastIoTick keeps the millisecond tick).
     std::chrono::steady_clock::time_point lastIoTime_;

@@ -82,7 +82,8 @@ TEST_F(MainWindowTest, StartsOnTheSimulatedDevicesAndShowsTheWindow) {
     EXPECT_TRUE(form.TrayIconVisible());
     EXPECT_TRUE(form.ConfigEnabled());
     EXPECT_TRUE(Skin().GetElementText("SW/FW Version").startsWith("SW: "));
-    EXPECT_EQ(Skin().GetElementText("Device Caption"), LangText(Current().DisplayNameRow()));
+    EXPECT_EQ(Skin().GetElementText("Device Caption"),
+              LangText(Current().Descriptor().displayNameRow));
 }
 
 TEST_F(MainWindowTest, DeviceButtonsNeedTwoReadyDevices) {
@@ -114,9 +115,9 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
     // Table of (device index, tabs shown).
     for (int device = 0; device < 2; ++device) {
         ASSERT_TRUE(form_->Registry()->SelectDevice(device, false, false));
-        const PageTableEntry* table = nullptr;
-        const int pages = Current().GetPages(&table);
-        const int tabs = std::min(pages + (Current().HasLightSync() ? 1 : 0), 4);
+        const int pages = Current().PageCount();
+        const bool lightSync = Current().Descriptor().hasLightSync;
+        const int tabs = std::min(pages + (lightSync ? 1 : 0), 4);
         for (int i = 0; i < 4; ++i) {
             const std::string name = "Page" + std::to_string(i + 1);
             EXPECT_EQ(Visible(name.c_str()), i < tabs) << device << " " << name;
@@ -126,7 +127,7 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
                           nullptr);
             }
         }
-        if (pages < 4 && Current().HasLightSync()) {
+        if (pages < 4 && lightSync) {
             const std::string sync = "Page" + std::to_string(pages + 1);
             EXPECT_EQ(Skin().GetElementText(sync), LangText(233));
             Skin().FireElement(sync);

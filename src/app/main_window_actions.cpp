@@ -135,7 +135,7 @@ void MainWindow::ShowDeviceMenu(skin::SkinButton* element) {
     for (int i = 0; i < registry_->DeviceCount(); ++i) {
         if (!registry_->IsDevicePresent(true, i)) continue;
         Device* device = registry_->DeviceAt(i);
-        QString text = vt::LangText(device->DisplayNameRow());
+        QString text = vt::LangText(device->Descriptor().displayNameRow);
         if (device->IsOpen()) device->GetProductName(text);
         if (text.isEmpty()) text = QStringLiteral("Device...%1").arg(i + 1);
         deviceMenu_->addAction(text)->setData(i);
@@ -190,10 +190,10 @@ void MainWindow::ShowSkinPopupPrepared(QMenu* menu, skin::SkinPage* page, skin::
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (menu->objectName() == QLatin1String("keyFunctionMenu") && device) {
         const std::pair<const char*, bool> offered[] = {
-            {"SmartKey", device->HasSmartKey()},
-            {"LightEffect", device->HasLightEffectKey()},
-            {"MacroGroupSwitch", device->HasMacroGroupSwitch()},
-            {"DpiShift", device->HasDpiShift()}};
+            {"SmartKey", device->Descriptor().hasSmartKey},
+            {"LightEffect", device->Descriptor().hasLightEffectKey},
+            {"MacroGroupSwitch", device->Descriptor().hasMacroGroupSwitch},
+            {"DpiShift", device->Descriptor().hasDpiShift}};
         for (QAction* item : menu->findChildren<QAction*>())
             for (const auto& [name, on] : offered)
                 if (item->objectName() == QLatin1String(name)) item->setVisible(on);

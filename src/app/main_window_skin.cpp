@@ -163,7 +163,7 @@ void MainWindow::UpdateDeviceCaption() {
     if (device && !lightSyncOpen_)
         pageCaption = vt::LangText(device->PageCaptionRow(device->ShownPage()));
     mainSkin_->SetElementText("Page Caption", pageCaption);
-    const QString name = device ? vt::LangText(device->DisplayNameRow()) : QString();
+    const QString name = device ? vt::LangText(device->Descriptor().displayNameRow) : QString();
     for (const char* e : {"Device Caption1", "Device Caption", "Device Select Popup"})
         mainSkin_->SetElementText(e, name);
 
@@ -196,8 +196,7 @@ void MainWindow::ShowProfileName(const QString& name) {
 void MainWindow::UpdatePageButtons() {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!mainSkin_ || !device) return;
-    const PageTableEntry* table = nullptr;
-    const int pageCount = device->GetPages(&table);
+    const int pageCount = device->PageCount();
     const int group = device->GetMacroGroup();
     const QString skins = QString::fromStdString(folders_.skins);
     if (group < 0) {
@@ -220,7 +219,7 @@ void MainWindow::UpdatePageButtons() {
             mainSkin_->SetElementChecked(kMacroGroups[static_cast<std::size_t>(group)], true);
     }
 
-    const int tabs = std::min(pageCount + (device->HasLightSync() ? 1 : 0), 4);
+    const int tabs = std::min(pageCount + (device->Descriptor().hasLightSync ? 1 : 0), 4);
     for (int i = 0; i < 4; ++i) {
         skin::SkinButton* tab = pageButtons_[static_cast<std::size_t>(i)];
         if (!tab) continue;
@@ -244,9 +243,8 @@ void MainWindow::ShowPage(int index) {
     if (index == -1)
         index = device->RequestedPage() >= 0 ? device->RequestedPage() : device->ShownPage();
     if (index < 0 || index > 3 || !mainSkin_) return;
-    const PageTableEntry* table = nullptr;
-    const int pageCount = device->GetPages(&table);
-    const bool sync = index == pageCount && device->HasLightSync();
+    const int pageCount = device->PageCount();
+    const bool sync = index == pageCount && device->Descriptor().hasLightSync;
     if (index > pageCount || (index == pageCount && !sync)) return;
     device->SelectPage(index);
     for (int i = 0; i < registry_->DeviceCount(); ++i)

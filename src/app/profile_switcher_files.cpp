@@ -49,8 +49,8 @@ namespace {
 
 QString ProfileFilter(Device& device) {
     return QStringLiteral("%1 (*%2)")
-        .arg(QString::fromStdString(device.ProfileFileDescription()),
-             QString::fromStdString(device.ProfileFileExtension()));
+        .arg(QString::fromUtf8(device.Descriptor().profileFileDescription),
+             QString::fromUtf8(device.Descriptor().profileFileExtension));
 }
 
 QString StartFolder(const std::string& config) {
@@ -62,7 +62,7 @@ QString StartFolder(const std::string& config) {
 void ProfileSwitcher::ExportProfile(int index) {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return;
-    const QString extension = QString::fromStdString(device->ProfileFileExtension());
+    const QString extension = QString::fromUtf8(device->Descriptor().profileFileExtension);
     QFileDialog dialog(&window_, QString(), StartFolder(folders_.config), ProfileFilter(*device));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.mid(1));
@@ -75,7 +75,7 @@ void ProfileSwitcher::ExportProfile(int index) {
 void ProfileSwitcher::ImportProfile(int index) {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return;
-    const QString extension = QString::fromStdString(device->ProfileFileExtension());
+    const QString extension = QString::fromUtf8(device->Descriptor().profileFileExtension);
     QFileDialog dialog(&window_, QString(), StartFolder(folders_.config), ProfileFilter(*device));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

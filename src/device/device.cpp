@@ -5,11 +5,6 @@
 #include "device/device_runtime.h"
 
 namespace vt {
-namespace {
-
-constexpr PageTableEntry kBasePages[] = {{87, 91}, {88, 88}, {89, 138}};
-
-}  // namespace
 
 std::uint32_t TickCount() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -17,10 +12,9 @@ std::uint32_t TickCount() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-Device::Device(std::uint16_t vendor, std::uint16_t product)
+Device::Device(const DeviceDescriptor& descriptor)
     : lastIoTick(TickCount()),
-      vendorId(vendor),
-      productId(product),
+      descriptor_(descriptor),
       lastIoTime_(std::chrono::steady_clock::now()) {}
 
 Device::~Device() {
@@ -86,7 +80,8 @@ int Device::UpdateConnection() {
         const hid::HidDeviceInfo& info = hidDevice->Info();
         firmwareVersion = info.version;
         productName = info.productString;
-        ioEnabled = MinFirmwareVersion() <= info.version && info.version <= MaxFirmwareVersion();
+        ioEnabled = descriptor_.minFirmwareVersion <= info.version &&
+                    info.version <= descriptor_.maxFirmwareVersion;
     } else {
         ioEnabled = true;
     }
@@ -148,16 +143,16 @@ void Device::ClearBoundApps() {
     for (BoundAppPath& path : boundApps) path.fill(0);
 }
 
-int Device::PageTabRow(int index) {
-    const PageTableEntry* table = nullptr;
-    const int count = GetPages(&table);
-    return table && index >= 0 && index < count ? table[index].tabRow : -1;
+int Device::PageTabRow(int index) const {
+    return index >= 0 && index < PageCount()
+               ? descriptor_.pages[static_cast<std::size_t>(index)].tabRow
+               : -1;
 }
 
-int Device::PageCaptionRow(int index) {
-    const PageTableEntry* table = nullptr;
-    const int count = GetPages(&table);
-    return table && index >= 0 && index < count ? table[index].captionRow : -1;
+int Device::PageCaptionRow(int index) const {
+    return index >= 0 && index < PageCount()
+               ? descriptor_.pages[static_cast<std::size_t>(index)].captionRow
+               : -1;
 }
 
 bool Device::HandleInputReport(std::uint8_t, const std::uint8_t*, std::uint16_t) {
@@ -165,10 +160,6 @@ bool Device::HandleInputReport(std::uint8_t, const std::uint8_t*, std::uint16_t)
 }
 
 void Device::SetMacroGroup(int) {}
-
-bool Device::MatchesHidDevice(hid::HidDevice&) {
-    return false;
-}
 
 void Device::ShowPage(int index) {
     if (view_) view_->Show(index);
@@ -206,11 +197,6 @@ void* Device::GetProfile(int, BoundAppPath** outPath) {
     return nullptr;
 }
 
-int Device::GetPages(const PageTableEntry** out) {
-    *out = kBasePages;
-    return static_cast<int>(std::size(kBasePages));
-}
-
 std::uint8_t* Device::GetSmartKeyData(int) {
     return nullptr;
 }
@@ -221,6 +207,10 @@ int Device::MatchGamePath(int profile, const QString& path) {
     const auto length = std::find(bound.begin(), bound.end(), u'\0') - bound.begin();
     const QString boundPath = QString::fromUtf16(bound.data(), length);
     return boundPath.compare(path, Qt::CaseInsensitive) == 0 ? homeProfile : -1;
+}
+
+std::string Device::DeviceImageFile() {
+    return descriptor_.deviceImageFiles.empty() ? std::string() : descriptor_.deviceImageFiles[0];
 }
 
 int Device::BuildPages(const std::string& skinsFolder, QWidget* owner, int left, int top) {

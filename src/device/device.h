@@ -2,8 +2,9 @@
 // Device: the base of every supported device kind. It holds the HID device it claimed from
 // the controller, the connection bookkeeping (attach, detach, firmware-version gate), the report
 // transfers (hid_transport.cpp), the bound application paths of the five profiles, the device's
-// skin pages and the firmware offer of the online update. Everything that differs between kinds
-// is one of the 51 virtual operations below, declared in their fixed slot order.
+// skin pages and the firmware offer of the online update. The kind's constant facts are its
+// descriptor (device_descriptor.h); behaviour that differs between kinds is one of the virtual
+// operations below, grouped by concern.
 
 #include <array>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include "device/bound_app_path.h"
+#include "device/device_descriptor.h"
 #include "device/device_page.h"
 #include "device/device_view.h"
 #include "device/hid_transport.h"
@@ -29,26 +31,23 @@ struct KeyFunctionRecord;     // the 300-byte key-function record
 struct ColourDialogSettings;  // the colour dialog's settings record
 struct LightSyncRecord;       // the 48-byte light-sync record
 
-// One entry of a device's page table: language rows of the tab caption and the page caption.
-struct PageTableEntry {
-    std::int32_t tabRow;
-    std::int32_t captionRow;
-};
-
 class Device {
   public:
     static constexpr int kProfileCount = 5;
     static constexpr int kPageCount = 4;
 
-    Device(std::uint16_t vendor, std::uint16_t product);
+    explicit Device(const DeviceDescriptor& descriptor);
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
     // The controller the device claims its HID device from (set once by the registry).
     void SetHidController(hid::HidController* controller) { controller_ = controller; }
 
+    // The kind's constant facts.
+    const DeviceDescriptor& Descriptor() const { return descriptor_; }
+
     // --- non-virtual operations --------------------------------------------------------------
-    bool IsVirtual() const { return virtualDevice || vendorId < 0 || productId < 0; }
+    bool IsVirtual() const { return virtualDevice; }
     void SetVirtual(bool value) { virtualDevice = value; }
     bool IsOpen() const;
     bool IsAvailable(bool requireSetup) const;
@@ -67,8 +66,13 @@ class Device {
     // Redraws the device's pages from the current profile.
     void RefreshPage();
     void ClearBoundApps();
-    int PageTabRow(int index);
-    int PageCaptionRow(int index);
+    // The descriptor's page table: its length, and an entry's rows (-1 outside the table).
+    int PageCount() const { return static_cast<int>(descriptor_.pages.size()); }
+    int PageTabRow(int index) const;
+    int PageCaptionRow(int index) const;
+    // The claim test: the descriptor's identifiers, top-level usage page and usage, 64-byte
+    // input and output reports, and the command report id among the input and output values.
+    bool MatchesHidDevice(hid::HidDevice& device) const;
 
     // Report transfers (hid_transport.cpp).
     bool SendCommand(std::uint8_t command, std::uint16_t parameter, const std::uint8_t* data,
@@ -109,67 +113,56 @@ class Device {
     bool UpdateExcluded() const { return updateExcluded; }
     void SetUpdateExcluded(bool value) { updateExcluded = value; }
 
-    // --- virtual operations, in slot order -----------------------------------------------------
-    /* 1 */ virtual void OnDetach() {}
-    /* 2 */ virtual void OnAttach() {}
-    /* 3 */ virtual bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
-                                           std::uint16_t size);
-    /* 4 */ virtual int GetMacroGroup() { return -1; }
-    /* 5 */ virtual void SetMacroGroup(int group);
-    /* 6 */ virtual std::uint8_t CommandReportId() = 0;
-    /* 7 */ virtual std::uint8_t KeepAliveReportId() { return 0; }
-    /* 8 */ virtual ~Device();
-    /* 9 */ virtual bool MatchesHidDevice(hid::HidDevice& device);
-    /* 10 */ virtual int CheckProfileIndex(int index) { return index; }
-    /* 11 */ virtual void ActivateProfile() {}
-    /* 12 */ virtual int CheckPageIndex(int index) { return index; }
-    /* 13 */ virtual void ShowPage(int index);
-    /* 14 */ virtual int RefreshState(int windowShowing);
-    /* 15 */ virtual void OnMainWindowClose(bool exiting);
-    /* 16 */ virtual void Commit(bool remember);
-    /* 17 */ virtual void ResetToDefault() {}
-    /* 18 */ virtual bool AcceptsProfileFileName(const std::string& path);
-    /* 19 */ virtual bool TransferProfileFile(bool import, int profile, const QString& path);
-    /* 20 */ virtual KeyFunctionRecord* GetAssignment(int key, int profile);
-    /* 21 */ virtual BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex);
+    // --- virtual operations ----------------------------------------------------------------
+    virtual ~Device();
+
+    // Connection and input reports.
+    virtual void OnAttach() {}
+    virtual void OnDetach() {}
+    virtual bool HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
+                                   std::uint16_t size);
+
+    // Profiles, key assignments and the switch by the foreground application.
+    virtual int CheckProfileIndex(int index) { return index; }
+    virtual void ActivateProfile() {}
+    virtual void Commit(bool remember);
+    virtual void ResetToDefault() {}
     // The kind's profile record (its first field is the profile name); out: its bound path.
-    /* 22 */ virtual void* GetProfile(int profile, BoundAppPath** outPath);
-    /* 23 */ virtual int GetPages(const PageTableEntry** out);
-    /* 24 */ virtual std::uint8_t* GetSmartKeyData(int key);
-    /* 25 */ virtual int MatchGamePath(int profile, const QString& path);
+    virtual void* GetProfile(int profile, BoundAppPath** outPath);
+    virtual KeyFunctionRecord* GetAssignment(int key, int profile);
+    virtual BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex);
+    virtual std::uint8_t* GetSmartKeyData(int key);
+    virtual int GetMacroGroup() { return -1; }
+    virtual void SetMacroGroup(int group);
+    virtual int MatchGamePath(int profile, const QString& path);
+
+    // Pages, language and the main window.
     // Builds the pages; the result is non-zero on success (a kind returns its page bit mask).
-    /* 26 */ virtual int BuildPages(const std::string& skinsFolder, QWidget* owner, int left,
-                                    int top);
-    /* 27 */ virtual void SetFont(const QString& fontName, int charset);
-    /* 28 */ virtual void ApplyLanguage();
-    /* 29 */ virtual void OnWindowMoved() {}
-    /* 30 */ virtual void SendLightSync(const LightSyncRecord* record, bool final, bool deferred);
-    /* 31 */ virtual void ApplyLightingEdit(const ColourDialogSettings* settings);
-    /* 32 */ virtual bool IsFullySupported() { return ready; }
-    /* 33 */ virtual bool HasLightSync() { return true; }
-    /* 34 */ virtual bool HasSmartKey() { return false; }
-    /* 35 */ virtual bool HasLightEffectKey() { return false; }
-    /* 36 */ virtual bool HasMacroGroupSwitch() { return false; }
-    /* 37 */ virtual bool HasDpiShift() { return false; }
-    /* 38 */ virtual std::string FirmwareFileDescription() { return "Hex file"; }
-    /* 39 */ virtual void DeleteDataFiles() = 0;
-    /* 40 */ virtual std::string DeviceImageFile() = 0;
-    /* 41 */ virtual int DisplayNameRow() = 0;
-    /* 42 */ virtual int LightSyncKindMask() = 0;
-    /* 43 */ virtual std::uint16_t MinFirmwareVersion() = 0;
-    /* 44 */ virtual std::uint16_t MaxFirmwareVersion() = 0;
-    /* 45 */ virtual std::string ProfileFileExtension() = 0;
-    /* 46 */ virtual std::string ProfileFileDescription() = 0;
-    /* 47 */ virtual bool SupportsFirmwareUpdate() = 0;
-    /* 48 */ virtual int BootloaderKind() = 0;
-    /* 49 */ virtual std::string FirmwareFileMask() = 0;
-    /* 50 */ virtual std::string FirmwareFileScan() = 0;
-    /* 51 */ virtual const char* FirmwareImageName() = 0;
+    virtual int BuildPages(const std::string& skinsFolder, QWidget* owner, int left, int top);
+    virtual int CheckPageIndex(int index) { return index; }
+    virtual void ShowPage(int index);
+    virtual int RefreshState(int windowShowing);
+    virtual void OnMainWindowClose(bool exiting);
+    virtual void OnWindowMoved() {}
+    virtual void SetFont(const QString& fontName, int charset);
+    virtual void ApplyLanguage();
+    // The descriptor's device picture for the layout in use.
+    virtual std::string DeviceImageFile();
+
+    // Lighting and light sync.
+    virtual void SendLightSync(const LightSyncRecord* record, bool final, bool deferred);
+    virtual void ApplyLightingEdit(const ColourDialogSettings* settings);
+
+    // Capabilities beyond the descriptor's: false has the main window warn when the device is
+    // selected.
+    virtual bool IsFullySupported() { return ready; }
+
+    // Profile files and data files.
+    virtual bool AcceptsProfileFileName(const std::string& path);
+    virtual bool TransferProfileFile(bool import, int profile, const QString& path);
+    virtual void DeleteDataFiles() = 0;
 
   protected:
-    // The claim test both kinds share: identifiers, top-level usage page and usage, 64-byte
-    // input and output reports, and the command report id among the input and output values.
-    bool MatchesHidDeviceWith(hid::HidDevice& device, std::uint16_t usagePage);
     // Moves `count` bytes of device memory in chunks of at most 59 bytes, each acknowledged
     // before the next: command 3 reads (the data arrives as input reports of code 3), `command`
     // writes `data`. Stops with false at the first chunk that is not acknowledged.
@@ -187,8 +180,6 @@ class Device {
     std::int32_t connectGeneration = 0;
     std::int32_t ioGeneration = 0;
     bool ready = true;
-    std::int32_t vendorId;
-    std::int32_t productId;
     hid::HidDevice* hidDevice = nullptr;
     bool polled = false;
     bool setupDone = false;
@@ -209,6 +200,7 @@ class Device {
   private:
     void Detach();
 
+    const DeviceDescriptor& descriptor_;
     hid::HidController* controller_ = nullptr;
     // Precise time of the last transfer, for the 2 ms gap (lastIoTick keeps the millisecond tick).
     std::chrono::steady_clock::time_point lastIoTime_;

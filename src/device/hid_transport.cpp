@@ -86,7 +86,7 @@ bool Device::SendCommand(std::uint8_t command, std::uint16_t parameter, const st
     if (hidDevice && length >= 0 && length <= kMaxCommandData && ioEnabled && !IoSuspended(this) &&
         IsOpen()) {
         const std::vector<std::uint8_t> report =
-            ComposeCommandReport(CommandReportId(), command, parameter, data, length,
+            ComposeCommandReport(descriptor_.commandReportId, command, parameter, data, length,
                                  hidDevice->Info().outputReportLength);
         lastResponse = -1;
         bool written = false;
@@ -136,7 +136,7 @@ bool Device::SetFeatureReport(std::uint8_t reportId, const std::uint8_t* data,
 }
 
 bool Device::SendKeepAlive() {
-    const std::uint8_t id = KeepAliveReportId();
+    const std::uint8_t id = descriptor_.keepAliveReportId;
     if (id == 0) return false;
     const std::uint32_t tick = TickCount();
     const std::uint8_t bytes[4] = {
@@ -168,12 +168,13 @@ bool Device::TransferMemory(std::uint16_t address, std::uint16_t count, const st
     return true;
 }
 
-bool Device::MatchesHidDeviceWith(hid::HidDevice& device, std::uint16_t usagePage) {
+bool Device::MatchesHidDevice(hid::HidDevice& device) const {
     const hid::HidDeviceInfo& info = device.Info();
-    const std::uint8_t reportId = CommandReportId();
-    return device.IsPluggedIn() && info.vendorId == vendorId && info.productId == productId &&
-           info.usagePage == usagePage && info.usage == usagePage &&
-           info.inputReportLength == kReportLength && info.outputReportLength == kReportLength &&
+    const std::uint8_t reportId = descriptor_.commandReportId;
+    return device.IsPluggedIn() && info.vendorId == descriptor_.vendorId &&
+           info.productId == descriptor_.productId && info.usagePage == descriptor_.usagePage &&
+           info.usage == descriptor_.usagePage && info.inputReportLength == kReportLength &&
+           info.outputReportLength == kReportLength &&
            info.inputValueReportIds.contains(reportId) &&
            info.outputValueReportIds.contains(reportId);
 }

@@ -87,7 +87,8 @@ TEST_F(MainWindowTest, StartsOnTheSimulatedDevicesAndShowsTheWindow) {
     EXPECT_TRUE(app_->Tray().Visible());
     EXPECT_TRUE(form.Openable());
     EXPECT_TRUE(Skin().GetElementText("SW/FW Version").startsWith("SW: "));
-    EXPECT_EQ(Skin().GetElementText("Device Caption"), LangText(Current().DisplayNameRow()));
+    EXPECT_EQ(Skin().GetElementText("Device Caption"),
+              LangText(Current().Descriptor().displayNameRow));
 }
 
 TEST_F(MainWindowTest, DeviceButtonsNeedTwoReadyDevices) {
@@ -119,9 +120,8 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
     // Table of (device index, tabs shown).
     for (int device = 0; device < 2; ++device) {
         ASSERT_TRUE(app_->Registry()->SelectDevice(device, false, false));
-        const PageTableEntry* table = nullptr;
-        const int pages = Current().GetPages(&table);
-        const int tabs = std::min(pages + (Current().HasLightSync() ? 1 : 0), 4);
+        const int pages = Current().PageCount();
+        const int tabs = std::min(pages + (Current().Descriptor().hasLightSync ? 1 : 0), 4);
         for (int i = 0; i < 4; ++i) {
             const std::string name = "Page" + std::to_string(i + 1);
             EXPECT_EQ(Visible(name.c_str()), i < tabs) << device << " " << name;
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
                           nullptr);
             }
         }
-        if (pages < 4 && Current().HasLightSync()) {
+        if (pages < 4 && Current().Descriptor().hasLightSync) {
             const std::string sync = "Page" + std::to_string(pages + 1);
             EXPECT_EQ(Skin().GetElementText(sync), LangText(233));
             Skin().FireElement(sync);

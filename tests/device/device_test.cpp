@@ -79,16 +79,19 @@ TEST_F(ClassDevice, MatchGamePathReportsTheHomeProfile) {
 }
 
 TEST_F(ClassDevice, KindConstants) {
-    EXPECT_EQ(keyboard.CommandReportId(), 9);
-    EXPECT_EQ(pad.CommandReportId(), 4);
-    EXPECT_EQ(keyboard.KeepAliveReportId(), 63);
-    EXPECT_EQ(keyboard.MinFirmwareVersion(), 2);
-    EXPECT_EQ(pad.MinFirmwareVersion(), 1);
-    EXPECT_EQ(keyboard.BootloaderKind(), 1);
-    EXPECT_EQ(pad.BootloaderKind(), 2);
-    EXPECT_EQ(keyboard.FirmwareFileMask(),
-              "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?");
-    EXPECT_EQ(pad.FirmwareImageName(), nullptr);
+    const DeviceDescriptor& keyboardFacts = keyboard.Descriptor();
+    const DeviceDescriptor& padFacts = pad.Descriptor();
+    EXPECT_EQ(keyboardFacts.commandReportId, 9);
+    EXPECT_EQ(padFacts.commandReportId, 4);
+    EXPECT_EQ(keyboardFacts.keepAliveReportId, 63);
+    EXPECT_EQ(keyboardFacts.minFirmwareVersion, 2);
+    EXPECT_EQ(padFacts.minFirmwareVersion, 1);
+    EXPECT_EQ(keyboardFacts.bootloaderKind, 1);
+    EXPECT_EQ(padFacts.bootloaderKind, 2);
+    EXPECT_STREQ(keyboardFacts.firmwareFileMask,
+                 "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?");
+    EXPECT_EQ(padFacts.firmwareImageName, nullptr);
+    EXPECT_EQ(pad.DeviceImageFile(), "HVM205/Device_image.bmp");
     EXPECT_EQ(KeyboardDevice::Instance(), &keyboard);
     EXPECT_EQ(MousePadDevice::Instance(), &pad);
 }

@@ -6,6 +6,7 @@
 #include "device/device_runtime.h"
 #include "device/event_pump.h"
 #include "device/hid_transport.h"
+#include "device/keyboard/keyboard_descriptor.h"
 #include "platform/keyrepeat/key_repeat.h"
 
 namespace vt {
@@ -41,8 +42,7 @@ void KeyboardInformation::Reset() {
 }
 
 KeyboardDevice::KeyboardDevice()
-    : ProfiledDevice(0x3938, 0x1130, "Config_HVK205.ini", ".HVK205",
-                     profiles::DefaultKeyboardProfile) {
+    : ProfiledDevice(kKeyboardDescriptor, profiles::DefaultKeyboardProfile) {
     keyboardInstance = this;
     information_.Reset();
     rereadTimer_.setSingleShot(true);
@@ -74,10 +74,6 @@ KeyRepeat* KeyboardDevice::Repeat() {
 
 KeyboardDevice* KeyboardDevice::Instance() {
     return keyboardInstance;
-}
-
-bool KeyboardDevice::MatchesHidDevice(hid::HidDevice& device) {
-    return MatchesHidDeviceWith(device, 0xFF19);
 }
 
 bool KeyboardDevice::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
@@ -154,7 +150,7 @@ void KeyboardDevice::OnAttach() {
 
 bool KeyboardDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                                        std::uint16_t size) {
-    if (reportId != 9 || size != kInputDataLength) return false;
+    if (reportId != Descriptor().commandReportId || size != kInputDataLength) return false;
     if (data[0] == 3) {
         MemoryData memory;
         if (ParseMemoryData(std::span(data, size), memory))
@@ -293,12 +289,9 @@ void KeyboardDevice::TakeActiveProfile() {
 }
 
 std::string KeyboardDevice::DeviceImageFile() {
-    static constexpr const char* kImages[] = {
-        "HVK205/Device_image.bmp",     "HVK205/Device_image_UK.bmp",  "HVK205/Device_image_FRA.bmp",
-        "HVK205/Device_image_GER.bmp", "HVK205/Device_image_ITA.bmp", "HVK205/Device_image_SPA.bmp",
-        "HVK205/Device_image_US1.bmp"};
-    const int layout = infoValid_ ? information_.Layout() : 0;
-    return kImages[layout < 7 ? layout : 0];
+    const std::span<const char* const> images = Descriptor().deviceImageFiles;
+    const std::size_t layout = infoValid_ ? static_cast<std::size_t>(information_.Layout()) : 0;
+    return images[layout < images.size() ? layout : 0];
 }
 
 }  // namespace vt

@@ -1,7 +1,7 @@
 #pragma once
-// The gaming keyboard (vendor 0x3938, product 0x1130, usage page and usage 0xFF19, command report
-// id 9): its constants, the working image of its device memory, the device information it
-// reports, and the wire-level part of attaching (status, device information, device image).
+// The gaming keyboard (its constant facts in keyboard_descriptor.h): the working image of its
+// device memory, the device information it reports, and the wire-level part of attaching
+// (status, device information, device image).
 
 #include <array>
 #include <cstdint>
@@ -136,26 +136,8 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex) override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
     void ApplyLightingEdit(const ColourDialogSettings* settings) override;
-    std::uint8_t CommandReportId() override { return 9; }
-    std::uint8_t KeepAliveReportId() override { return 63; }
-    bool MatchesHidDevice(hid::HidDevice& device) override;
-    std::string FirmwareFileDescription() override { return "HVK205 Firmware file"; }
+    // The picture of the layout the keyboard reports (the first without valid information).
     std::string DeviceImageFile() override;
-    int DisplayNameRow() override { return 126; }
-    int LightSyncKindMask() override { return 1; }
-    std::uint16_t MinFirmwareVersion() override { return 2; }
-    std::uint16_t MaxFirmwareVersion() override { return 153; }
-    std::string ProfileFileExtension() override { return ".HVK205"; }
-    std::string ProfileFileDescription() override { return "HVK205 Profile"; }
-    bool SupportsFirmwareUpdate() override { return true; }
-    int BootloaderKind() override { return 1; }
-    std::string FirmwareFileMask() override {
-        return "Tovu-HVK205-QX440LT-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?";
-    }
-    std::string FirmwareFileScan() override {
-        return "Tovu-HVK205-QX440LT-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
-    }
-    const char* FirmwareImageName() override { return "Tovu Gaming Keyboard-J27(QX440LT)"; }
 
   protected:
     // The working image and the saved repeat values take the active profile's.

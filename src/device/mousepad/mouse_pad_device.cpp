@@ -5,18 +5,17 @@
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/hid_transport.h"
+#include "device/mousepad/mouse_pad_descriptor.h"
 
 namespace vt {
 namespace {
 
 MousePadDevice* mousePadInstance = nullptr;
 
-constexpr PageTableEntry kPadPages[] = {{89, 138}};
-
 }  // namespace
 
 MousePadDevice::MousePadDevice()
-    : ProfiledDevice(0x3938, 0x1131, "Config_HVM205.ini", ".HVM205", profiles::DefaultPadProfile) {
+    : ProfiledDevice(kMousePadDescriptor, profiles::DefaultPadProfile) {
     mousePadInstance = this;
 }
 
@@ -26,10 +25,6 @@ MousePadDevice::~MousePadDevice() {
 
 MousePadDevice* MousePadDevice::Instance() {
     return mousePadInstance;
-}
-
-bool MousePadDevice::MatchesHidDevice(hid::HidDevice& device) {
-    return MatchesHidDeviceWith(device, 0xFF32);
 }
 
 bool MousePadDevice::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
@@ -52,7 +47,7 @@ void MousePadDevice::OnAttach() {
 
 bool MousePadDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                                        std::uint16_t size) {
-    if (reportId != 4 || size != kInputDataLength) return false;
+    if (reportId != Descriptor().commandReportId || size != kInputDataLength) return false;
     if (data[0] == 1 && setupDone) {
         // During the attach the status answer is not taken: the attach compares the stored
         // block itself, and a blank pad's status would otherwise replace the profile's values.
@@ -70,11 +65,6 @@ bool MousePadDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t
                       image_.begin() + (memory.address - kBlockAddress));
     }
     return true;
-}
-
-int MousePadDevice::GetPages(const PageTableEntry** out) {
-    *out = kPadPages;
-    return 1;
 }
 
 }  // namespace vt

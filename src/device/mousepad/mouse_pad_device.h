@@ -1,7 +1,6 @@
 #pragma once
-// The RGB mouse pad (vendor 0x3938, product 0x1131, usage page and usage 0xFF32, command report
-// id 4): its constants, the 9-byte working image of its settings block and the wire-level part
-// of attaching.
+// The RGB mouse pad (its constant facts in mouse_pad_descriptor.h): the 9-byte working image of
+// its settings block and the wire-level part of attaching.
 
 #include <array>
 #include <cstdint>
@@ -42,27 +41,6 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     void Commit(bool remember) override;
     void ResetToDefault() override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
-    std::uint8_t CommandReportId() override { return 4; }
-    std::uint8_t KeepAliveReportId() override { return 63; }
-    bool MatchesHidDevice(hid::HidDevice& device) override;
-    int GetPages(const PageTableEntry** out) override;
-    std::string FirmwareFileDescription() override { return "HVM205 Firmware file"; }
-    std::string DeviceImageFile() override { return "HVM205/Device_image.bmp"; }
-    int DisplayNameRow() override { return 235; }
-    int LightSyncKindMask() override { return 4; }
-    std::uint16_t MinFirmwareVersion() override { return 1; }
-    std::uint16_t MaxFirmwareVersion() override { return 153; }
-    std::string ProfileFileExtension() override { return ".HVM205"; }
-    std::string ProfileFileDescription() override { return "HVM205 Profile"; }
-    bool SupportsFirmwareUpdate() override { return true; }
-    int BootloaderKind() override { return 2; }
-    std::string FirmwareFileMask() override {
-        return "Tovu-HVM205-QX271NR-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?";
-    }
-    std::string FirmwareFileScan() override {
-        return "Tovu-HVM205-QX271NR-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
-    }
-    const char* FirmwareImageName() override { return nullptr; }
 
   protected:
     // The working image takes the active profile's block.

@@ -18,9 +18,11 @@ namespace vt {
 template <class Record>
 class ProfiledDevice : public Device {
   public:
-    ProfiledDevice(std::uint16_t vendor, std::uint16_t product, std::string iniName,
-                   std::string extension, typename profiles::ProfileSet<Record>::DefaultFn defaults)
-        : Device(vendor, product), profiles_(std::move(iniName), std::move(extension), defaults) {
+    // The profile files are the descriptor's ini name and extension.
+    ProfiledDevice(const DeviceDescriptor& descriptor,
+                   typename profiles::ProfileSet<Record>::DefaultFn defaults)
+        : Device(descriptor),
+          profiles_(descriptor.profileIniName, descriptor.profileFileExtension, defaults) {
         profiles_.SetFolder(Runtime().configFolder);
         activeProfile = homeProfile = currentProfile = profiles_.ReadActiveProfile();
     }

@@ -97,15 +97,16 @@ bool DeviceRegistry::SelectDevice(int index, bool force, bool interactive) {
     Device& device = *devices_[index];
     if (interactive && !Runtime().firmwareUpdateRunning && host_.MainWindowInForeground() &&
         device.IsOpen()) {
-        const QString caption = host_.LangText(device.DisplayNameRow());
+        const QString caption = host_.LangText(device.Descriptor().displayNameRow);
         if (IsDeviceUsable(index)) {
             if (!device.IsFullySupported()) host_.ShowMessage(caption, host_.LangText(279));
         } else {
             const QString text =
                 host_.LangText(226) + QStringLiteral(": ") +
-                QString::fromStdString(FormatDeviceVersion(device.MinFirmwareVersion())) +
+                QString::fromStdString(
+                    FormatDeviceVersion(device.Descriptor().minFirmwareVersion)) +
                 QStringLiteral(" - ") +
-                QString::fromStdString(FormatDeviceVersion(device.MaxFirmwareVersion()));
+                QString::fromStdString(FormatDeviceVersion(device.Descriptor().maxFirmwareVersion));
             host_.ShowMessage(caption, text);
         }
     }
@@ -136,7 +137,7 @@ void DeviceRegistry::SendKeepAlive(int index) {
     for (int i = 0; i < count_; ++i) {
         if (!all && i != index) continue;
         Device& device = *devices_[i];
-        if (device.KeepAliveReportId() != 0 && device.IsOpen() && IsDeviceUsable(i))
+        if (device.Descriptor().keepAliveReportId != 0 && device.IsOpen() && IsDeviceUsable(i))
             device.SendKeepAlive();
     }
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "device/device_runtime.h"
+#include "device/keyboard/keyboard_descriptor.h"
+#include "device/mousepad/mouse_pad_descriptor.h"
 #include "device/registry/device_version.h"
 #include "device/registry/hid_setup.h"
 #include "platform/atomic_file.h"
@@ -90,8 +92,8 @@ class RegistryTest : public ::testing::Test {
 
 TEST_F(RegistryTest, TableOrderAndLookups) {
     EXPECT_EQ(registry.DeviceCount(), 2);
-    EXPECT_EQ(registry.DeviceAt(0)->CommandReportId(), 9);
-    EXPECT_EQ(registry.DeviceAt(1)->CommandReportId(), 4);
+    EXPECT_EQ(&registry.DeviceAt(0)->Descriptor(), &kKeyboardDescriptor);
+    EXPECT_EQ(&registry.DeviceAt(1)->Descriptor(), &kMousePadDescriptor);
     EXPECT_EQ(registry.DeviceAt(2), nullptr);
     EXPECT_EQ(registry.DeviceAt(-1), nullptr);
     EXPECT_EQ(registry.CurrentDevice(), registry.DeviceAt(0));

@@ -15,7 +15,7 @@ inline std::vector<std::uint8_t> FileFromInput(const std::uint8_t* data, std::si
     if (size == 0) return {};
     std::vector<std::uint8_t> file(data + 1, data + size);
     if ((data[0] & 1) && file.size() == fileSize) {
-        const auto sum = le::Sum16(sumStart, std::span(file).first(fileSize - 2));
+        const auto sum = wire::Sum16(sumStart, std::span(file).first(fileSize - 2));
         file[fileSize - 2] = static_cast<std::uint8_t>(sum);
         file[fileSize - 1] = static_cast<std::uint8_t>(sum >> 8);
     }

@@ -9,44 +9,33 @@
 
 namespace vt {
 
-std::uint16_t BlockSum(std::span<const std::uint8_t> bytes) {
-    std::uint16_t sum = 0x8032;
-    for (std::uint8_t b : bytes) sum = static_cast<std::uint16_t>(sum + b);
-    return sum;
-}
-
-bool BlockSumMatches(std::span<const std::uint8_t> blockAndSum) {
-    if (blockAndSum.size() < 2) return false;
-    const std::size_t n = blockAndSum.size() - 2;
-    const std::uint16_t stored =
-        static_cast<std::uint16_t>(blockAndSum[n] | (blockAndSum[n + 1] << 8));
-    return BlockSum(blockAndSum.first(n)) == stored;
-}
+using commands::CommandHeader;
+using commands::MemoryAnswerHeader;
 
 std::vector<std::uint8_t> ComposeCommandReport(std::uint8_t reportId, std::uint8_t command,
                                                std::uint16_t parameter, const std::uint8_t* data,
                                                int length, int outputLength) {
     // A command that does not fit whole in the device's report is not sent cut short.
     if (length < 0 || length > kMaxCommandData || outputLength > kCommandBufferSize ||
-        outputLength < 5 + (data ? length : 0))
+        outputLength < static_cast<int>(CommandHeader::kSize) + (data ? length : 0))
         return {};
     std::vector<std::uint8_t> report(kCommandBufferSize, 0);
-    report[0] = reportId;
-    report[1] = command;
-    report[2] = static_cast<std::uint8_t>(parameter);
-    report[3] = static_cast<std::uint8_t>(parameter >> 8);
-    report[4] = static_cast<std::uint8_t>(length);
-    if (data && length > 0) std::memcpy(report.data() + 5, data, static_cast<std::size_t>(length));
+    const CommandHeader header{reportId, command, parameter, static_cast<std::uint8_t>(length)};
+    wire::WriteRecord(header, std::span(report).first<CommandHeader::kSize>());
+    if (data && length > 0)
+        std::memcpy(report.data() + CommandHeader::kSize, data, static_cast<std::size_t>(length));
     report.resize(static_cast<std::size_t>(outputLength));
     return report;
 }
 
 bool ParseMemoryData(std::span<const std::uint8_t> data, MemoryData& out) {
-    if (data.size() < 4) return false;
-    const std::size_t length = std::min<std::size_t>(data[3], kMemoryChunk);
-    if (4 + length > data.size()) return false;
-    out.address = static_cast<std::uint16_t>(data[1] | (data[2] << 8));
-    out.bytes = data.subspan(4, length);
+    if (data.size() < MemoryAnswerHeader::kSize) return false;
+    const auto header =
+        wire::ReadRecord<MemoryAnswerHeader>(data.first<MemoryAnswerHeader::kSize>());
+    const std::size_t length = std::min<std::size_t>(header.length, kMemoryChunk);
+    if (MemoryAnswerHeader::kSize + length > data.size()) return false;
+    out.address = header.address;
+    out.bytes = data.subspan(MemoryAnswerHeader::kSize, length);
     return true;
 }
 
@@ -160,7 +149,7 @@ bool Device::TransferMemory(std::uint16_t address, std::uint16_t count, const st
     while (done < count) {
         const int chunk = static_cast<int>(std::min<std::size_t>(count - done, kMemoryChunk));
         const bool ok = data ? SendCommand(command, address, data + done, chunk)
-                             : SendCommand(3, address, nullptr, chunk);
+                             : SendCommand(commands::kReadMemory, address, nullptr, chunk);
         if (!ok) return false;
         address = static_cast<std::uint16_t>(address + chunk);
         done += static_cast<std::size_t>(chunk);

@@ -1,19 +1,17 @@
 #pragma once
 // The wire level between a device object and its HID device: the command output report, the
-// input report that answers it, feature reports, the block checksum of device memory, and the
-// timing rules. The transfers themselves are Device members (hid_transport.cpp); the
-// encoding here is plain functions so it can be checked on its own.
+// input report that answers it (both laid out in command_report.h), feature reports and the
+// timing rules. The transfers themselves are Device members (hid_transport.cpp); the encoding
+// here is plain functions so it can be checked on its own.
 //
-// Command output report (the device's output report length, 64 bytes, is written):
-//   0 report id, 1 command code, 2-3 parameter (little-endian; an address for memory commands),
-//   4 data length n (0..251; for a memory read the byte count), 5.. data, rest zero.
-// Input report data (report id apart, 63 bytes):
-//   0 response or notification code (a response echoes the command), 1-2 address, 3 length
-//   (above 59 taken as 59), 4.. data.
+// The device's output report length (64 bytes) is written; a memory-data answer's length above
+// 59 is taken as 59.
 
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "device/command_report.h"
 
 namespace vt {
 
@@ -24,11 +22,8 @@ inline constexpr int kReportLength = 64;  // input and output, report id include
 inline constexpr int kInputDataLength = 63;
 inline constexpr int kCommandTimeoutMs = 5000;
 inline constexpr int kIoGapMs = 2;
-
-// The 16-bit additive checksum of a settings block, starting at 0x8032.
-std::uint16_t BlockSum(std::span<const std::uint8_t> bytes);
-// True when the two bytes after the block hold its sum (little-endian).
-bool BlockSumMatches(std::span<const std::uint8_t> blockAndSum);
+static_assert(commands::CommandHeader::kSize + kMaxCommandData == kCommandBufferSize);
+static_assert(commands::MemoryAnswerHeader::kSize + kMemoryChunk == kInputDataLength);
 
 // The command report, `outputLength` bytes long; empty when the command does not fit.
 std::vector<std::uint8_t> ComposeCommandReport(std::uint8_t reportId, std::uint8_t command,

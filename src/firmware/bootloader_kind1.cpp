@@ -32,40 +32,43 @@ void BootloaderKind1::OnHidDeviceChange() {
 void BootloaderKind1::OnInputReport(std::uint8_t reportId, std::span<const std::uint8_t> data) {
     if (reportId != kReportId || data.size() != kPacketSize - 1) return;
     const Packet p = PacketFromInput(reportId, data.first<kPacketSize - 1>());
+    const PacketFields reply = ReadPacket(p);
     // Answers to other commands (the fillers', or a late one) do not concern this request.
-    if (p[1] != requestCommand_ || reply_.judged) return;
+    if (reply.command != requestCommand_ || reply_.judged) return;
     reply_.judged = true;
-    reply_.status = p[2];
-    reply_.valid = p[kChecksumOffset] == PacketChecksum(p) && PacketAddress(p) == requestAddress_ &&
-                   p[5] == requestCount_;
+    reply_.status = reply.status;
+    reply_.valid = reply.checksum == PacketChecksum(p) && reply.address == requestAddress_ &&
+                   reply.count == requestCount_;
     if (!reply_.valid) return;
-    const std::size_t address = PacketAddress(p);
-    const std::size_t count = p[5];
+    const std::size_t address = reply.address;
+    const std::size_t count = reply.count;
     if (count > kMaxData || address + count > kFirmwareImageSize) return;
-    const auto* from = p.data() + kDataOffset;
-    if (p[1] == kWrite) std::copy_n(from, count, writeEcho_.begin() + address);
-    if (p[1] == kRead && !probing_) std::copy_n(from, count, readBack_.begin() + address);
+    const auto* from = reply.data.data();
+    if (reply.command == kWrite) std::copy_n(from, count, writeEcho_.begin() + address);
+    if (reply.command == kRead && !probing_) std::copy_n(from, count, readBack_.begin() + address);
 }
 
 int BootloaderKind1::Send(Packet packet) {
     if (!link_.HoldsBootloader()) return -1;
     reply_ = {};
-    requestCommand_ = packet[1];
-    requestAddress_ = PacketAddress(packet);
-    requestCount_ = packet[5];
-    if (packet[1] == kRestart) packet[2] = kRestartMarker;
-    packet[0] = kReportId;
-    packet[kChecksumOffset] = PacketChecksum(packet);
+    PacketFields request = ReadPacket(packet);
+    requestCommand_ = request.command;
+    requestAddress_ = request.address;
+    requestCount_ = request.count;
+    if (request.command == kRestart) request.status = kRestartMarker;
+    request.reportId = kReportId;
+    request.checksum = PacketChecksum(WritePacket(request));
+    packet = WritePacket(request);
     if (!link_.WriteOutputReport(packet)) return -1;
-    if (packet[1] == kRestart) {
+    if (request.command == kRestart) {
         progress_.SetFirmwareWriting(false);
         return 0;
     }
     // Fillers keep the same bytes (and the request's checksum) under command 255.
-    Packet filler = packet;
-    filler[1] = kFiller;
+    PacketFields filler = request;
+    filler.command = kFiller;
     for (int i = 0; i < fillerCount_; ++i)
-        if (!link_.WriteOutputReport(filler)) return -1;
+        if (!link_.WriteOutputReport(WritePacket(filler))) return -1;
     PumpUntil(
         link_, [this] { return reply_.judged || BootloaderGone(); }, kReplyTimeoutMs);
     return reply_.judged && reply_.valid ? reply_.status : -1;

@@ -42,7 +42,7 @@ bool BootloaderKind2::Send(const Report& report) {
     if (!link_.HoldsBootloader()) return false;
     replied_ = false;
     if (!link_.WriteOutputReport(report)) return false;
-    if (report[1] == kRestart) progress_.SetFirmwareWriting(false);
+    if (ReadRequest(report).command == kRestart) progress_.SetFirmwareWriting(false);
     PumpUntil(
         link_, [this] { return replied_ || BootloaderGone(); }, kReplyTimeoutMs);
     return replied_;
@@ -86,7 +86,7 @@ bool BootloaderKind2::ReadBack(FirmwareImageBytes& readBack) {
     for (std::uint32_t a = kRegionStart; a < kRegionEnd; a += kWriteSize) {
         ok = Send(BuildRead(static_cast<std::uint16_t>(a)));
         if (!ok) break;
-        std::copy_n(reply_.begin() + kReplyDataOffset, kWriteSize, readBack.begin() + a);
+        std::copy_n(ReadReply(reply_).data.begin(), kWriteSize, readBack.begin() + a);
         if ((a - kRegionStart + kWriteSize) % kProgressStep == 0)
             progress_.AdvanceProgress(kProgressStep);
     }

@@ -6,24 +6,22 @@ namespace vt::firmware::kind1 {
 
 std::uint8_t PacketChecksum(const Packet& packet) {
     std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < kChecksumOffset; ++i)
+    for (std::size_t i = 0; i + 1 < kPacketSize; ++i)
         sum = static_cast<std::uint8_t>(sum + packet[i]);
     return sum;
 }
 
 Packet BuildPacket(std::uint8_t command, std::uint16_t address,
                    std::span<const std::uint8_t> data) {
-    Packet p{};
+    PacketFields fields;
     const std::size_t count = std::min(data.size(), kMaxData);
-    p[0] = kReportId;
-    p[1] = command;
-    p[2] = command == kRestart ? kRestartMarker : 0;
-    p[3] = static_cast<std::uint8_t>(address & 0xFF);
-    p[4] = static_cast<std::uint8_t>(address >> 8);
-    p[5] = static_cast<std::uint8_t>(count);
-    std::copy_n(data.begin(), count, p.begin() + kDataOffset);
-    p[kChecksumOffset] = PacketChecksum(p);
-    return p;
+    fields.command = command;
+    fields.status = command == kRestart ? kRestartMarker : 0;
+    fields.address = address;
+    fields.count = static_cast<std::uint8_t>(count);
+    std::copy_n(data.begin(), count, fields.data.begin());
+    fields.checksum = PacketChecksum(WritePacket(fields));
+    return WritePacket(fields);
 }
 
 Packet PacketFromInput(std::uint8_t reportId, std::span<const std::uint8_t, 63> data) {

@@ -3,22 +3,30 @@
 #include <algorithm>
 
 namespace vt::firmware::kind2 {
+namespace {
+
+Report Write(const Request& request) {
+    Report report{};
+    wire::WriteRecord(request, report);
+    return report;
+}
+
+}  // namespace
 
 Report BuildCommand(std::uint8_t command, std::uint8_t p0, std::uint8_t p1, std::uint8_t p2) {
-    Report r{};
-    r[1] = command;
-    r[2] = p0;
-    r[3] = p1;
-    r[4] = p2;
-    return r;
+    Request request;
+    request.command = command;
+    request.parameters = {p0, p1, p2};
+    return Write(request);
 }
 
 Report BuildRegisterWrite(std::uint8_t reg, std::span<const std::uint8_t> value) {
     const std::size_t length = std::min(value.size(), kMaxData);
-    Report r =
-        BuildCommand(kRegisterWrite, reg, kRegisterWriteTag, static_cast<std::uint8_t>(length));
-    std::copy_n(value.begin(), length, r.begin() + kDataOffset);
-    return r;
+    Request request;
+    request.command = kRegisterWrite;
+    request.parameters = {reg, kRegisterWriteTag, static_cast<std::uint8_t>(length)};
+    std::copy_n(value.begin(), length, request.data.begin());
+    return Write(request);
 }
 
 std::array<std::uint8_t, 2> AddressValue(std::uint16_t imageAddress) {

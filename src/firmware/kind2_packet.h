@@ -1,14 +1,14 @@
 #pragma once
-// The mouse pad bootloader's 37-byte output report and its claim test.
-//
-// Byte 0 report id 0, 1 command, 2-4 parameters, 5-36 data. Replies are input reports of 36
-// data bytes; a read reply carries the 32 bytes read at data bytes 4..35.
+// The mouse pad bootloader's 37-byte output report (Request), its 36-byte reply (the input
+// report's data: the request's command and parameters echoed, then the 32 bytes a read returns)
+// and its claim test.
 
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include "firmware/bootloader_hid_info.h"
+#include "platform/wire/le_codec.h"
 
 namespace vt::firmware::kind2 {
 
@@ -18,9 +18,7 @@ inline constexpr std::uint16_t kUsagePage = 0xFF32;
 inline constexpr std::uint16_t kUsage = 0;
 inline constexpr std::size_t kReportSize = 37;
 inline constexpr std::size_t kReplySize = 36;
-inline constexpr std::size_t kDataOffset = 5;
 inline constexpr std::size_t kMaxData = 32;
-inline constexpr std::size_t kReplyDataOffset = 4;
 
 enum Command : std::uint8_t {
     kRegisterWrite = 0xF0,
@@ -46,7 +44,49 @@ inline constexpr std::uint32_t kRegionEnd = 0xF800;
 inline constexpr std::uint32_t kPageSize = 512;
 inline constexpr std::uint32_t kWriteSize = 32;
 
+struct Request {
+    static constexpr std::size_t kSize = kReportSize;
+
+    std::uint8_t reportId = 0;
+    std::uint8_t command = 0;
+    std::array<std::uint8_t, 3> parameters{};
+    std::array<std::uint8_t, kMaxData> data{};
+
+    template <class Io, class Self>
+    static constexpr void Fields(Io& io, Self& self) {
+        io.Field(self.reportId);
+        io.Field(self.command);
+        io.Field(self.parameters);
+        io.Field(self.data);
+    }
+};
+static_assert(wire::SizeOf<Request>() == kReportSize);
+
+struct Reply {
+    static constexpr std::size_t kSize = kReplySize;
+
+    std::uint8_t command = 0;
+    std::array<std::uint8_t, 3> parameters{};
+    std::array<std::uint8_t, kMaxData> data{};  // a read's bytes
+
+    template <class Io, class Self>
+    static constexpr void Fields(Io& io, Self& self) {
+        io.Field(self.command);
+        io.Field(self.parameters);
+        io.Field(self.data);
+    }
+};
+static_assert(wire::SizeOf<Reply>() == kReplySize);
+
 using Report = std::array<std::uint8_t, kReportSize>;
+using ReplyBytes = std::array<std::uint8_t, kReplySize>;
+
+inline Request ReadRequest(const Report& report) {
+    return wire::ReadRecord<Request>(report);
+}
+inline Reply ReadReply(const ReplyBytes& reply) {
+    return wire::ReadRecord<Reply>(reply);
+}
 
 Report BuildCommand(std::uint8_t command, std::uint8_t p0 = 0, std::uint8_t p1 = 0,
                     std::uint8_t p2 = 0);

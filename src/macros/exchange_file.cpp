@@ -17,7 +17,7 @@ std::array<std::uint8_t, kExchangeFileSize> EncodeExchangeFile(const KeyFunction
     std::array<std::uint8_t, kExchangeFileSize> file{};
     const auto body = std::span(file).first<KeyFunctionRecord::kSize>();
     record.Write(body);
-    const std::uint16_t sum = le::Sum16(kExchangeChecksumStart, body);
+    const std::uint16_t sum = wire::Sum16(kExchangeChecksumStart, body);
     file[kChecksumOffset] = static_cast<std::uint8_t>(sum);
     file[kChecksumOffset + 1] = static_cast<std::uint8_t>(sum >> 8);
     return file;
@@ -28,7 +28,7 @@ std::optional<KeyFunctionRecord> ParseExchangeFile(std::span<const std::uint8_t>
     const auto body = file.first<KeyFunctionRecord::kSize>();
     const auto stored =
         static_cast<std::uint16_t>(file[kChecksumOffset] | file[kChecksumOffset + 1] << 8);
-    if (le::Sum16(kExchangeChecksumStart, body) != stored) return std::nullopt;
+    if (wire::Sum16(kExchangeChecksumStart, body) != stored) return std::nullopt;
     return KeyFunctionRecord::Read(body);
 }
 

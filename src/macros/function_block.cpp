@@ -22,11 +22,11 @@ bool FunctionBlock::SameContent(const FunctionBlock& other) const {
 }
 
 FunctionBlock FunctionBlock::Read(std::span<const std::uint8_t, kSize> bytes) {
-    return le::ReadRecord<FunctionBlock>(bytes);
+    return wire::ReadRecord<FunctionBlock>(bytes);
 }
 
 void FunctionBlock::Write(std::span<std::uint8_t, kSize> out) const {
-    le::WriteRecord(*this, out);
+    wire::WriteRecord(*this, out);
 }
 
 FunctionBlock MacroTemplateBlock() {

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/wire/le_codec.h"
 #include "macros/macro_item.h"
+#include "platform/wire/le_codec.h"
 
 namespace vt::macros {
 
@@ -64,8 +64,8 @@ struct FunctionBlock {
         io.Field(self.items);
     }
 };
-static_assert(le::SizeOf<MacroItem>() == MacroItem::kSize);
-static_assert(le::SizeOf<FunctionBlock>() == FunctionBlock::kSize);
+static_assert(wire::SizeOf<MacroItem>() == MacroItem::kSize);
+static_assert(wire::SizeOf<FunctionBlock>() == FunctionBlock::kSize);
 
 // The block a new macro starts with: kind 8, function code 7, one play, no items.
 FunctionBlock MacroTemplateBlock();

@@ -16,11 +16,11 @@ void KeyFunctionRecord::SetName(std::u16string_view text) {
 }
 
 KeyFunctionRecord KeyFunctionRecord::Read(std::span<const std::uint8_t, kSize> bytes) {
-    return le::ReadRecord<KeyFunctionRecord>(bytes);
+    return wire::ReadRecord<KeyFunctionRecord>(bytes);
 }
 
 void KeyFunctionRecord::Write(std::span<std::uint8_t, kSize> out) const {
-    le::WriteRecord(*this, out);
+    wire::WriteRecord(*this, out);
 }
 
 KeyFunctionRecord DefaultRecord() {

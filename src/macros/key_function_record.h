@@ -87,10 +87,10 @@ struct KeyFunctionRecord {
         io.Field(self.block);
     }
 };
-static_assert(le::SizeOf<EditorSettings>() == EditorSettings::kSize);
+static_assert(wire::SizeOf<EditorSettings>() == EditorSettings::kSize);
 static_assert(KeyFunctionRecord::kNameUnits * 2 + EditorSettings::kSize ==
               KeyFunctionRecord::kHeadSize);
-static_assert(le::SizeOf<KeyFunctionRecord>() == KeyFunctionRecord::kSize);
+static_assert(wire::SizeOf<KeyFunctionRecord>() == KeyFunctionRecord::kSize);
 
 // The record a new macro starts with and a reset returns to: the macro template block, playback
 // "repeat 1 time", delays recorded, "Record After", fixed delay 20 ms, everything else zero.

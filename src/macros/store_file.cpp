@@ -15,8 +15,8 @@ std::uint16_t StoredChecksum(std::span<const std::uint8_t> file) {
 std::vector<std::uint8_t> EncodeStoreFile(const StoreImage& image) {
     std::vector<std::uint8_t> file(kStoreFileSize);
     const std::span<std::uint8_t, kStoreFileSize> bytes(file);
-    le::WriteRecord(image, bytes.first<StoreImage::kSize>());
-    const std::uint16_t sum = le::Sum16(kStoreChecksumStart, bytes.first<StoreImage::kSize>());
+    wire::WriteRecord(image, bytes.first<StoreImage::kSize>());
+    const std::uint16_t sum = wire::Sum16(kStoreChecksumStart, bytes.first<StoreImage::kSize>());
     file[kChecksumOffset] = static_cast<std::uint8_t>(sum);
     file[kChecksumOffset + 1] = static_cast<std::uint8_t>(sum >> 8);
     return file;
@@ -25,8 +25,8 @@ std::vector<std::uint8_t> EncodeStoreFile(const StoreImage& image) {
 std::optional<StoreImage> ParseStoreFile(std::span<const std::uint8_t> file) {
     if (file.size() != kStoreFileSize) return std::nullopt;
     const auto body = file.first<StoreImage::kSize>();
-    if (le::Sum16(kStoreChecksumStart, body) != StoredChecksum(file)) return std::nullopt;
-    StoreImage image = le::ReadRecord<StoreImage>(body);
+    if (wire::Sum16(kStoreChecksumStart, body) != StoredChecksum(file)) return std::nullopt;
+    StoreImage image = wire::ReadRecord<StoreImage>(body);
     if (image.count > kMaxMacros) return std::nullopt;
     return image;
 }

@@ -33,7 +33,7 @@ struct StoreImage {
         io.Field(self.records);
     }
 };
-static_assert(le::SizeOf<StoreImage>() == StoreImage::kSize);
+static_assert(wire::SizeOf<StoreImage>() == StoreImage::kSize);
 
 inline constexpr std::size_t kStoreFileSize = StoreImage::kSize + 2;
 static_assert(kStoreFileSize == 30004);

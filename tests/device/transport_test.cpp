@@ -8,6 +8,7 @@
 #include "device/device_runtime.h"
 #include "device/hid_transport.h"
 #include "device_fixture.h"
+#include "platform/wire/block_sum.h"
 
 namespace vt {
 namespace {
@@ -84,7 +85,8 @@ TEST_F(Transport, ChangeOnTheDeviceIsNotified) {
     ASSERT_TRUE(PumpUntil([&] { return keyboard.LastResponse() == 0x72; }));
     ASSERT_TRUE(keyboard.ReadDeviceImage());
     EXPECT_EQ(keyboard.Image().header[5], 2);
-    EXPECT_TRUE(BlockSumMatches(keyboard.Image().header)) << "the device seals what it changes";
+    EXPECT_TRUE(wire::BlockSumMatches(keyboard.Image().header))
+        << "the device seals what it changes";
 }
 
 TEST_F(Transport, MemoryMovesInChunksOf59) {
@@ -245,9 +247,9 @@ TEST_F(Transport, ImageFallsBackToMemoryReads) {
     ASSERT_TRUE(keyboard.SendCommand(0x71, 0, nullptr, 0));  // factory settings, sealed blocks
     ASSERT_TRUE(keyboard.ReadDeviceImage());
     const auto& image = keyboard.Image();
-    EXPECT_TRUE(BlockSumMatches(image.header));
-    EXPECT_TRUE(BlockSumMatches(image.maps));
-    EXPECT_TRUE(BlockSumMatches(std::span(image.keys).first(256)));
+    EXPECT_TRUE(wire::BlockSumMatches(image.header));
+    EXPECT_TRUE(wire::BlockSumMatches(image.maps));
+    EXPECT_TRUE(wire::BlockSumMatches(std::span(image.keys).first(256)));
     const auto gets = Trace("keyboard", "fget");
     EXPECT_TRUE(std::any_of(gets.begin(), gets.end(),
                             [](const TraceLine& l) { return l.reportId == 21 && l.failed; }));
@@ -258,8 +260,8 @@ TEST_F(Transport, DamagedSumsReachTheImage) {
     ASSERT_TRUE(keyboard.SendCommand(0x71, 0, nullptr, 0));
     simKeyboard->Faults().badChecksums = true;
     ASSERT_TRUE(keyboard.ReadDeviceImage());
-    EXPECT_FALSE(BlockSumMatches(keyboard.Image().header));
-    EXPECT_FALSE(BlockSumMatches(std::span(keyboard.Image().keys).subspan(256 * 4)));
+    EXPECT_FALSE(wire::BlockSumMatches(keyboard.Image().header));
+    EXPECT_FALSE(wire::BlockSumMatches(std::span(keyboard.Image().keys).subspan(256 * 4)));
 }
 
 TEST_F(Transport, PadReadsItsBlockAndFollowsTheDevice) {

@@ -19,7 +19,7 @@ TEST(ExchangeFile, RoundTripsEveryByteWithItsChecksum) {
         KeyFunctionRecord::Read(std::span<const std::uint8_t, KeyFunctionRecord::kSize>(bytes));
     const auto file = EncodeExchangeFile(record);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file.begin()));
-    const std::uint16_t sum = le::Sum16(0x9999, bytes);
+    const std::uint16_t sum = wire::Sum16(0x9999, bytes);
     EXPECT_EQ(file[300], sum & 0xFF);
     EXPECT_EQ(file[301], sum >> 8);
     EXPECT_EQ(ParseExchangeFile(file), record);

@@ -12,7 +12,7 @@ namespace vt::macros {
 namespace {
 
 void SetChecksum(std::vector<std::uint8_t>& file, std::size_t bodySize) {
-    const std::uint16_t sum = le::Sum16(kStoreChecksumStart, std::span(file).first(bodySize));
+    const std::uint16_t sum = wire::Sum16(kStoreChecksumStart, std::span(file).first(bodySize));
     file[bodySize] = static_cast<std::uint8_t>(sum);
     file[bodySize + 1] = static_cast<std::uint8_t>(sum >> 8);
 }

@@ -11,8 +11,8 @@ namespace {
 template <class Profile>
 void Check(std::vector<std::uint8_t>& file, bool fixChecksum) {
     if (fixChecksum && file.size() == Profile::kSize) {
-        const std::uint16_t sum = vt::macros::le::Sum16(Profile::kChecksumStart,
-                                                        std::span(file).first(Profile::kSize - 2));
+        const std::uint16_t sum =
+            vt::wire::Sum16(Profile::kChecksumStart, std::span(file).first(Profile::kSize - 2));
         file[Profile::kSize - 2] = static_cast<std::uint8_t>(sum);
         file[Profile::kSize - 1] = static_cast<std::uint8_t>(sum >> 8);
     }

@@ -2,6 +2,7 @@
 // The gaming keyboard's constant facts.
 
 #include "device/device_descriptor.h"
+#include "device/keyboard/keyboard_protocol.h"
 
 namespace vt {
 
@@ -18,7 +19,7 @@ inline constexpr DeviceDescriptor kKeyboardDescriptor{
     .vendorId = 0x3938,
     .productId = 0x1130,
     .usagePage = 0xFF19,
-    .commandReportId = 9,
+    .commandReportId = keyboard::kCommandReportId,
     .keepAliveReportId = 63,
     .minFirmwareVersion = 2,
     .maxFirmwareVersion = 153,

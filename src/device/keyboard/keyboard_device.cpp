@@ -22,7 +22,8 @@ constexpr std::uint16_t kKeyToLedBytes = 256;
 
 bool KeyboardDeviceImage::Store(std::uint16_t address, std::span<const std::uint8_t> bytes) {
     const std::span<std::uint8_t> regions[] = {header, maps, keys};
-    const std::uint16_t starts[] = {kHeaderAddress, kMapsAddress, kKeysAddress};
+    const std::uint16_t starts[] = {keyboard::kHeaderAddress, keyboard::kMapsAddress,
+                                    keyboard::kKeysAddress};
     for (int i = 0; i < 3; ++i) {
         const std::size_t start = starts[i];
         if (address < start) continue;
@@ -78,33 +79,35 @@ KeyboardDevice* KeyboardDevice::Instance() {
 
 bool KeyboardDevice::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
     if (!ioEnabled) return false;
-    return TransferMemory(address, count, nullptr, 3);
+    return TransferMemory(address, count, nullptr, commands::kReadMemory);
 }
 
 bool KeyboardDevice::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
                                        const std::uint8_t* data, std::uint8_t command) {
-    if (!ioEnabled || !data || (command != 4 && command != 5)) return false;
+    if (!ioEnabled || !data ||
+        (command != keyboard::kWriteKeyTables && command != commands::kWriteMemory))
+        return false;
     return TransferMemory(address, count, data, command);
 }
 
 bool KeyboardDevice::ReadDeviceImage() {
-    if (!ioEnabled || !SendCommand(1, 0, nullptr, 0)) return false;
-    const bool header = GetFeatureReport(20, image_.header.data(),
+    if (!ioEnabled || !SendCommand(commands::kStatus, 0, nullptr, 0)) return false;
+    const bool header = GetFeatureReport(keyboard::kHeaderReport, image_.header.data(),
                                          static_cast<std::uint16_t>(image_.header.size())) ||
-                        ReadDeviceMemory(KeyboardDeviceImage::kHeaderAddress,
+                        ReadDeviceMemory(keyboard::kHeaderAddress,
                                          static_cast<std::uint16_t>(image_.header.size()));
     const bool maps =
-        GetFeatureReport(21, image_.maps.data(), static_cast<std::uint16_t>(image_.maps.size())) ||
-        ReadDeviceMemory(KeyboardDeviceImage::kMapsAddress,
-                         static_cast<std::uint16_t>(image_.maps.size()));
-    const bool keys = ReadDeviceMemory(KeyboardDeviceImage::kKeysAddress,
-                                       static_cast<std::uint16_t>(image_.keys.size()));
+        GetFeatureReport(keyboard::kMapsReport, image_.maps.data(),
+                         static_cast<std::uint16_t>(image_.maps.size())) ||
+        ReadDeviceMemory(keyboard::kMapsAddress, static_cast<std::uint16_t>(image_.maps.size()));
+    const bool keys =
+        ReadDeviceMemory(keyboard::kKeysAddress, static_cast<std::uint16_t>(image_.keys.size()));
     return header && maps && keys;
 }
 
 bool KeyboardDevice::ReadDeviceInformation() {
     KeyboardInformation& info = information_;
-    bool valid = GetFeatureReport(16, info.info.data(), kInfoBytes);
+    bool valid = GetFeatureReport(keyboard::kInfoReport, info.info.data(), kInfoBytes);
     if (valid) {
         info.info[2] = std::min<std::uint8_t>(info.info[2], 8);
         info.info[3] = std::min<std::uint8_t>(info.info[3], 32);
@@ -113,10 +116,11 @@ bool KeyboardDevice::ReadDeviceInformation() {
         if (info.Layout() == 7) info.info[6] = static_cast<std::uint8_t>(info.info[6] & ~0x1C);
         valid = info.info[2] && info.info[3] && info.info[4] && info.info[5];
     }
-    valid = valid && GetFeatureReport(17, info.keyToLed.data(), kKeyToLedBytes);
-    valid = valid && GetFeatureReport(19, info.liveColours.data(),
+    valid =
+        valid && GetFeatureReport(keyboard::kKeyToLedReport, info.keyToLed.data(), kKeyToLedBytes);
+    valid = valid && GetFeatureReport(keyboard::kLiveColoursReport, info.liveColours.data(),
                                       static_cast<std::uint16_t>(info.Rows() * info.Columns() * 3));
-    valid = valid && GetFeatureReport(18, info.table18.data(),
+    valid = valid && GetFeatureReport(keyboard::kTable18Report, info.table18.data(),
                                       static_cast<std::uint16_t>(info.info[5] * info.info[4]));
     if (!valid) info.Reset();
     infoValid_ = valid;
@@ -138,10 +142,11 @@ void KeyboardDevice::OnAttach() {
     information_.Reset();
     infoValid_ = false;
     LoadProfiles(activeProfile);
-    if (ioEnabled && SendCommand(1, 0, nullptr, 0)) {
+    if (ioEnabled && SendCommand(commands::kStatus, 0, nullptr, 0)) {
         infoValid_ = ReadDeviceInformation();
         if (view_) view_->LoadLayoutPictures();
-        if (SendCommand(0x23, 0, nullptr, 0) && ReadDeviceImage() && !AdoptDeviceImage())
+        if (SendCommand(keyboard::kLeavePreview, 0, nullptr, 0) && ReadDeviceImage() &&
+            !AdoptDeviceImage())
             WriteProfile(false, false);
         ApplyRepeatToWindows(activeProfile);
     }
@@ -151,22 +156,23 @@ void KeyboardDevice::OnAttach() {
 bool KeyboardDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                                        std::uint16_t size) {
     if (reportId != Descriptor().commandReportId || size != kInputDataLength) return false;
-    if (data[0] == 3) {
+    if (data[0] == commands::kMemoryDataAnswer) {
         MemoryData memory;
         if (ParseMemoryData(std::span(data, size), memory))
             image_.Store(memory.address, memory.bytes);
-    } else if (data[0] == 1 && ioEnabled && setupDone) {
+    } else if (data[0] == commands::kStatusAnswer && ioEnabled && setupDone) {
         // During the attach the status answer is not taken: the attach adopts or writes the
         // whole image itself, and a blank keyboard's header would otherwise replace the profile's.
         HandleHeaderReport(data);
-    } else if (data[0] == 0x72) {
+    } else if (data[0] == keyboard::kSettingsChanged) {
         rereadTimer_.start();
     }
     return true;
 }
 
 void KeyboardDevice::HandleHeaderReport(const std::uint8_t* data) {
-    const std::span<const std::uint8_t> reported(data + 1, profiles::KeyboardProfile::kHeaderBytes);
+    const std::span<const std::uint8_t> reported(data + commands::kStatusDataOffset,
+                                                 keyboard::kHeaderBytes);
     profiles::KeyboardProfile& current = CurrentRecord();
     const bool visible = Host().MainWindowVisible();
     if (currentProfile == activeProfile || visible) {
@@ -212,7 +218,7 @@ int KeyboardDevice::RefreshState(int) {
         return 0;
     }
     SelectProfile(activeProfile);
-    SendCommand(1, 0, nullptr, 0);
+    SendCommand(commands::kStatus, 0, nullptr, 0);
     keyColourTimer_.start();
     return 0;
 }
@@ -246,7 +252,7 @@ void KeyboardDevice::ResetToDefault() {
         BusyScope busyScope;
         while (switchingProfile && IsOpen() && !Runtime().terminating)
             PumpEvents(std::chrono::milliseconds(10));
-        if (SendCommand(0x71, 0, nullptr, 0)) ReadBackAndAdopt();
+        if (SendCommand(keyboard::kResetSettings, 0, nullptr, 0)) ReadBackAndAdopt();
     }
     RefreshPage();
     WriteProfile(true, true);

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "device/device.h"
+#include "device/keyboard/keyboard_protocol.h"
 #include "device/keyboard/lighting_exchange.h"
 #include "device/profiles/profiled_device.h"
 
@@ -21,14 +22,11 @@ namespace macros {
 class MacroStore;
 }
 
-// What the program believes the keyboard's memory holds.
+// What the program believes the keyboard's memory holds (regions in keyboard_protocol.h).
 struct KeyboardDeviceImage {
-    static constexpr std::uint16_t kHeaderAddress = 0x000;
-    static constexpr std::uint16_t kMapsAddress = 0x100;
-    static constexpr std::uint16_t kKeysAddress = 0xB00;
-    std::array<std::uint8_t, 63> header{};  // 0x000-0x03E: 61 bytes + sum
-    std::array<std::uint8_t, 1997> maps{};  // 0x100-0x8CC: 5 x 399 bytes + sum
-    std::array<std::uint8_t, 1280> keys{};  // 0xB00-0xFFF: 5 x (254 bytes + sum)
+    keyboard::HeaderBlock header{};
+    keyboard::MapsBlock maps{};
+    keyboard::KeyTables keys{};
 
     // Copies memory data when the whole range lies in one region; false (nothing copied) else.
     bool Store(std::uint16_t address, std::span<const std::uint8_t> bytes);
@@ -148,7 +146,7 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
   private:
     // The light-sync preview's saved lighting fields.
     struct LightSyncSaved {
-        std::array<std::uint8_t, 63> header{};
+        keyboard::HeaderBlock header{};
         std::array<std::array<keyboard::LightingRecord, keyboard::kEffectCount>,
                    keyboard::kModeCount>
             effects{};

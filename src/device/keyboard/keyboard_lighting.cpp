@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "device/command_report.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/event_pump.h"
@@ -14,9 +15,9 @@ namespace {
 
 using profiles::KeyboardProfile;
 
-constexpr int kMapRows = 7;
-constexpr int kMapColumns = 19;
-constexpr int kPlaneBytes = kMapRows * kMapColumns;
+using keyboard::kMapColumns;
+using keyboard::kMapPlaneBytes;
+using keyboard::kMapRows;
 constexpr int kStatusPolls = 10;
 
 // Key-to-LED entries of the lock keys and their indicator bits.
@@ -52,7 +53,7 @@ int KeyboardDevice::KeyLed(int key) const {
     const int code = entry - 1;
     if (code >= 254 || (code >> 3) >= information_.Columns() || (code & 7) >= information_.Rows())
         return -1;
-    // The colour maps have 7 rows and 19 columns.
+    // LEDs outside the colour maps' rows and columns have no colour there.
     if ((code >> 3) >= kMapColumns || (code & 7) >= kMapRows) return -1;
     return code;
 }
@@ -65,7 +66,7 @@ void KeyboardDevice::SetKeyColour(int mode, int key, std::int32_t colour) {
     const auto map = CurrentRecord().Map(mode);
     const int cell = (code & 7) * kMapColumns + (code >> 3);
     for (int plane = 0; plane < 3; ++plane)
-        map[static_cast<std::size_t>(plane * kPlaneBytes + cell)] =
+        map[static_cast<std::size_t>(plane) * kMapPlaneBytes + static_cast<std::size_t>(cell)] =
             static_cast<std::uint8_t>(colour >> (8 * plane));
 }
 
@@ -73,18 +74,21 @@ std::int32_t KeyboardDevice::KeyColour(int mode, int key, bool honourLocks) cons
     const int code = KeyLed(key);
     if (code < 0 || mode < 0 || mode >= keyboard::kModeCount) return 0;
     const KeyboardProfile& current = profiles_[std::clamp(currentProfile, 0, kProfileCount - 1)];
-    const auto map = std::span(current.maps)
-                         .subspan(static_cast<std::size_t>(mode) * KeyboardProfile::kMapBytes,
-                                  KeyboardProfile::kMapBytes);
+    const auto map =
+        std::span(current.maps)
+            .subspan(static_cast<std::size_t>(mode) * keyboard::kMapBytes, keyboard::kMapBytes);
     const int cell = (code & 7) * kMapColumns + (code >> 3);
     std::int32_t colour = 0;
     for (int plane = 0; plane < 3; ++plane)
-        colour |= map[static_cast<std::size_t>(plane * kPlaneBytes + cell)] << (8 * plane);
+        colour |=
+            map[static_cast<std::size_t>(plane) * kMapPlaneBytes + static_cast<std::size_t>(cell)]
+            << (8 * plane);
     if (honourLocks && colour != 0) {
         if (const LockKey* lock = FindLock(information_.keyToLed[static_cast<std::size_t>(key)])) {
             const int index = lock->bit == 0x01 ? 0 : lock->bit == 0x02 ? 1 : 2;
-            const bool lockOn =
-                lock->bit == 0x80 ? current.header[0] != 0 : Host().LockKeyOn(index);
+            const bool lockOn = lock->bit == 0x80
+                                    ? current.header[keyboard::kHeaderWindowsLock] != 0
+                                    : Host().LockKeyOn(index);
             if (!(indicatorFlags & lock->bit) && !lockOn) return 0;
         }
     }
@@ -115,32 +119,32 @@ void KeyboardDevice::UploadLive(int what, bool end, bool exiting) {
             PumpEvents(std::chrono::milliseconds(10));
     }
     if (end) {
-        if (SendCommand(0x23, 0, nullptr, 0)) {
+        if (SendCommand(keyboard::kLeavePreview, 0, nullptr, 0)) {
             livePreview = false;
             if (!exiting) ReadBackAndAdopt();
         }
         pendingUploads = 0;
     } else {
         KeyboardProfile& current = CurrentRecord();
-        if (SendCommand(0x21, 0, nullptr, 0)) {
+        if (SendCommand(keyboard::kBeginMapUpload, 0, nullptr, 0)) {
             if (pendingUploads & 1) {
                 pendingUploads &= ~1;
                 current.Normalise();
-                WriteDeviceMemory(KeyboardDeviceImage::kHeaderAddress,
+                WriteDeviceMemory(keyboard::kHeaderAddress,
                                   static_cast<std::uint16_t>(current.header.size()),
-                                  current.header.data(), 5);
+                                  current.header.data(), commands::kWriteMemory);
             }
             for (int mode = 0; mode < keyboard::kModeCount && !Runtime().terminating; ++mode) {
                 if (!(pendingUploads & (2 << mode))) continue;
                 pendingUploads &= ~(2 << mode);
                 const auto map = current.Map(mode);
-                if (!SetFeatureReport(static_cast<std::uint8_t>(32 + mode), map.data(),
-                                      static_cast<std::uint16_t>(map.size())))
+                if (!SetFeatureReport(static_cast<std::uint8_t>(keyboard::kMapUploadReport + mode),
+                                      map.data(), static_cast<std::uint16_t>(map.size())))
                     continue;
                 std::uint8_t status = 0;
                 for (int poll = 0; poll < kStatusPolls && status == 0; ++poll) {
                     PumpEvents(std::chrono::milliseconds(5));
-                    if (!GetFeatureReport(22, &status, 1)) {
+                    if (!GetFeatureReport(keyboard::kUploadStatusReport, &status, 1)) {
                         status = 0;
                         if (Runtime().terminating || !IsOpen()) break;
                     }
@@ -149,7 +153,7 @@ void KeyboardDevice::UploadLive(int what, bool end, bool exiting) {
         }
         const std::uint8_t endData[2] = {
             indicatorFlags, static_cast<std::uint8_t>(currentProfile != activeProfile)};
-        SendCommand(0x22, 0, endData, 2);
+        SendCommand(keyboard::kEndMapUpload, 0, endData, 2);
         RefreshKeyColours(true);
     }
     if (busyEntered) Host().LeaveBusy();
@@ -163,7 +167,8 @@ void KeyboardDevice::RefreshKeyColours(bool readDevice) {
     const std::int32_t modeColour =
         keyboard::ReadModeRecord(current.header, current.CurrentMode()).Colour();
     std::array<std::uint8_t, 12> leds{};
-    if (readDevice && GetFeatureReport(24, leds.data(), static_cast<std::uint16_t>(leds.size()))) {
+    if (readDevice && GetFeatureReport(keyboard::kStateLedReport, leds.data(),
+                                       static_cast<std::uint16_t>(leds.size()))) {
         for (int j = 0; j < 4; ++j)
             stateLedColours_[static_cast<std::size_t>(j)] =
                 leds[static_cast<std::size_t>(j)] | leds[static_cast<std::size_t>(4 + j)] << 8 |
@@ -171,11 +176,12 @@ void KeyboardDevice::RefreshKeyColours(bool readDevice) {
     } else {
         for (int j = 0; j < 3; ++j)
             stateLedColours_[static_cast<std::size_t>(j)] = Host().LockKeyOn(j) ? modeColour : 0;
-        stateLedColours_[3] = current.header[0] ? modeColour : 0;
+        stateLedColours_[3] = current.header[keyboard::kHeaderWindowsLock] ? modeColour : 0;
     }
-    if (readDevice && !GetFeatureReport(19, information_.liveColours.data(),
-                                        static_cast<std::uint16_t>(information_.Rows() *
-                                                                   information_.Columns() * 3)))
+    if (readDevice &&
+        !GetFeatureReport(
+            keyboard::kLiveColoursReport, information_.liveColours.data(),
+            static_cast<std::uint16_t>(information_.Rows() * information_.Columns() * 3)))
         return;
     view_->DrawKeyColours();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "device/command_report.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/event_pump.h"
@@ -10,25 +11,23 @@
 #include "device/keyboard/keyboard_device.h"
 #include "macros/macro_sync.h"
 #include "platform/keyrepeat/key_repeat.h"
+#include "platform/wire/block_sum.h"
 
 namespace vt {
 namespace {
 
 using profiles::KeyboardProfile;
 
-template <std::size_t N>
-bool Sealed(const std::array<std::uint8_t, N>& block) {
-    return BlockSumMatches(block);
-}
-
 }  // namespace
 
 bool KeyboardDevice::AdoptDeviceImage() {
     if (!ioEnabled) return false;
-    if (!Sealed(image_.header) || !Sealed(image_.maps)) return false;
+    if (!wire::BlockSumMatches(image_.header) || !wire::BlockSumMatches(image_.maps)) return false;
     for (int key = 0; key < KeyboardProfile::kKeyCount; ++key)
-        if (!BlockSumMatches(
-                std::span(image_.keys).subspan(256 * static_cast<std::size_t>(key), 256)))
+        if (!wire::BlockSumMatches(
+                std::span(image_.keys)
+                    .subspan(keyboard::kKeyTableSize * static_cast<std::size_t>(key),
+                             keyboard::kKeyTableSize)))
             return false;
 
     KeyboardProfile& active = Profile(activeProfile);
@@ -44,7 +43,7 @@ bool KeyboardDevice::AdoptDeviceImage() {
         if (keyboard::RepairKeyBlock(block)) {
             repaired = true;
             block.Write(table.first<macros::FunctionBlock::kSize>());
-            profiles::SealBlock(table);
+            wire::SealBlock(table);
         }
         KeyFunctionRecord& record = active.keys[static_cast<std::size_t>(key)];
         const bool differs = !(record.block == block);
@@ -62,7 +61,7 @@ bool KeyboardDevice::AdoptDeviceImage() {
 }
 
 void KeyboardDevice::WriteProfile(bool remember, bool force) {
-    if (writeNesting == 0) SendCommand(1, 0, nullptr, 0);
+    if (writeNesting == 0) SendCommand(commands::kStatus, 0, nullptr, 0);
     ++writeNesting;
     DeselectKeys();
     uploadTimer_.stop();
@@ -76,38 +75,38 @@ void KeyboardDevice::WriteProfile(bool remember, bool force) {
     ApplyRepeatToWindows(currentProfile);
 
     KeyboardProfile& current = CurrentRecord();
-    if (ioEnabled && SendCommand(2, 0, nullptr, 0)) {
+    if (ioEnabled && SendCommand(commands::kBeginWrite, 0, nullptr, 0)) {
         headerRetry = false;
         const auto size = [](const auto& block) {
             return static_cast<std::uint16_t>(block.size());
         };
-        bool ok = WriteDeviceMemory(KeyboardDeviceImage::kHeaderAddress, size(current.header),
-                                    current.header.data(), 5);
+        bool ok = WriteDeviceMemory(keyboard::kHeaderAddress, size(current.header),
+                                    current.header.data(), commands::kWriteMemory);
         if (ok && (force || current.maps != image_.maps))
-            ok = WriteDeviceMemory(KeyboardDeviceImage::kMapsAddress, size(current.maps),
-                                   current.maps.data(), 5);
+            ok = WriteDeviceMemory(keyboard::kMapsAddress, size(current.maps), current.maps.data(),
+                                   commands::kWriteMemory);
         for (int key = 0; ok && key < KeyboardProfile::kKeyCount; ++key) {
             const auto table = current.KeyTable(key);
-            const auto offset = static_cast<std::size_t>(key) * KeyboardProfile::kKeyTableBytes;
+            const auto offset = static_cast<std::size_t>(key) * keyboard::kKeyTableSize;
             if (force || !std::equal(table.begin(), table.end(), image_.keys.begin() + offset))
-                ok = WriteDeviceMemory(
-                    static_cast<std::uint16_t>(KeyboardDeviceImage::kKeysAddress + offset),
-                    static_cast<std::uint16_t>(table.size()), table.data(), 4);
+                ok = WriteDeviceMemory(static_cast<std::uint16_t>(keyboard::kKeysAddress + offset),
+                                       static_cast<std::uint16_t>(table.size()), table.data(),
+                                       keyboard::kWriteKeyTables);
         }
         while (headerRetry) {
             headerRetry = false;
             if (Runtime().terminating || !IsOpen()) break;
-            if (!WriteDeviceMemory(KeyboardDeviceImage::kHeaderAddress, size(current.header),
-                                   current.header.data(), 5))
+            if (!WriteDeviceMemory(keyboard::kHeaderAddress, size(current.header),
+                                   current.header.data(), commands::kWriteMemory))
                 PumpEvents(std::chrono::milliseconds(10));
         }
-        SendCommand(7, 0, nullptr, 0);
+        SendCommand(commands::kEndWrite, 0, nullptr, 0);
         RefreshKeyColours(true);
         image_.header = current.header;
         image_.maps = current.maps;
         image_.keys = current.keyTables;
     }
-    if (--writeNesting == 0) SendCommand(1, 0, nullptr, 0);
+    if (--writeNesting == 0) SendCommand(commands::kStatus, 0, nullptr, 0);
     SaveProfiles(-1);
     livePreview = false;
     pendingUploads = 0;

@@ -1,16 +1,16 @@
 #pragma once
-// The 11-byte lighting record of one keyboard lighting mode (header bytes 6 + 11 * mode) and of
-// every (mode, effect) pair kept in a profile.
+// The 11-byte lighting record of one keyboard lighting mode (in the settings header from
+// kHeaderModeRecords, one per mode) and of every (mode, effect) pair kept in a profile.
 
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "device/keyboard/keyboard_protocol.h"
 #include "platform/wire/le_codec.h"
 
 namespace vt::keyboard {
 
-inline constexpr int kModeCount = 5;
 inline constexpr int kEffectCount = 10;
 inline constexpr int kCustomiseEffect = 9;
 inline constexpr int kBlinkEffect = 7;
@@ -52,20 +52,20 @@ struct LightingRecord {
         io.Field(self.brightness);
     }
 };
-static_assert(macros::le::SizeOf<LightingRecord>() == LightingRecord::kSize);
+static_assert(wire::SizeOf<LightingRecord>() == LightingRecord::kSize);
 
-// Where mode `mode`'s record sits in the 61-byte settings header.
+// Where mode `mode`'s record sits in the settings header.
 inline constexpr std::size_t ModeRecordOffset(int mode) {
-    return 6 + LightingRecord::kSize * static_cast<std::size_t>(mode);
+    return kHeaderModeRecords + LightingRecord::kSize * static_cast<std::size_t>(mode);
 }
 inline LightingRecord ReadModeRecord(std::span<const std::uint8_t> header, int mode) {
-    return macros::le::ReadRecord<LightingRecord>(
+    return wire::ReadRecord<LightingRecord>(
         header.subspan(ModeRecordOffset(mode)).first<LightingRecord::kSize>());
 }
 inline void WriteModeRecord(std::span<std::uint8_t> header, int mode,
                             const LightingRecord& record) {
-    macros::le::WriteRecord(record,
-                            header.subspan(ModeRecordOffset(mode)).first<LightingRecord::kSize>());
+    wire::WriteRecord(record,
+                      header.subspan(ModeRecordOffset(mode)).first<LightingRecord::kSize>());
 }
 
 // The lighting the five modes start with in a new or reset profile: every mode lit and

@@ -2,6 +2,7 @@
 // The RGB mouse pad's constant facts.
 
 #include "device/device_descriptor.h"
+#include "device/mousepad/mouse_pad_protocol.h"
 
 namespace vt {
 
@@ -12,7 +13,7 @@ inline constexpr DeviceDescriptor kMousePadDescriptor{
     .vendorId = 0x3938,
     .productId = 0x1131,
     .usagePage = 0xFF32,
-    .commandReportId = 4,
+    .commandReportId = pad::kCommandReportId,
     .keepAliveReportId = 63,
     .minFirmwareVersion = 1,
     .maxFirmwareVersion = 153,

@@ -28,16 +28,17 @@ MousePadDevice* MousePadDevice::Instance() {
 }
 
 bool MousePadDevice::ReadDeviceMemory(std::uint16_t address, std::uint16_t count) {
-    return TransferMemory(address, count, nullptr, 3);
+    return TransferMemory(address, count, nullptr, commands::kReadMemory);
 }
 
 bool MousePadDevice::WriteDeviceMemory(std::uint16_t address, std::uint16_t count,
                                        const std::uint8_t* data) {
-    return data && TransferMemory(address, count, data, 5);
+    return data && TransferMemory(address, count, data, commands::kWriteMemory);
 }
 
 bool MousePadDevice::ReadDeviceImage() {
-    return SendCommand(1, 0, nullptr, 0) && ReadDeviceMemory(kBlockAddress, kBlockSize);
+    return SendCommand(commands::kStatus, 0, nullptr, 0) &&
+           ReadDeviceMemory(pad::kBlockAddress, pad::kBlockSize);
 }
 
 void MousePadDevice::OnAttach() {
@@ -48,21 +49,23 @@ void MousePadDevice::OnAttach() {
 bool MousePadDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                                        std::uint16_t size) {
     if (reportId != Descriptor().commandReportId || size != kInputDataLength) return false;
-    if (data[0] == 1 && setupDone) {
+    if (data[0] == commands::kStatusAnswer && setupDone) {
         // During the attach the status answer is not taken: the attach compares the stored
         // block itself, and a blank pad's status would otherwise replace the profile's values.
-        std::copy_n(data + 1, 7, image_.begin());
-        std::copy_n(data + 1, 7, Profile(activeProfile).block.begin());
+        const std::uint8_t* settings = data + commands::kStatusDataOffset;
+        std::copy_n(settings, pad::kSettingsBytes, image_.begin());
+        std::copy_n(settings, pad::kSettingsBytes, Profile(activeProfile).block.begin());
         if (currentProfile == activeProfile) {
             RefreshPage();
             SendLivePad(false, false);
         }
-    } else if (data[0] == 3) {
+    } else if (data[0] == commands::kMemoryDataAnswer) {
         MemoryData memory;
-        if (ParseMemoryData(std::span(data, size), memory) && memory.address >= kBlockAddress &&
-            memory.address - kBlockAddress + memory.bytes.size() <= kBlockSize)
+        if (ParseMemoryData(std::span(data, size), memory) &&
+            memory.address >= pad::kBlockAddress &&
+            memory.address - pad::kBlockAddress + memory.bytes.size() <= pad::kBlockSize)
             std::copy(memory.bytes.begin(), memory.bytes.end(),
-                      image_.begin() + (memory.address - kBlockAddress));
+                      image_.begin() + (memory.address - pad::kBlockAddress));
     }
     return true;
 }

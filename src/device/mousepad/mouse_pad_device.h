@@ -1,20 +1,18 @@
 #pragma once
-// The RGB mouse pad (its constant facts in mouse_pad_descriptor.h): the 9-byte working image of
-// its settings block and the wire-level part of attaching.
+// The RGB mouse pad (its constant facts in mouse_pad_descriptor.h): the working image of its
+// settings block (mouse_pad_protocol.h) and the wire-level part of attaching.
 
 #include <array>
 #include <cstdint>
 
 #include "device/device.h"
+#include "device/mousepad/mouse_pad_protocol.h"
 #include "device/profiles/profiled_device.h"
 
 namespace vt {
 
 class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
   public:
-    static constexpr std::uint16_t kBlockAddress = 0xBE00;
-    static constexpr std::uint16_t kBlockSize = 9;
-
     MousePadDevice();
     ~MousePadDevice() override;
     static MousePadDevice* Instance();
@@ -23,7 +21,7 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     bool WriteDeviceMemory(std::uint16_t address, std::uint16_t count, const std::uint8_t* data);
     // Status, then the settings block into the working image.
     bool ReadDeviceImage();
-    const std::array<std::uint8_t, kBlockSize>& Image() const { return image_; }
+    const pad::SettingsBlock& Image() const { return image_; }
 
     // Settings sequences.
     bool ReadPad();
@@ -47,9 +45,9 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     void TakeActiveProfile() override;
 
   private:
-    std::array<std::uint8_t, kBlockSize> image_{};
+    pad::SettingsBlock image_{};
     bool lightSyncSaved_ = false;
-    std::array<std::uint8_t, kBlockSize> lightSync_{};
+    pad::SettingsBlock lightSync_{};
 };
 
 }  // namespace vt

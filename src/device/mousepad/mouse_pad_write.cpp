@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "device/command_report.h"
 #include "device/device_host.h"
 #include "device/device_runtime.h"
 #include "device/keyboard/lighting_exchange.h"
 #include "device/mousepad/mouse_pad_device.h"
+#include "platform/wire/block_sum.h"
 
 namespace vt {
 
@@ -18,11 +20,12 @@ void MousePadDevice::TakeActiveProfile() {
 
 bool MousePadDevice::ReadPad() {
     LoadProfiles(activeProfile);
-    return SendCommand(1, 0, nullptr, 0) && ReadDeviceMemory(kBlockAddress, kBlockSize);
+    return SendCommand(commands::kStatus, 0, nullptr, 0) &&
+           ReadDeviceMemory(pad::kBlockAddress, pad::kBlockSize);
 }
 
 bool MousePadDevice::AdoptPad() {
-    if (!BlockSumMatches(image_)) return false;
+    if (!wire::BlockSumMatches(image_)) return false;
     Profile(activeProfile).block = image_;
     SaveProfiles(activeProfile);
     return true;
@@ -31,15 +34,15 @@ bool MousePadDevice::AdoptPad() {
 void MousePadDevice::WritePad(bool remember, bool force) {
     BusyScope busyScope;
     if (remember) SaveActiveProfile(currentProfile);
-    for (int i = 0; i < kProfileCount; ++i) profiles::SealBlock(Profile(i).block);
+    for (int i = 0; i < kProfileCount; ++i) wire::SealBlock(Profile(i).block);
     // Recomputes the file checksums; the files are written while the pad is, and the save after
     // it waits for them.
     SaveProfilesInBackground(-1);
     const PadProfile& current = CurrentRecord();
-    if (SendCommand(2, 0, nullptr, 0)) {
+    if (SendCommand(commands::kBeginWrite, 0, nullptr, 0)) {
         if (force || current.block != image_)
-            WriteDeviceMemory(kBlockAddress, kBlockSize, current.block.data());
-        SendCommand(7, 0, nullptr, 0);
+            WriteDeviceMemory(pad::kBlockAddress, pad::kBlockSize, current.block.data());
+        SendCommand(commands::kEndWrite, 0, nullptr, 0);
         image_ = current.block;
     }
     SaveProfiles(-1);
@@ -48,11 +51,13 @@ void MousePadDevice::WritePad(bool remember, bool force) {
 void MousePadDevice::SendLivePad(bool closing, bool exiting) {
     const bool busyEntered = closing && !exiting;
     if (busyEntered) Host().EnterBusy();
-    std::array<std::uint8_t, kBlockSize> report{};
-    std::copy_n(CurrentRecord().block.begin(), 7, report.begin());
-    const std::uint8_t marker = closing || exiting ? 0 : 0x32;
-    report[7] = report[8] = marker;
-    if (ioEnabled) SetFeatureReport(32, report.data(), kBlockSize);
+    pad::LiveReport report{};
+    std::copy_n(CurrentRecord().block.begin(), pad::kSettingsBytes, report.begin());
+    const std::uint8_t marker = closing || exiting ? pad::kLiveEndMarker : pad::kLiveMarker;
+    std::fill(report.begin() + pad::kSettingsBytes, report.end(), marker);
+    if (ioEnabled)
+        SetFeatureReport(pad::kLiveReportId, report.data(),
+                         static_cast<std::uint16_t>(report.size()));
     if (busyEntered) Host().LeaveBusy();
 }
 
@@ -63,7 +68,7 @@ void MousePadDevice::OnMainWindowClose(bool exiting) {
 int MousePadDevice::RefreshState(int) {
     if (!IsVirtual() && !IsOpen()) return 0;
     LoadProfiles(-1);
-    SendCommand(1, 0, nullptr, 0);
+    SendCommand(commands::kStatus, 0, nullptr, 0);
     RefreshPage();
     SelectProfile(activeProfile);
     return 0;
@@ -88,7 +93,7 @@ void MousePadDevice::ResetToDefault() {
 }
 
 void MousePadDevice::SendLightSync(const LightSyncRecord* record, bool final, bool) {
-    std::array<std::uint8_t, kBlockSize>& block = CurrentRecord().block;
+    pad::SettingsBlock& block = CurrentRecord().block;
     if (!record && !lightSyncSaved_) return;
     if (!lightSyncSaved_ && record && !final) {
         lightSync_ = block;
@@ -98,14 +103,15 @@ void MousePadDevice::SendLightSync(const LightSyncRecord* record, bool final, bo
         block = lightSync_;
         lightSyncSaved_ = false;
     } else {
-        block[4] = static_cast<std::uint8_t>(record->colour);
-        block[5] = static_cast<std::uint8_t>(record->colour >> 8);
-        block[6] = static_cast<std::uint8_t>(record->colour >> 16);
+        for (std::size_t c = 0; c < 3; ++c)
+            block[pad::kColour + c] = static_cast<std::uint8_t>(record->colour >> (8 * c));
         static constexpr std::uint8_t kEffects[] = {0, 1, 3};
-        if (record->effect <= 2) block[3] = kEffects[record->effect];
-        block[3] = static_cast<std::uint8_t>((block[3] & 0x7F) | (record->random ? 0x80 : 0));
-        block[0] = static_cast<std::uint8_t>(std::min<int>(record->speed, 2) + 1);
-        block[1] = std::min<std::uint8_t>(record->brightness, 3);
+        std::uint8_t& mode = block[pad::kEffectMode];
+        if (record->effect <= 2) mode = kEffects[record->effect];
+        mode = static_cast<std::uint8_t>((mode & ~pad::kRgbMode) |
+                                         (record->random ? pad::kRgbMode : 0));
+        block[pad::kSpeed] = static_cast<std::uint8_t>(std::min<int>(record->speed, 2) + 1);
+        block[pad::kBrightness] = std::min<std::uint8_t>(record->brightness, 3);
     }
     RefreshPage();
     SendLivePad(false, false);

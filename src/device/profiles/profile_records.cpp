@@ -4,16 +4,16 @@
 #include <string>
 
 #include "device/keyboard/key_templates.h"
+#include "platform/wire/block_sum.h"
 
 namespace vt::profiles {
 namespace {
 
-constexpr std::uint16_t kBlockSumStart = 0x8032;
 constexpr std::int32_t kDefaultColours[9] = {0x0000FF, 0x007FFF, 0x00FFFF, 0x00FF00, 0xFF0000,
                                              0xFFFF00, 0xFF00FF, 0xFFFFFF, 0x000000};
 constexpr std::int32_t kDefaultSelection[keyboard::kModeCount] = {0, 1, 3, 4, 5};
 constexpr std::uint8_t kDefaultHeaderStart[6] = {0, 0, 1, 1, 3, 0};
-constexpr std::uint8_t kDefaultPadBlock[7] = {2, 3, 0, 0, 0, 255, 170};
+constexpr std::uint8_t kDefaultPadBlock[pad::kSettingsBytes] = {2, 3, 0, 0, 0, 255, 170};
 
 ProfileName DefaultName(int index) {
     ProfileName name{};
@@ -29,13 +29,6 @@ void SetProfileName(ProfileName& name, std::u16string_view text) {
     std::copy_n(text.begin(), std::min(text.size(), kNameUnits - 1), name.begin());
 }
 
-void SealBlock(std::span<std::uint8_t> blockAndSum) {
-    const std::size_t n = blockAndSum.size() - 2;
-    const std::uint16_t sum = macros::le::Sum16(kBlockSumStart, blockAndSum.first(n));
-    blockAndSum[n] = static_cast<std::uint8_t>(sum);
-    blockAndSum[n + 1] = static_cast<std::uint8_t>(sum >> 8);
-}
-
 void KeyboardProfile::Normalise() {
     for (int mode = 0; mode < keyboard::kModeCount; ++mode) {
         const std::uint8_t effect = keyboard::ReadModeRecord(header, mode).effect;
@@ -43,12 +36,12 @@ void KeyboardProfile::Normalise() {
         record.effect = effect;
         keyboard::WriteModeRecord(header, mode, record);
     }
-    SealBlock(header);
-    SealBlock(maps);
+    wire::SealBlock(header);
+    wire::SealBlock(maps);
     for (int key = 0; key < kKeyCount; ++key) {
         const auto table = KeyTable(key);
         keys[key].block.Write(table.first<macros::FunctionBlock::kSize>());
-        SealBlock(table);
+        wire::SealBlock(table);
     }
 }
 
@@ -82,7 +75,7 @@ PadProfile DefaultPadProfile(int index) {
     PadProfile p;
     p.name = DefaultName(index);
     std::copy(std::begin(kDefaultPadBlock), std::end(kDefaultPadBlock), p.block.begin());
-    SealBlock(p.block);
+    wire::SealBlock(p.block);
     std::copy(std::begin(kDefaultColours), std::end(kDefaultColours), p.userColours.begin());
     EncodeProfile(p);
     return p;

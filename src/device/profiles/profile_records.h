@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "device/bound_app_path.h"
+#include "device/keyboard/keyboard_protocol.h"
 #include "device/keyboard/lighting_record.h"
+#include "device/mousepad/mouse_pad_protocol.h"
 #include "macros/key_function_record.h"
 #include "platform/wire/le_codec.h"
 
@@ -38,21 +40,17 @@ void SetProfileName(ProfileName& name, std::u16string_view text);
 struct KeyboardProfile {
     static constexpr std::size_t kSize = 17104;
     static constexpr std::uint16_t kChecksumStart = 0x4A68;
-    static constexpr int kKeyCount = 5;
+    static constexpr int kKeyCount = keyboard::kKeyTableCount;
     static constexpr int kLaunchPathCount = 10;
     static constexpr int kCustomColourCount = 9;
-    static constexpr std::size_t kHeaderBytes = 61;
-    static constexpr std::size_t kMapBytes = 399;
-    static constexpr std::size_t kMapsBytes = 5 * kMapBytes;
-    static constexpr std::size_t kKeyTableBytes = 256;
 
     ProfileName name{};
     BoundAppPath boundApp{};
     std::array<KeyFunctionRecord, kKeyCount> keys{};
     std::array<BoundAppPath, kLaunchPathCount> launchPaths{};
-    std::array<std::uint8_t, kKeyCount * kKeyTableBytes> keyTables{};  // device 0xB00-0xFFF
-    std::array<std::uint8_t, kHeaderBytes + 2> header{};               // device 0x000-0x03E
-    std::array<std::uint8_t, kMapsBytes + 2> maps{};                   // device 0x100-0x8CC
+    keyboard::KeyTables keyTables{};  // as at keyboard::kKeysAddress
+    keyboard::HeaderBlock header{};   // as at keyboard::kHeaderAddress
+    keyboard::MapsBlock maps{};       // as at keyboard::kMapsAddress
     std::int32_t repeatDelay = 0;
     std::int32_t repeatRate = 0;
     std::array<std::array<std::int32_t, kCustomColourCount>, keyboard::kModeCount> customColours{};
@@ -62,13 +60,17 @@ struct KeyboardProfile {
     std::uint16_t checksum = 0;
 
     std::span<std::uint8_t> KeyTable(int key) {
-        return std::span(keyTables).subspan(static_cast<std::size_t>(key) * kKeyTableBytes,
-                                            kKeyTableBytes);
+        return std::span(keyTables).subspan(static_cast<std::size_t>(key) * keyboard::kKeyTableSize,
+                                            keyboard::kKeyTableSize);
     }
     std::span<std::uint8_t> Map(int mode) {
-        return std::span(maps).subspan(static_cast<std::size_t>(mode) * kMapBytes, kMapBytes);
+        return std::span(maps).subspan(static_cast<std::size_t>(mode) * keyboard::kMapBytes,
+                                       keyboard::kMapBytes);
     }
-    int CurrentMode() const { return header[5] < keyboard::kModeCount ? header[5] : 0; }
+    int CurrentMode() const {
+        const std::uint8_t mode = header[keyboard::kHeaderCurrentMode];
+        return mode < keyboard::kModeCount ? mode : 0;
+    }
 
     // Header mode records from the per-effect records of their effects (effect byte kept), and
     // every block sum recomputed; key tables rebuilt from the key records.
@@ -93,7 +95,7 @@ struct KeyboardProfile {
         io.Field(self.checksum);
     }
 };
-static_assert(macros::le::SizeOf<KeyboardProfile>() == KeyboardProfile::kSize);
+static_assert(wire::SizeOf<KeyboardProfile>() == KeyboardProfile::kSize);
 
 struct PadProfile {
     static constexpr std::size_t kSize = 1135;
@@ -102,7 +104,7 @@ struct PadProfile {
 
     ProfileName name{};
     BoundAppPath boundApp{};
-    std::array<std::uint8_t, 9> block{};  // device 0xBE00-0xBE08: 7 bytes + sum
+    pad::SettingsBlock block{};  // as at pad::kBlockAddress
     std::array<std::int32_t, kUserColourCount> userColours{};
     std::int32_t selectedColour = 0;
     std::uint16_t checksum = 0;
@@ -117,16 +119,16 @@ struct PadProfile {
         io.Field(self.checksum);
     }
 };
-static_assert(macros::le::SizeOf<PadProfile>() == PadProfile::kSize);
+static_assert(wire::SizeOf<PadProfile>() == PadProfile::kSize);
 
 // The file bytes of a record, with its checksum recomputed (also stored in the record).
 template <class Profile>
 std::vector<std::uint8_t> EncodeProfile(Profile& profile) {
     std::vector<std::uint8_t> bytes(Profile::kSize);
-    macros::le::WriteRecord(profile, std::span(bytes).template first<Profile::kSize>());
+    wire::WriteRecord(profile, std::span(bytes).template first<Profile::kSize>());
     // The checksum is the record's last field.
     profile.checksum =
-        macros::le::Sum16(Profile::kChecksumStart, std::span(bytes).first(Profile::kSize - 2));
+        wire::Sum16(Profile::kChecksumStart, std::span(bytes).first(Profile::kSize - 2));
     bytes[Profile::kSize - 2] = static_cast<std::uint8_t>(profile.checksum);
     bytes[Profile::kSize - 1] = static_cast<std::uint8_t>(profile.checksum >> 8);
     return bytes;
@@ -136,14 +138,10 @@ std::vector<std::uint8_t> EncodeProfile(Profile& profile) {
 template <class Profile>
 std::optional<Profile> DecodeProfile(std::span<const std::uint8_t> bytes) {
     if (bytes.size() != Profile::kSize) return std::nullopt;
-    const std::uint16_t sum =
-        macros::le::Sum16(Profile::kChecksumStart, bytes.first(Profile::kSize - 2));
+    const std::uint16_t sum = wire::Sum16(Profile::kChecksumStart, bytes.first(Profile::kSize - 2));
     if ((bytes[Profile::kSize - 2] | bytes[Profile::kSize - 1] << 8) != sum) return std::nullopt;
-    return macros::le::ReadRecord<Profile>(bytes.template first<Profile::kSize>());
+    return wire::ReadRecord<Profile>(bytes.template first<Profile::kSize>());
 }
-
-// Seals a settings block: its BlockSum in the two bytes after it.
-void SealBlock(std::span<std::uint8_t> blockAndSum);
 
 // Defaults of profile `index` (0..4; the name shows index + 1).
 KeyboardProfile DefaultKeyboardProfile(int index);

@@ -1,7 +1,8 @@
 #pragma once
-// Little-endian field codec for the fixed-layout records of the macro files.
+// Little-endian field codec for fixed-layout records: the profile, lighting and macro records on
+// disk and in device memory, and the packets on the wire.
 //
-// Each record lists its fields once, in file order, in a static template
+// Each record lists its fields once, in byte order, in a static template
 // `Fields(io, self)`. The same list reads the record (Reader), writes it (Writer) and measures it
 // at compile time (SizeOf), so the byte layout and the stated size cannot drift apart. No record
 // relies on the compiler's struct layout.
@@ -12,7 +13,7 @@
 #include <span>
 #include <type_traits>
 
-namespace vt::macros::le {
+namespace vt::wire {
 
 // Reads fields from `in`, front to back. Callers hand it exactly the record's size (checked at
 // compile time against SizeOf), so every read stays inside the span.
@@ -98,7 +99,7 @@ class Sizer {
     std::size_t size = 0;
 };
 
-// The number of bytes a record occupies in the files.
+// The number of bytes a record occupies on disk or on the wire.
 template <class T>
 constexpr std::size_t SizeOf() {
     Sizer s;
@@ -118,11 +119,11 @@ void WriteRecord(const T& record, std::span<std::uint8_t, T::kSize> out) {
     Writer(out).Field(record);
 }
 
-// The stored files' checksum: `start` plus every byte as an unsigned value, modulo 2^16.
+// An additive checksum: `start` plus every byte as an unsigned value, modulo 2^16.
 constexpr std::uint16_t Sum16(std::uint16_t start, std::span<const std::uint8_t> bytes) {
     std::uint16_t sum = start;
     for (const std::uint8_t b : bytes) sum = static_cast<std::uint16_t>(sum + b);
     return sum;
 }
 
-}  // namespace vt::macros::le
+}  // namespace vt::wire

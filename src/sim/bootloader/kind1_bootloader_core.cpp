@@ -8,6 +8,15 @@ namespace vt::firmware::sim {
 
 using namespace kind1;
 
+namespace {
+
+// Packet offsets read here on their own rather than through the program's PacketFields: the
+// simulated bootloader is an independent reading of the layout.
+constexpr std::size_t kDataOffset = 6;
+constexpr std::size_t kChecksumOffset = kPacketSize - 1;
+
+}  // namespace
+
 Kind1BootloaderCore::Kind1BootloaderCore() {
     for (std::size_t a = 0; a < flash_.size(); ++a)
         flash_[a] = static_cast<std::uint8_t>(a >= kOwnRangeStart ? 0xB0 ^ a : (a * 31) >> 3);

@@ -8,6 +8,15 @@ namespace vt::firmware::sim {
 
 using namespace kind2;
 
+namespace {
+
+// Report offsets read here on their own rather than through the program's Request and Reply:
+// the simulated bootloader is an independent reading of the layout.
+constexpr std::size_t kDataOffset = 5;
+constexpr std::size_t kReplyDataOffset = 4;
+
+}  // namespace
+
 Kind2BootloaderCore::Kind2BootloaderCore() {
     for (std::size_t i = 0; i < flash_.size(); ++i)
         flash_[i] = static_cast<std::uint8_t>(i >= kOwnRangeOffset ? 0xC3 ^ i : (i * 13) >> 2);

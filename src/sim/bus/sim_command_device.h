@@ -14,7 +14,9 @@ namespace vt::sim {
 inline constexpr std::size_t kSimInputDataLength = 63;
 inline constexpr std::size_t kSimMaxChunk = 59;
 
-// The settings-block checksum: 16-bit sum of the bytes starting at 0x8032.
+// The settings-block checksum: 16-bit sum of the bytes starting at 0x8032. The simulated devices
+// keep their own copy on purpose instead of the program's (platform/wire/block_sum.h): a second,
+// independent reading of the rule, so a slip in the program's copy shows as a mismatch in tests.
 std::uint16_t SimBlockSum(std::span<const std::uint8_t> bytes);
 // Writes the sum of `block` into the two bytes after it.
 void SimSealBlock(std::span<std::uint8_t> blockAndSum);

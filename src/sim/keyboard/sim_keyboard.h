@@ -19,6 +19,9 @@
 
 namespace vt::sim {
 
+// The keyboard's memory map, written out here on purpose rather than taken from the program's
+// device/keyboard/keyboard_protocol.h: the simulated keyboard is an independent reading of the
+// layout, so a slip in the program's declaration shows up in the wire tests.
 inline constexpr std::size_t kKeyboardMemorySize = 0x1000;
 inline constexpr std::size_t kKeyboardHeaderSize = 63;  // 0x000: 61 bytes + sum
 inline constexpr std::uint16_t kKeyboardMapsAddress = 0x100;

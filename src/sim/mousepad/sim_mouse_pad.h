@@ -16,6 +16,8 @@
 
 namespace vt::sim {
 
+// The pad's settings block, written out here on purpose rather than taken from the program's
+// device/mousepad/mouse_pad_protocol.h: an independent reading of the layout for the wire tests.
 inline constexpr std::uint16_t kMousePadAddress = 0xBE00;
 inline constexpr std::size_t kMousePadBlockSize = 9;
 

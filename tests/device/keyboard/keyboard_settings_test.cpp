@@ -10,6 +10,7 @@
 #include "device/keyboard/key_templates.h"
 #include "device/keyboard/keyboard_fixture.h"
 #include "platform/atomic_file.h"
+#include "platform/wire/block_sum.h"
 
 namespace vt {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(KeyboardSettings, KeyTableWithoutFunctionCodeIsRepairedAndWrittenBack) {
         if (key == 4) block.repeatCount = 9;
         std::array<std::uint8_t, 256> table{};
         block.Write(std::span(table).first<254>());
-        profiles::SealBlock(table);
+        wire::SealBlock(table);
         ASSERT_TRUE(keyboard->WriteDeviceMemory(static_cast<std::uint16_t>(0xB00 + 256 * key), 256,
                                                 table.data(), 4));
     }

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "device/keyboard/lighting_exchange.h"
 #include "device/keyboard/keyboard_fixture.h"
+#include "device/keyboard/lighting_exchange.h"
 #include "platform/atomic_file.h"
+#include "platform/wire/block_sum.h"
 
 namespace vt {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(MousePad, ApplyWritesOnlyAChangedBlockUnlessForced) {
     pad->Commit(true);
     EXPECT_EQ(Wire("mousepad", mark), (std::vector<std::string>{"c2", "c5:9@48640", "c7"}));
     EXPECT_EQ(simPad->Memory()[1], 1);
-    EXPECT_TRUE(BlockSumMatches(simPad->Memory()));
+    EXPECT_TRUE(wire::BlockSumMatches(simPad->Memory()));
 }
 
 TEST_F(MousePad, ApplyLeavesEveryProfileFileCurrent) {

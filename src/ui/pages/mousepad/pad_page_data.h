@@ -7,15 +7,17 @@
 #include <span>
 #include <string_view>
 
+#include "device/mousepad/mouse_pad_protocol.h"
+
 namespace vt::pad_page {
 
 // Block bytes.
-inline constexpr int kSpeed = 0;       // 1 fast .. 3 slow
-inline constexpr int kBrightness = 1;  // 0..3
-inline constexpr int kDirection = 2;   // 0 normal, 1 inverse
-inline constexpr int kEffectMode = 3;  // bits 0-6 effect, bit 7 RGB mode
-inline constexpr int kColour = 4;      // red, green, blue
-inline constexpr std::uint8_t kRgbMode = 0x80;
+using pad::kBrightness;
+using pad::kColour;
+using pad::kDirection;
+using pad::kEffectMode;
+using pad::kRgbMode;
+using pad::kSpeed;
 inline constexpr int kEffectCount = 6;
 
 // Language rows of the effect names, by effect number.
@@ -34,7 +36,7 @@ inline std::uint32_t BlockColour(std::span<const std::uint8_t> block) {
 
 inline void SetBlockColour(std::span<std::uint8_t> block, std::uint32_t colour) {
     for (int c = 0; c < 3; ++c)
-        block[static_cast<std::size_t>(kColour + c)] = static_cast<std::uint8_t>(colour >> (8 * c));
+        block[kColour + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(colour >> (8 * c));
 }
 
 inline constexpr std::string_view kEffectSelect = "Light Effect Select";

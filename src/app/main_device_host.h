@@ -2,6 +2,7 @@
 // What the device objects ask of the main window, answered by the main window.
 
 #include "device/device_host.h"
+#include "platform/locks/lock_indicators.h"
 
 namespace vt {
 
@@ -21,9 +22,11 @@ class MainDeviceHost : public DeviceHost {
     bool IsCurrentDevice(const Device* device) override;
     void RefreshProfileControls() override;
     void PauseForegroundWatcher(bool pause) override;
+    bool LockKeyOn(int index) override;
 
   private:
     MainWindow& form_;
+    LockIndicators locks_;
 };
 
 }  // namespace vt

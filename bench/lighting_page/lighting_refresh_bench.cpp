@@ -92,7 +92,7 @@ void BM_DrawKeyColours(benchmark::State& state) {
     bench.Keyboard().RefreshKeyColours(true);
     for (auto _ : state) {
         bench.AlternateBrightness();
-        bench.Keyboard().View()->DrawKeyColours();
+        bench.Keyboard().View()->DrawKeyColours(true);
     }
 }
 

@@ -3,6 +3,7 @@
 // switcher.
 
 #include "device/device_host.h"
+#include "platform/locks/lock_indicators.h"
 
 namespace vt {
 
@@ -23,10 +24,12 @@ class MainDeviceHost : public DeviceHost {
     bool IsCurrentDevice(const Device* device) override;
     void RefreshProfileControls() override;
     void PauseForegroundWatcher(bool pause) override;
+    bool LockKeyOn(int index) override;
 
   private:
     MainWindow& window_;
     ProfileSwitcher& profiles_;
+    LockIndicators locks_;
 };
 
 }  // namespace vt

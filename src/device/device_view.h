@@ -27,8 +27,8 @@ class DeviceView {
     virtual void ApplyLanguage() = 0;
     // Drops any selection the pages hold (the keyboard's selected keys).
     virtual void DeselectKeys() {}
-    // Draws the live key colours the device last read.
-    virtual void DrawKeyColours() {}
+    // Draws the state LEDs and, with `keys`, the live key colours the device last read.
+    virtual void DrawKeyColours(bool /*keys*/) {}
     // Takes the pictures of the layout the attached device reports.
     virtual void LoadLayoutPictures() {}
     // Whether the page that shows live colours may be redrawn now: it is shown, nothing of the

@@ -54,10 +54,12 @@ int ImportMacroRecord(MacroStore& store, const KeyFunctionRecord& fileRecord) {
     if (store.Count() >= kMaxMacros) return -1;
     const KeyFunctionRecord windowHead = store.Current();
 
-    // With fewer than 100 macros one of the first Count() + 1 candidates is always free.
+    // A cut base can make a candidate equal to the name itself ("ABCDEFGHIJKLM#1" gives
+    // "ABCDEFGHIJKLM#1" again), so the search runs until a name is free: the candidates #1..#100
+    // differ from each other and fewer than 100 names are taken.
     const std::u16string base = fileRecord.Name();
     std::u16string name = base;
-    for (int n = 1; n <= store.Count() && store.FindByName(name) >= 0; ++n) {
+    for (int n = 1; n <= kMaxMacros && store.FindByName(name) >= 0; ++n) {
         name = NumberedCopyName(base, n);
     }
 

@@ -96,7 +96,10 @@ std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QStri
             p->parent_->activateWindow();
             active = true;
         }
-        p->PointerEvent(x, y, down, active);
+        if (press && down)
+            p->PointerPress(x, y, active);
+        else
+            p->PointerEvent(x, y, down, active);
     });
     page->surface_->setCursor(Qt::ArrowCursor);
     page->surface_->setEnabled(true);

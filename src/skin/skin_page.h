@@ -67,8 +67,13 @@ class SkinPage {
     void BringToFront();
     void ResetPointer() { PointerEvent(0, 0, false, false); }
 
-    // The one entry for pointer input, (x, y) in page pixels.
+    // The one entry for pointer input, (x, y) in page pixels; `down` is the left button's state
+    // now (moves, releases, the hover poll).
     void PointerEvent(int x, int y, bool down, bool active);
+    // The left button went down over the page just now. A click reported earlier does not
+    // suppress this press, unless the page's own handler is still running (a press replayed
+    // from a window the handler opened).
+    void PointerPress(int x, int y, bool active);
 
     // ---- Lookup and dispatch ---------------------------------------------------------------
     SkinButton* FindElement(std::string_view name) const;
@@ -219,7 +224,10 @@ class SkinPage {
     bool dirty_ = false;
     bool wholeDirty_ = false;
     Rect dirtyRect_;
+    // After a reported click, a press already under way (begun in a modal window the handler
+    // opened and still held when it closed) is ignored until the button is seen up.
     bool suppressPress_ = false;
+    int dispatching_ = 0;  // the page's handler is running (nesting count)
     bool handCursor_ = false;
 };
 

@@ -72,6 +72,11 @@ void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
     if (anyChanged) StartHoverTimer();
 }
 
+void SkinPage::PointerPress(int x, int y, bool active) {
+    if (dispatching_ == 0) suppressPress_ = false;
+    PointerEvent(x, y, true, active);
+}
+
 void SkinPage::UpdateElements(int x, int y, bool down, bool active, bool& anyChanged) {
     for (const auto& e : elements_) {
         if (e->Update(x, y, down, active)) {
@@ -185,7 +190,9 @@ void SkinPage::Report(SkinButton& e, bool down, bool active) {
 
 void SkinPage::Dispatch(SkinButton* e) {
     const DepthGuard depth;
+    ++dispatching_;
     handler_(this, e);
+    --dispatching_;
 }
 
 void SkinPage::StartHoverTimer() {

@@ -18,11 +18,17 @@
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
 #include "device/device.h"
+#include "device/device_host.h"
+#include "device/keyboard/keyboard_device.h"
 #include "device/registry/device_registry.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 #include "ui/lang/lang_text.h"
 #include "ui/message_box/message_box_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace vt {
 namespace {
@@ -358,6 +364,40 @@ TEST_F(MainWindowTest, StartingABoundGameOnTheDesktopSwitchesTheKeyboard) {
     Window().SetBusy(true);
     GameClient again(game.string(), server.Display());
     EXPECT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 5000));
+}
+
+TEST_F(MainWindowTest, TheKeyboardsLightingFollowsTheDesktopsCapsLock) {
+    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::XvfbServer server;
+    ASSERT_TRUE(server.Running());
+    // The window stays offscreen; the lock states come from the private server.
+    qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
+    Start(true, false);
+    qunsetenv("DISPLAY");
+    auto& keyboard = dynamic_cast<KeyboardDevice&>(Current());
+    constexpr int kCapsLockKey = 58;
+    const std::int32_t modeColour = 0x3366CC;
+    keyboard.SetKeyColour(0, kCapsLockKey, modeColour);
+    keyboard.SetIndicatorFlags(0);
+    ASSERT_EQ(keyboard.KeyColour(0, kCapsLockKey, true), 0) << "Caps Lock is off: unlit";
+
+    Display* keys = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(keys, nullptr);
+    const KeyCode caps = XKeysymToKeycode(keys, XK_Caps_Lock);
+    XTestFakeKeyEvent(keys, caps, True, CurrentTime);
+    XTestFakeKeyEvent(keys, caps, False, CurrentTime);
+    XSync(keys, False);
+    XCloseDisplay(keys);
+
+    EXPECT_TRUE(Host().LockKeyOn(1));
+    EXPECT_FALSE(Host().LockKeyOn(0));
+    EXPECT_EQ(keyboard.KeyColour(0, kCapsLockKey, true), modeColour);
+    keyboard.RefreshKeyColours(false);
+    const auto& record = keyboard.CurrentRecord();
+    const std::int32_t ledColour =
+        keyboard::ReadModeRecord(record.header, record.CurrentMode()).Colour();
+    EXPECT_EQ(keyboard.StateLedColours()[1], ledColour) << "the Caps Lock LED is lit";
+    EXPECT_EQ(keyboard.StateLedColours()[0], 0);
 }
 
 TEST_F(MainWindowTest, ForgedProfileSwitchesAreIgnored) {

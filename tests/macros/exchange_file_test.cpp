@@ -108,6 +108,14 @@ TEST_F(MacroExchange, ImportCutsALongCollidingName) {
     EXPECT_EQ(store.Names()[1], u"ABCDEFGHIJKLM#1");
 }
 
+TEST_F(MacroExchange, ImportOfANameItsCutCopyRepeatsFindsAFreeName) {
+    KeyFunctionRecord inFile = fire;
+    inFile.SetName(u"ABCDEFGHIJKLM#1");
+    samples::Fill(store, {inFile});
+    EXPECT_EQ(ImportMacroRecord(store, inFile), 1);
+    EXPECT_EQ(store.Names(), (Names{u"ABCDEFGHIJKLM#1", u"ABCDEFGHIJKLM#2"}));
+}
+
 TEST_F(MacroExchange, ImportReusesTheFirstUnnamedMacro) {
     samples::Fill(store, {samples::MacroRecord(u"A", {1}), samples::MacroRecord(u"", {2}),
                           samples::MacroRecord(u"", {3})});

@@ -49,11 +49,10 @@ class PageFixture {
 
     QColor At(int x, int y) const { return page->PageBitmap().pixelColor(x, y); }
     QColor Shown(int x, int y) const { return page->Surface()->Picture().pixelColor(x, y); }
-    // The pointer arrives, presses and releases (the arrival also clears the press
-    // suppression that follows every reported click).
+    // A click as X delivers it: a press and a release, and no move between two clicks at
+    // one spot.
     void Click(int x, int y) {
-        page->PointerEvent(x, y, false, true);
-        page->PointerEvent(x, y, true, true);
+        page->PointerPress(x, y, true);
         page->PointerEvent(x, y, false, true);
     }
 

@@ -143,6 +143,23 @@ TEST(SkinPointer, PressStillDownAfterAReportIsIgnoredUntilTheButtonIsSeenUp) {
     EXPECT_EQ(f.reports, (Reports{"Btn", "Btn"}));
 }
 
+TEST(SkinPointer, PressReplayedWhileTheHandlerRunsIsIgnored) {
+    PageFixture f;
+    f.page->windowDrag = false;
+    bool first = true;
+    f.onReport = [&](SkinButton*) {
+        // The handler's popup closes on a press over the page and hands that press on.
+        if (!first) return;
+        first = false;
+        f.page->PointerPress(20, 20, true);
+    };
+    f.Click(20, 20);
+    f.page->PointerEvent(20, 20, false, true);
+    EXPECT_EQ(f.reports, Reports{"Btn"});
+    f.Click(20, 20);
+    EXPECT_EQ(f.reports, (Reports{"Btn", "Btn"}));
+}
+
 TEST(SkinPointer, SpinBoxHalvesStepAndStopAtTheLimits) {
     PageFixture f;
     f.page->MakeSpinBox("Spin", 0, 5, 5, true, {});
@@ -150,11 +167,12 @@ TEST(SkinPointer, SpinBoxHalvesStepAndStopAtTheLimits) {
     f.Click(135, 42);  // up half at the maximum: no change, no report
     EXPECT_TRUE(f.reports.empty());
     f.Click(135, 58);
-    EXPECT_EQ(s->spinValue, 4);
-    EXPECT_EQ(f.page->GetElementText("Spin"), "4");
+    f.Click(135, 58);
+    EXPECT_EQ(s->spinValue, 3);
+    EXPECT_EQ(f.page->GetElementText("Spin"), "3");
     f.Click(110, 50);
     EXPECT_TRUE(s->valueAreaClicked);
-    EXPECT_EQ(f.reports, (Reports{"Spin", "Spin"}));
+    EXPECT_EQ(f.reports, (Reports{"Spin", "Spin", "Spin"}));
 }
 
 TEST(SkinPointer, TrackBarClicksAndThumbDrags) {

@@ -45,8 +45,8 @@ constexpr KeyTemplate kTemplates[] = {
     {"ACHome", 7, 47, 0, {0x1223}, 1},
     {"CloseWindow", 7, 48, 1, {0x0400, 0x003D, 0xC00A, 0x403D, 0x4400}, 5},
     {"Search", 7, 49, 0, {0x0100, 0x0009}, 2},
-    {"Max", 7, 50, 1, {0x0400, 0x002C, 0xC00A, 0x402C, 0x4400, 0xC00A, 0x001B, 0xC00A}, 8},
-    {"Min", 7, 51, 1, {0x0400, 0x002C, 0xC00A, 0x402C, 0x4400, 0xC00A, 0x0011, 0xC00A}, 8},
+    {"Max", 7, 50, 1, {0x0400, 0x002C, 0xC00A, 0x402C, 0x4400, 0xC00A, 0x001B, 0xC00A, 0x401B}, 9},
+    {"Min", 7, 51, 1, {0x0400, 0x002C, 0xC00A, 0x402C, 0x4400, 0xC00A, 0x0011, 0xC00A, 0x4011}, 9},
     {"Desktop", 7, 52, 0, {0x0800, 0x0007}, 2},
     {"Execute", 7, 53, 0, {0x0800, 0x0015}, 2},
     {"Shift", 9, 56, 1, {0x3007}, 1},
@@ -85,7 +85,7 @@ macros::FunctionBlock KeyTemplate::Block() const {
     block.kind = kind;
     block.functionCode = code;
     block.repeatCount = repeat;
-    std::array<macros::MacroItem, 8> used{};
+    std::array<macros::MacroItem, kMaxItems> used{};
     for (std::size_t i = 0; i < itemCount; ++i) used[i].code = items[i];
     block.SetItems(std::span(used).first(itemCount));
     return block;

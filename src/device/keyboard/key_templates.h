@@ -12,11 +12,14 @@
 namespace vt::keyboard {
 
 struct KeyTemplate {
+    // The longest templates ("Max", "Min") end with their ninth item, the key release.
+    static constexpr std::size_t kMaxItems = 9;
+
     std::string_view item;
     std::uint8_t kind;
     std::uint8_t code;
     std::uint8_t repeat;
-    std::array<std::uint16_t, 8> items;
+    std::array<std::uint16_t, kMaxItems> items;
     std::uint8_t itemCount;
 
     macros::FunctionBlock Block() const;

@@ -178,12 +178,13 @@ void KeyboardDevice::RefreshKeyColours(bool readDevice) {
             stateLedColours_[static_cast<std::size_t>(j)] = Host().LockKeyOn(j) ? modeColour : 0;
         stateLedColours_[3] = current.header[keyboard::kHeaderWindowsLock] ? modeColour : 0;
     }
-    if (readDevice &&
-        !GetFeatureReport(
+    // Without a fresh read the keys keep what they show; the state LEDs are drawn either way.
+    const bool keys =
+        !readDevice ||
+        GetFeatureReport(
             keyboard::kLiveColoursReport, information_.liveColours.data(),
-            static_cast<std::uint16_t>(information_.Rows() * information_.Columns() * 3)))
-        return;
-    view_->DrawKeyColours();
+            static_cast<std::uint16_t>(information_.Rows() * information_.Columns() * 3));
+    view_->DrawKeyColours(keys);
 }
 
 int KeyboardDevice::CheckPageIndex(int index) {

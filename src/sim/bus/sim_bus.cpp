@@ -3,7 +3,6 @@
 #include <QMetaObject>
 #include <QTimer>
 
-
 namespace vt::sim {
 
 // One HID interface of a plugged simulated USB device.
@@ -27,7 +26,7 @@ class SimBus::Device : public hid::HidDevice {
     }
     bool DoGetFeatureReport(std::span<std::uint8_t> report) override {
         auto keep = model_;
-        const bool ok = keep->OnGetFeature(report);
+        const bool ok = report[0] != keep->Faults().stallFeatureRead && keep->OnGetFeature(report);
         bus_.CountTransfer(*keep);
         return ok;
     }

@@ -172,8 +172,8 @@ void ColourPanelGroup::FromEdit(int channel) {
     if (updating_) return;
     skin::CenterEdit* edit = edits_[static_cast<std::size_t>(channel)];
     QString shown = edit->text();
-    const int value = ClampedValue(edit->text(), &shown);
-    if (value < 0) return;
+    // Text that is no number (an emptied edit) counts as 0 and is left as typed.
+    const int value = std::max(0, ClampedValue(edit->text(), &shown));
     if (shown != edit->text()) edit->setText(shown);
     int rgb[3] = {colour_.red(), colour_.green(), colour_.blue()};
     rgb[channel] = value;

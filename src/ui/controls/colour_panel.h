@@ -1,8 +1,9 @@
 #pragma once
 // The colour panel group that pages place over their skin: a hue/saturation field with a white
 // cross, a brightness track bar with 5-pixel arrows, and three centred edits for red, green and
-// blue (digits only, at most 3, held in 0..255). Moving in the field or on the bar, or typing a
-// value, changes the group's colour; colour changes and edit changes go to the handlers.
+// blue (digits only, at most 3, held in 0..255, an emptied edit counting as 0). Moving in the field
+// or on the bar, or typing a value, changes the group's colour; colour changes and edit changes go
+// to the handlers.
 
 #include <QColor>
 #include <QObject>

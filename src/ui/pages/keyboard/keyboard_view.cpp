@@ -57,8 +57,8 @@ void KeyboardView::DeselectKeys() {
     lighting_->DeselectKeys();
 }
 
-void KeyboardView::DrawKeyColours() {
-    lighting_->DrawKeyColours();
+void KeyboardView::DrawKeyColours(bool keys) {
+    lighting_->DrawKeyColours(keys);
 }
 
 void KeyboardView::LoadLayoutPictures() {

@@ -26,7 +26,7 @@ class KeyboardView : public DeviceView {
     void Refresh() override;
     void ApplyLanguage() override;
     void DeselectKeys() override;
-    void DrawKeyColours() override;
+    void DrawKeyColours(bool keys) override;
     void LoadLayoutPictures() override;
     bool LiveRefreshAllowed() override;
 

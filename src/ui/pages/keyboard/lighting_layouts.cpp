@@ -97,7 +97,7 @@ int LightingLayouts::KeyIndex(const skin::SkinButton* element) {
     return element ? skin::IndexOfName(element->name, lighting::kKeyNames) : -1;
 }
 
-void LightingLayouts::DrawColours(const KeyboardDevice& keyboard, int brightness) {
+void LightingLayouts::DrawColours(const KeyboardDevice& keyboard, int brightness, bool keys) {
     skin::SkinPage* skin = CurrentSkin();
     if (!skin) return;
     const int level = lighting::DisplayLevel(brightness);
@@ -105,7 +105,7 @@ void LightingLayouts::DrawColours(const KeyboardDevice& keyboard, int brightness
     const auto& live = info.liveColours;
     const auto columns = static_cast<std::size_t>(info.Columns());
     const std::size_t plane = static_cast<std::size_t>(info.Rows()) * columns;
-    for (int key = 0; key < lighting::kKeyCount; ++key) {
+    for (int key = 0; keys && key < lighting::kKeyCount; ++key) {
         const int led = keyboard.KeyLed(key);
         if (led < 0) continue;
         skin::Colour colour = 0;

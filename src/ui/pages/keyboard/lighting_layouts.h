@@ -45,9 +45,10 @@ class LightingLayouts {
     // The key index of a key element (-1 for other elements).
     static int KeyIndex(const skin::SkinButton* element);
 
-    // Tints the keys of the shown layout with the colours the keyboard last read: black at
-    // brightness 0, else the live colour at the key's LED; the state LEDs with their colours.
-    void DrawColours(const KeyboardDevice& keyboard, int brightness);
+    // Tints the state LEDs of the shown layout with their colours and, with `keys`, its keys
+    // with the colours the keyboard last read: black at brightness 0, else the live colour at
+    // the key's LED.
+    void DrawColours(const KeyboardDevice& keyboard, int brightness, bool keys);
 
   private:
     std::array<std::unique_ptr<skin::SkinPage>, lighting::kLayoutCount> skins_;

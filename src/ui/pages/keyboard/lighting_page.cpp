@@ -224,8 +224,8 @@ void KeyboardLightingPage::RefreshColourControls(skin::SkinPage& page, bool pane
     for (int c = 0; c < 3; ++c) group->Edit(c)->setEnabled(customise);
 }
 
-void KeyboardLightingPage::DrawKeyColours() {
-    layouts_.DrawColours(keyboard_, EffectRecord(Profile(), CurrentMode()).brightness);
+void KeyboardLightingPage::DrawKeyColours(bool keys) {
+    layouts_.DrawColours(keyboard_, EffectRecord(Profile(), CurrentMode()).brightness, keys);
 }
 
 void KeyboardLightingPage::DeselectKeys() {

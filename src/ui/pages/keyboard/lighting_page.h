@@ -34,7 +34,7 @@ class KeyboardLightingPage {
     void Show();
     // Every control of the page from the current profile.
     void Refresh();
-    void DrawKeyColours();
+    void DrawKeyColours(bool keys = true);
     void ApplyLanguage();
     void DeselectKeys();
     // Shows the layout skin of layout 0..6.

@@ -1,6 +1,5 @@
 #include "ui/pages/mousepad/pad_view.h"
 
-#include <QLineEdit>
 #include <QMenu>
 #include <algorithm>
 
@@ -86,12 +85,6 @@ bool PadView::CreateControls(QWidget* owner) {
             [this](int channel, int value) { ComponentChanged(channel, value); }))
         return false;
     colourPanel_ = group;
-    // The group reports only numbers; an edit left without one counts as 0.
-    for (int c = 0; c < 3; ++c) {
-        QLineEdit* edit = group->Edit(c);
-        QObject::connect(edit, &QLineEdit::textEdited, group,
-                         [this, c](const QString& text) { EditTyped(c, text); });
-    }
     return true;
 }
 

@@ -45,7 +45,6 @@ class PadView : public DeviceView {
     void EffectChosen(int effect);
     void ComponentChanged(int channel, int value);
     void ColourPicked(std::uint32_t colour);
-    void EditTyped(int channel, const QString& text);
     // Every change ends here: the page shows it and the pad previews it.
     void Changed(bool moveColourPanel);
 

@@ -111,10 +111,6 @@ void PadView::ColourPicked(std::uint32_t colour) {
     Changed(false);
 }
 
-void PadView::EditTyped(int channel, const QString& text) {
-    if (ColourPanelGroup::ClampedValue(text, nullptr) < 0) ComponentChanged(channel, 0);
-}
-
 void PadView::Changed(bool moveColourPanel) {
     RefreshPadPage(moveColourPanel);
     pad_.SendLivePad(false, false);

@@ -84,7 +84,7 @@ class LightingPage : public test::KeyboardFixture {
     void Band(QPoint from, QPoint to) {
         skin::SkinPage* layout = Layout();
         QCursor::setPos(layout->Surface()->mapToGlobal(from));
-        layout->PointerEvent(from.x(), from.y(), true, true);
+        layout->PointerPress(from.x(), from.y(), true);
         QCursor::setPos(layout->Surface()->mapToGlobal(to));
         layout->PointerEvent(to.x(), to.y(), true, true);
         layout->PointerEvent(to.x(), to.y(), false, true);
@@ -297,6 +297,20 @@ TEST_F(LightingPage, BrightnessZeroDrawsBlackKeysAndKeepsTheColours) {
     EXPECT_EQ(Key(kQ).alpha, 80);
 }
 
+TEST_F(LightingPage, StateLedsAreDrawnWhenTheLiveKeyColoursCannotBeRead) {
+    const std::int32_t modeColour = lighting::EffectRecord(Profile(), 0).Colour();
+    keyboard->RefreshKeyColours(true);
+    const skin::Colour keyShown = Key(kQ).colour;
+    ASSERT_EQ(Layout()->FindElement("STATE_LED_WIN_LOCK")->colour, 0u);
+
+    simKeyboard->Faults().stallFeatureRead = 19;
+    Profile().header[0] = 1;  // Windows lock: the keyboard lights its LED
+    keyboard->UploadLive(0, false, false);
+    EXPECT_EQ(Layout()->FindElement("STATE_LED_WIN_LOCK")->colour,
+              static_cast<skin::Colour>(modeColour));
+    EXPECT_EQ(Key(kQ).colour, keyShown) << "the keys keep what they showed";
+}
+
 TEST_F(LightingPage, ColourControlsEditTheSelectedCustomColour) {
     Customise();
     Layout()->SetElementChecked(lighting::kKeyNames[kQ], true);
@@ -324,6 +338,14 @@ TEST_F(LightingPage, ColourControlsEditTheSelectedCustomColour) {
         test::PumpUntil([&] { return !WireSince(mark).empty() && !keyboard->PendingUploads(); }));
     EXPECT_EQ(WireSince(mark),
               Join({{"c33", "c5:59@0", "c5:4@59", "fset32", "fget22", "c34"}, kReadBack}));
+
+    // An emptied edit counts as 0 and keeps its empty text while the user types.
+    QTest::keyClick(panel->Edit(0), Qt::Key_Backspace);
+    QTest::keyClick(panel->Edit(0), Qt::Key_Backspace);
+    EXPECT_EQ(panel->Edit(0)->text(), "");
+    EXPECT_EQ(Page().FindElement("Track Bar R")->trackPosition, 0);
+    EXPECT_EQ(lighting::SelectedColour(Profile(), 0) & 0xFF, 0);
+    EXPECT_EQ((lighting::SelectedColour(Profile(), 0) >> 8) & 0xFF, 77);
 }
 
 TEST_F(LightingPage, LiveRefreshOnlyWhileNothingIsInTheWay) {

@@ -59,10 +59,9 @@ class PadPage : public test::KeyboardFixture {
         services.popupChoices.push_back(effect);
         Page().FireElement("Light Effect Select");
     }
-    // A click on a point of the page, with press and release.
+    // A click on a point of the page as X delivers it: press and release, no move before.
     void ClickAt(int x, int y) {
-        Page().PointerEvent(x, y, false, true);
-        Page().PointerEvent(x, y, true, true);
+        Page().PointerPress(x, y, true);
         Page().PointerEvent(x, y, false, true);
     }
     // The transfers of the pad since `mark`; the live report carries the block and the markers.

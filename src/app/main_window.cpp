@@ -64,6 +64,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A bootloader is writing: the window stays until the device is safe.
+    if (Runtime().firmwareWriting) {
+        event->ignore();
+        return;
+    }
     if (formHint_ && formHint_->isVisible()) formHint_->done(2);
     if (!exiting_) {
         SetLightSyncOpen(false);

@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/program_folders.h"
 #include "device/device.h"
+#include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
@@ -63,7 +64,7 @@ void MainWindow::MainSkinClick(skin::SkinPage* page, skin::SkinButton* element) 
             break;
         case 2:
         case 3:
-            CommitAll(index == 2);
+            if (!Runtime().firmwareWriting) CommitAll(index == 2);
             break;
         case 5:
         case 6:

@@ -20,6 +20,7 @@
 #include "device/device.h"
 #include "device/device_host.h"
 #include "device/keyboard/keyboard_device.h"
+#include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -213,6 +214,21 @@ TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
         EXPECT_EQ(Window().isVisible(), c.visible) << c.button;
         EXPECT_TRUE(app_->Tray().Visible());
     }
+}
+
+TEST_F(MainWindowTest, WhileFirmwareIsWrittenNothingCommitsAndTheWindowStays) {
+    Start(true, false);
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 3000));
+    Runtime().firmwareWriting = true;
+    Profiles().SetProfile(3, -1);
+    for (const char* button : {"Apply", "Ok", "Cancel", "Exit"}) {
+        Skin().FireElement(button);
+        EXPECT_TRUE(Window().isVisible()) << button;
+    }
+    EXPECT_NE(Current().HomeProfile(), 3);
+    Runtime().firmwareWriting = false;
+    Skin().FireElement("Apply");
+    EXPECT_EQ(Current().HomeProfile(), 3);
 }
 
 // Takes the addresses the program asks the desktop to open.

@@ -85,6 +85,8 @@ bool DeviceRegistry::IsDeviceUsable(int index) const {
 
 bool DeviceRegistry::SelectDevice(int index, bool force, bool interactive) {
     if (index < 0 || index >= count_ || !IsDevicePresent(true, index)) return false;
+    // The device being written to stays the current one until the bootloader is done.
+    if (Runtime().firmwareWriting && index != current_) return false;
     const bool changed = force || index != current_;
     if (changed) {
         current_ = index;

@@ -56,6 +56,7 @@ class DeviceRegistry : public QObject {
 
     // The bootloader variants: told of every change and given every input report.
     void AddHidListener(HidEventListener* listener) { listeners_.push_back(listener); }
+    void RemoveHidListener(HidEventListener* listener) { std::erase(listeners_, listener); }
 
   private:
     bool Append(std::unique_ptr<Device> device);

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "sim/bootloader/flash_version.h"
 #include "sim/bus/sim_descriptors.h"
 
 namespace vt::firmware::simbus {
 
-BusKeyboardBootloader::BusKeyboardBootloader(const vt::sim::SimKeyboard& keyboard)
-    : keyboard_(keyboard) {
+BusKeyboardBootloader::BusKeyboardBootloader(vt::sim::SimKeyboard& keyboard) : keyboard_(keyboard) {
     restart_.setSingleShot(true);
     QObject::connect(&restart_, &QTimer::timeout, [this] {
         core_.Reset();
+        const auto version = sim::KeyboardFlashVersion(core_.Flash());
+        if (version && *version != keyboard_.FirmwareVersion()) {
+            keyboard_.SetFirmwareVersion(*version);
+            if (onNewFirmware) onNewFirmware(*version);
+        }
         Reenumerate();
     });
 }

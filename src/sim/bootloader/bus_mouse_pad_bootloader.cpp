@@ -1,6 +1,7 @@
 #include "sim/bootloader/bus_mouse_pad_bootloader.h"
 
 #include "firmware/kind2_packet.h"
+#include "sim/bootloader/flash_version.h"
 #include "sim/bus/sim_descriptors.h"
 
 namespace vt::firmware::simbus {
@@ -54,6 +55,12 @@ void BusMousePadWithBootloader::EnterBootloader() {
 
 void BusMousePadWithBootloader::LeaveBootloader() {
     simBus_.Unplug(bootHandle_);
+    const auto version = sim::MousePadFlashVersion(bootloader_->Core().FlashBytes(),
+                                                   sim::Kind2BootloaderCore::kFlashBase);
+    if (version && *version != FirmwareVersion()) {
+        SetFirmwareVersion(*version);
+        if (onNewFirmware) onNewFirmware(*version);
+    }
     simBus_.Reenumerate(padHandle_);
 }
 

@@ -2,7 +2,7 @@
 // The mouse pad's bootloader on the simulated bus. BusMousePadWithBootloader is the simulated
 // mouse pad that, once its boot string descriptors have been read, leaves the bus and comes
 // back as BusMousePadBootloader (its own USB device); the bootloader's restart brings the pad
-// back at a new address.
+// back at a new address, with the version of the image in its flash.
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +40,9 @@ class BusMousePadWithBootloader final : public vt::sim::SimMousePad {
     BusMousePadBootloader& Bootloader() { return *bootloader_; }
 
     std::optional<QString> OnGetString(int index) override;
+
+    // Runs when the pad comes back with a new firmware version.
+    std::function<void(std::uint16_t version)> onNewFirmware;
 
   private:
     void EnterBootloader();

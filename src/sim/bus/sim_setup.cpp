@@ -1,6 +1,35 @@
 #include "sim/bus/sim_setup.h"
 
+#include "platform/atomic_file.h"
+
 namespace vt::sim {
+
+namespace {
+
+// The firmware version a bootloader left, two bytes big-endian; none without a state folder.
+std::filesystem::path VersionFile(const std::filesystem::path& stateFolder, const char* name) {
+    return stateFolder.empty() ? std::filesystem::path{} : stateFolder / name;
+}
+
+std::optional<std::uint16_t> LoadVersion(const std::filesystem::path& file) {
+    if (file.empty()) return std::nullopt;
+    const auto bytes = ReadFileBytes(file, 2);
+    if (!bytes || bytes->size() != 2) return std::nullopt;
+    return static_cast<std::uint16_t>((*bytes)[0] << 8 | (*bytes)[1]);
+}
+
+std::function<void(std::uint16_t)> VersionSaver(std::filesystem::path file) {
+    return [file = std::move(file)](std::uint16_t version) {
+        if (file.empty()) return;
+        std::error_code error;
+        std::filesystem::create_directories(file.parent_path(), error);
+        const std::uint8_t bytes[] = {static_cast<std::uint8_t>(version >> 8),
+                                      static_cast<std::uint8_t>(version)};
+        WriteFileAtomic(file, std::span<const std::uint8_t>(bytes));
+    };
+}
+
+}  // namespace
 
 int PlugKeyboard(SimBus& bus, const std::shared_ptr<SimKeyboard>& keyboard,
                  std::shared_ptr<SimDeviceModel> bootInterface) {
@@ -15,11 +44,20 @@ int PlugMousePad(SimBus& bus, const std::shared_ptr<SimMousePad>& mousePad) {
 SimSetup::SimSetup(bool withKeyboard, bool withMousePad, const std::filesystem::path& stateFolder) {
     if (withKeyboard) {
         keyboard_ = std::make_shared<SimKeyboard>(stateFolder);
-        PlugKeyboard(bus_, keyboard_);
+        const auto file = VersionFile(stateFolder, "keyboard-firmware.bin");
+        if (const auto version = LoadVersion(file)) keyboard_->SetFirmwareVersion(*version);
+        keyboardBoot_ = std::make_shared<firmware::simbus::BusKeyboardBootloader>(*keyboard_);
+        keyboardBoot_->onNewFirmware = VersionSaver(file);
+        PlugKeyboard(bus_, keyboard_, keyboardBoot_);
     }
     if (withMousePad) {
-        mousePad_ = std::make_shared<SimMousePad>(stateFolder);
-        PlugMousePad(bus_, mousePad_);
+        mousePadBoot_ =
+            std::make_shared<firmware::simbus::BusMousePadWithBootloader>(bus_, stateFolder);
+        const auto file = VersionFile(stateFolder, "mousepad-firmware.bin");
+        if (const auto version = LoadVersion(file)) mousePadBoot_->SetFirmwareVersion(*version);
+        mousePadBoot_->onNewFirmware = VersionSaver(file);
+        mousePad_ = mousePadBoot_;
+        mousePadBoot_->Plug(mousePadBoot_);
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The simulated bus the program runs on with `--simulate[=keyboard|mousepad]`: the chosen
-// devices plugged in, their memory kept in `--simulate-state DIR` when given.
+// devices plugged in with bootloaders that answer the update protocols, their memory and
+// firmware version kept in `--simulate-state DIR` when given.
 
 #include <filesystem>
 #include <memory>
 
+#include "sim/bootloader/bus_keyboard_bootloader.h"
+#include "sim/bootloader/bus_mouse_pad_bootloader.h"
 #include "sim/bus/sim_bus.h"
 #include "sim/keyboard/sim_keyboard.h"
 #include "sim/mousepad/sim_mouse_pad.h"
@@ -27,11 +30,19 @@ class SimSetup {
     // Null when the device was not chosen.
     const std::shared_ptr<SimKeyboard>& Keyboard() const { return keyboard_; }
     const std::shared_ptr<SimMousePad>& MousePad() const { return mousePad_; }
+    firmware::simbus::BusKeyboardBootloader* KeyboardBootloader() const {
+        return keyboardBoot_.get();
+    }
+    firmware::simbus::BusMousePadBootloader* MousePadBootloader() const {
+        return mousePadBoot_ ? &mousePadBoot_->Bootloader() : nullptr;
+    }
 
   private:
     SimBus bus_;
     std::shared_ptr<SimKeyboard> keyboard_;
     std::shared_ptr<SimMousePad> mousePad_;
+    std::shared_ptr<firmware::simbus::BusKeyboardBootloader> keyboardBoot_;
+    std::shared_ptr<firmware::simbus::BusMousePadWithBootloader> mousePadBoot_;
 };
 
 }  // namespace vt::sim

@@ -29,6 +29,7 @@ class SimMousePad : public SimCommandDevice {
     bool OnSetFeature(std::span<const std::uint8_t> report) override;
 
     void SetFirmwareVersion(std::uint16_t version) { version_ = version; }
+    std::uint16_t FirmwareVersion() const { return version_; }
     std::span<const std::uint8_t> Memory() const { return stored_; }
     std::span<const std::uint8_t> LiveSettings() const { return live_; }
     // Marker bytes of the last live settings report (0x32 0x32 while previewing).

@@ -11,8 +11,11 @@
 #include "firmware/test_image.h"
 #include "sim/bootloader/bus_keyboard_bootloader.h"
 #include "sim/bootloader/bus_mouse_pad_bootloader.h"
+#include "sim/bootloader/flash_version.h"
 #include "sim/bus/sim_bus.h"
+#include "sim/bus/sim_setup.h"
 #include "sim/keyboard/sim_keyboard.h"
+#include "support/temp_dir.h"
 
 namespace vt::firmware {
 namespace {
@@ -85,6 +88,58 @@ TEST_F(SimBusUpdate, MousePadThroughItsBootloaderDevice) {
                            pad->Bootloader().Core().FlashBytes().begin()));
     EXPECT_NE(Find(0x3938, 0xFF32), nullptr);
     EXPECT_EQ(Find(0x062A, 0xFF32), nullptr);
+}
+
+// The --simulate bus: both devices come back with the version of the image written, and keep it
+// in the state folder for the next run.
+TEST(SimSetupUpdate, DevicesComeBackWithTheNewVersionAndKeepIt) {
+    test::EnsureCoreApplication();
+    vt::test::TempDir state;
+    test::ProgressRecorder progress;
+    {
+        vt::sim::SimSetup setup(true, true, state.path());
+        auto& bus = setup.Bus();
+        const auto find = [&](std::uint16_t usagePage) -> hid::HidDevice* {
+            for (hid::HidDevice* device : bus.Devices())
+                if (device->Info().vendorId == 0x3938 && device->Info().usagePage == usagePage)
+                    return device;
+            return nullptr;
+        };
+        const auto route = [&](HidBootloaderLink& link, auto& engine) {
+            QObject::connect(&bus, &hid::HidController::DeviceData,
+                             [&](hid::HidDevice* device, quint8 reportId, const QByteArray& data) {
+                                 if (!link.IsBootloaderDevice(device)) return;
+                                 engine.OnInputReport(
+                                     reportId,
+                                     std::span(reinterpret_cast<const std::uint8_t*>(data.data()),
+                                               static_cast<std::size_t>(data.size())));
+                             });
+            QObject::connect(&bus, &hid::HidController::DeviceChange,
+                             [&] { engine.OnHidDeviceChange(); });
+        };
+
+        HidBootloaderLink keyboardLink(
+            bus, [&] { return find(0xFF19); }, [] { return false; });
+        BootloaderKind1 keyboardEngine(keyboardLink, progress);
+        route(keyboardLink, keyboardEngine);
+        keyboardEngine.UpdateFirmwareKind1(*test::KeyboardImage());
+        ASSERT_NE(find(0xFF19), nullptr);
+        EXPECT_EQ(find(0xFF19)->Info().version, test::kTestVersion);
+
+        HidBootloaderLink padLink(
+            bus, [&] { return find(0xFF32); }, [] { return false; });
+        BootloaderKind2 padEngine(padLink, progress);
+        route(padLink, padEngine);
+        auto image = test::PatternImage(23);
+        (*image)[sim::kMousePadVersionAddress] = 0x01;
+        (*image)[sim::kMousePadVersionAddress + 1] = 0x40;
+        padEngine.UpdateFirmwareKind2(*image);
+        ASSERT_NE(find(0xFF32), nullptr);
+        EXPECT_EQ(find(0xFF32)->Info().version, 0x0140);
+    }
+    vt::sim::SimSetup again(true, true, state.path());
+    EXPECT_EQ(again.Keyboard()->FirmwareVersion(), test::kTestVersion);
+    EXPECT_EQ(again.MousePad()->FirmwareVersion(), 0x0140);
 }
 
 }  // namespace

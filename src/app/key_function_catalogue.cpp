@@ -14,9 +14,6 @@ namespace {
 using macros::FunctionBlock;
 using macros::KeyFunctionRecord;
 
-constexpr std::uint8_t kMacroKind = 8;
-constexpr std::uint8_t kKindBits = 0x7F;
-
 constexpr CatalogueItem kCatalogue[] = {
     {"Macro", "", true, 7},
     {"MacroManagement", "Macro", true, 54},
@@ -95,13 +92,6 @@ constexpr CatalogueItem kCatalogue[] = {
     {"KeyDisabled", "", true, 77},
 };
 
-bool Matches(const FunctionBlock& candidate, const FunctionBlock& block) {
-    const std::uint8_t kind = block.kind & kKindBits;
-    if ((candidate.kind & kKindBits) != kind) return false;
-    return kind == kMacroKind ||
-           (candidate.repeatCount == block.repeatCount && candidate.SameContent(block));
-}
-
 struct EditorChoice {
     std::string_view item;
     const char* skinFile;
@@ -126,24 +116,6 @@ const CatalogueItem* FindCatalogueItem(std::string_view name) {
     const auto* found = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
                                      [name](const CatalogueItem& c) { return c.name == name; });
     return found == std::end(kCatalogue) ? nullptr : found;
-}
-
-const CatalogueItem* FindCatalogueItem(const FunctionBlock& block) {
-    // Parents carry no template, so menu order is the order of a depth-first walk.
-    for (const CatalogueItem& item : kCatalogue) {
-        const keyboard::KeyTemplate* t = keyboard::FindKeyTemplate(item.name);
-        if (t != nullptr && Matches(t->Block(), block)) return &item;
-    }
-    return nullptr;
-}
-
-bool ResolveKeyFunction(FunctionBlock& block) {
-    if (block.functionCode != 0) return false;
-    if (const CatalogueItem* item = FindCatalogueItem(block))
-        block.functionCode = keyboard::FindKeyTemplate(item->name)->code;
-    else
-        block = keyboard::KeyDisabledBlock();
-    return true;
 }
 
 bool ChooseKeyFunction(std::string_view name, KeyFunctionRecord* assignment,

@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue of key functions: the key-function menu's tree of items, each leaf with its
-// template block, the caption row of every item, and the two operations on it: giving a block
-// read from a profile its display name, and applying a chosen item to a key's assignment.
+// template block (device/keyboard/key_templates, which also names blocks read from profiles),
+// the caption row of every item, and applying a chosen item to a key's assignment.
 
 #include <QString>
 #include <functional>
@@ -25,13 +25,6 @@ struct CatalogueItem {
 // Every item in menu order, each submenu's items right after their parent.
 std::span<const CatalogueItem> KeyFunctionCatalogue();
 const CatalogueItem* FindCatalogueItem(std::string_view name);
-// The first leaf in menu order whose template has the block's kind (low 7 bits of byte 0) and,
-// for other kinds than macro, the same repeat count and items. Null when none does.
-const CatalogueItem* FindCatalogueItem(const macros::FunctionBlock& block);
-
-// A block with function code 0 gets the code of its catalogue entry, or becomes the "Button
-// off" block when it has none. False when the block already had a code.
-bool ResolveKeyFunction(macros::FunctionBlock& block);
 
 // The editor windows of the functions that take parameters.
 enum class KeyEditorMode {

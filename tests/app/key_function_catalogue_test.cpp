@@ -1,5 +1,5 @@
-// The key-function catalogue: its items against their templates and captions, resolving blocks
-// read from profiles, and choosing a function for a key with and without its editor.
+// The key-function catalogue: its items against their templates and captions, and choosing a
+// function for a key with and without its editor.
 
 #include "app/key_function_catalogue.h"
 
@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <memory>
+#include <vector>
 
 #include "app/app_test_support.h"
 #include "device/keyboard/key_templates.h"
@@ -70,43 +71,6 @@ TEST(KeyFunctionCatalogue, MenuShowsCaptionsTreeAndHiddenItems) {
         }
     }
     EXPECT_EQ(menu->findChild<QAction*>("DpiShift")->parent()->parent(), menu.get());
-}
-
-TEST(KeyFunctionCatalogue, ResolvesBlocksReadFromProfiles) {
-    auto unnamed = [](FunctionBlock b) {
-        b.functionCode = 0;
-        return b;
-    };
-    FunctionBlock macro = macros::MacroTemplateBlock();
-    macro.kind |= FunctionBlock::kRepeatUntilPressedBit;
-    macro.repeatCount = 9;
-    macro.SetItems(std::vector<macros::MacroItem>(3, macros::MacroItem{0x0004}));
-    FunctionBlock unknown = unnamed(Template("Copy"));
-    unknown.items[1].code = 0x0077;
-    FunctionBlock named = unknown;
-    named.functionCode = 99;
-    struct Case {
-        const char* what;
-        FunctionBlock block;
-        bool changed;
-        FunctionBlock expected;
-    };
-    for (const Case& c : {
-             Case{"copy", unnamed(Template("Copy")), true, Template("Copy")},
-             Case{"dpi shift", unnamed(Template("DpiShift")), true, Template("DpiShift")},
-             Case{"any macro", unnamed(macro), true,
-                  [&] {
-                      FunctionBlock b = macro;
-                      b.functionCode = 7;
-                      return b;
-                  }()},
-             Case{"no match", unknown, true, keyboard::KeyDisabledBlock()},
-             Case{"already named", named, false, named},
-         }) {
-        FunctionBlock block = c.block;
-        EXPECT_EQ(ResolveKeyFunction(block), c.changed) << c.what;
-        EXPECT_EQ(block, c.expected) << c.what;
-    }
 }
 
 // An editor that records its request and answers with `confirm`, marking the scratch.

@@ -45,4 +45,8 @@ bool MainPageServices::MainWindowInFront() {
     return window_.isVisible() && !window_.isMinimized() && window_.InForeground();
 }
 
+void MainPageServices::ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element) {
+    window_.ChooseKeyFunction(key, page, element);
+}
+
 }  // namespace vt

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/key_function_catalogue.h"
 #include "app/program_folders.h"
 #include "skin/skin_page.h"
 #include "ui/controls/runtime_controls.h"
@@ -81,6 +82,11 @@ class MainWindow : public QWidget {
                                const std::function<void(int)>& onClick, bool toTheRight);
     int MessageBox(const QString& skinFile, const QString& message, const QString& title,
                    const QString& message2);
+    // The key-function menu at the element; the chosen function becomes the assignment of key
+    // `key` of the current device in its current profile.
+    void ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element);
+    // The editor of the parameterised functions; without it they cannot be chosen.
+    KeyEditorRunner runKeyEditor;
 
     // ---- Update button and hint ---------------------------------------------------------------
     void SetUpdateCount(int count);
@@ -131,6 +137,7 @@ class MainWindow : public QWidget {
     std::vector<std::pair<QPointer<QWidget>, bool>> busyStates_;
     QMenu* deviceMenu_ = nullptr;
     QMenu* languageMenu_ = nullptr;
+    QMenu* keyFunctionMenu_ = nullptr;
 
     int updateCount_ = 0;
     bool autoUpdateHint_ = true;

@@ -15,6 +15,7 @@
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
+#include "skin/skin_popup_menu.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
 
@@ -179,7 +180,7 @@ void MainWindow::ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButt
     const QPoint at = origin->mapToGlobal(local);
     const int itemWidth = r.Width() - 1;
     menu->setMinimumWidth(std::max(itemWidth, r.Width() - 19));
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 19px; }"));
+    menu->setStyleSheet(skin::PopupMenuStyleSheet({}));
     page->Present(true);
     QAction* chosen = menu->exec(at);
     if (chosen && onClick) onClick(chosen->data().toInt());

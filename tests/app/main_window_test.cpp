@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
@@ -19,13 +25,16 @@
 #include "app/tray_controller.h"
 #include "device/device.h"
 #include "device/device_host.h"
-#include "device/keyboard/keyboard_device.h"
 #include "device/device_runtime.h"
+#include "device/keyboard/key_templates.h"
+#include "device/keyboard/keyboard_device.h"
+#include "device/profiles/profile_records.h"
 #include "device/registry/device_registry.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 #include "ui/lang/lang_text.h"
 #include "ui/message_box/message_box_window.h"
+#include "ui/pages/view/skin_device_page.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -52,6 +61,7 @@ class MainWindowTest : public ::testing::Test {
         commandLine.simulateKeyboard = keyboard;
         commandLine.simulateMousePad = mousePad;
         commandLine.demo = demo;
+        commandLine.traceHid = trace_;
         ProgramFolders folders;
         folders.program = folders.config = (dir_ / "prog/").string();
         folders.skins = SkinsFolder();
@@ -84,7 +94,45 @@ class MainWindowTest : public ::testing::Test {
         });
     }
 
+    // Answers the next popup menu: presses Return on the top-level item `item`, or closes the
+    // menu with nothing chosen when item is null.
+    static void AnswerPopup(const char* item) {
+        QTimer::singleShot(0, [item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            if (item == nullptr) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(menu->findChild<QAction*>(QString::fromLatin1(item)));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &press);
+        });
+    }
+
+    // The addresses of the memory writes to the keyboard in the trace, from the `from`-th line.
+    std::vector<int> KeyboardWrites(std::size_t from) const {
+        std::ifstream in(trace_);
+        std::vector<int> addresses;
+        std::string line;
+        for (std::size_t n = 0; std::getline(in, line); ++n) {
+            std::istringstream words(line);
+            std::string ms, device, kind, id, hex;
+            words >> ms >> device >> kind >> id >> hex;
+            if (n < from || device != "keyboard" || kind != "out" || hex.size() < 6) continue;
+            if (std::stoi(hex.substr(0, 2), nullptr, 16) == 4)
+                addresses.push_back(std::stoi(hex.substr(4, 2) + hex.substr(2, 2), nullptr, 16));
+        }
+        return addresses;
+    }
+    std::size_t TraceLines() const {
+        std::ifstream in(trace_);
+        return static_cast<std::size_t>(
+            std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+    }
+
     test::TempDir dir_;
+    std::string trace_;
     std::unique_ptr<AppController> app_;
 };
 
@@ -463,6 +511,53 @@ TEST_F(MainWindowTest, ProfilesTravelThroughFilesThatEveryDeviceAccepts) {
         }
     }
     EXPECT_FALSE(Profiles().ExportProfileTo(0, QString()));
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST_F(MainWindowTest, KeyButtonsTakeAFunctionFromTheMenuAndApplyWritesThatKeyTable) {
+    trace_ = (dir_ / "trace.txt").string();
+    Start(true, false);
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 3000));
+    Window().ShowPage(0);
+    skin::SkinPage* page = PageSkin(Current(), 0);
+    ASSERT_NE(page, nullptr);
+    const KeyFunctionRecord before = *Current().GetAssignment(1, -1);
+
+    AnswerPopup(nullptr);
+    page->FireElement("Btn2");
+    EXPECT_EQ(*Current().GetAssignment(1, -1), before) << "closed without a choice";
+    AnswerPopup("HotKey");
+    page->FireElement("Btn2");
+    EXPECT_EQ(*Current().GetAssignment(1, -1), before) << "no editor confirmed it";
+
+    AnswerPopup("MouseBtnLeft");
+    page->FireElement("Btn2");
+    EXPECT_EQ(Current().GetAssignment(1, -1)->block,
+              keyboard::FindKeyTemplate("MouseBtnLeft")->Block());
+    EXPECT_EQ(page->GetElementText("Btn2"), LangText(13));
+
+    // The trace is written in batches: what came before Apply is all in the file first.
+    const QDeadlineTimer settled(500);
+    WaitFor([&] { return settled.hasExpired(); });
+    const std::size_t mark = TraceLines();
+    Skin().FireElement("Apply");
+    std::vector<int> writes;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            writes = KeyboardWrites(mark);
+            return std::count_if(writes.begin(), writes.end(), [](int a) { return a >= 0xB00; }) ==
+                   5;
+        },
+        3000));
+    for (int address : writes)
+        if (address >= 0xB00) {
+            EXPECT_TRUE(address >= 0xC00 && address < 0xD00) << address;
+        }
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// Popup menus in the skin's colours: item background, highlighted item and disabled text.
+
+#include "skin/skin_popup_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include "skin_fixture.h"
+
+namespace vt::skin {
+namespace {
+
+TEST(SkinPopupMenu, ItemsAndHighlightTakeTheSkinColours) {
+    test::EnsureApplication();
+    struct Case {
+        int opacity;
+        QRgb highlighted;  // fill of the highlighted item inside its frame
+    };
+    for (const Case& c : {Case{50, qRgb(0x4B, 0x4B, 0x4B)}, Case{100, qRgb(0x64, 0x64, 0x64)},
+                          Case{0, qRgb(0x32, 0x32, 0x32)}}) {
+        PopupMenuColours colours;
+        colours.highlightOpacity = c.opacity;
+        QMenu menu;
+        menu.setStyleSheet(PopupMenuStyleSheet(colours));
+        QAction* first = menu.addAction(QStringLiteral("First"));
+        menu.addAction(QStringLiteral("Second"));
+        menu.popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        menu.setActiveAction(first);
+        const QImage image = menu.grab().toImage();
+        const QRect firstRect = menu.actionGeometry(first);
+        const QRect secondRect = menu.actionGeometry(menu.actions()[1]);
+        EXPECT_EQ(image.pixel(secondRect.right() - 3, secondRect.center().y()),
+                  qRgb(0x32, 0x32, 0x32))
+            << c.opacity;
+        const QRgb fill = image.pixel(firstRect.right() - 3, firstRect.center().y());
+        EXPECT_NEAR(qRed(fill), qRed(c.highlighted), 2) << c.opacity;
+        menu.close();
+    }
+}
+
+}  // namespace
+}  // namespace vt::skin

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -19,6 +21,8 @@
 #include "app/tray_controller.h"
 #include "device/device.h"
 #include "device/registry/device_registry.h"
+#include "platform/atomic_file.h"
+#include "platform/system/autostart.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 #include "ui/lang/lang_text.h"
@@ -46,7 +50,7 @@ class MainWindowTest : public ::testing::Test {
         commandLine.simulateMousePad = mousePad;
         commandLine.demo = demo;
         ProgramFolders folders;
-        folders.program = folders.config = (dir_ / "prog/").string();
+        folders.program = folders.data = folders.config = (dir_ / "prog/").string();
         folders.skins = SkinsFolder();
         app_ = std::make_unique<AppController>(commandLine, folders);
         EXPECT_FALSE(app_->Terminating());
@@ -167,6 +171,31 @@ TEST_F(MainWindowTest, WithoutDevicesTheTrayIconHidesAndConfigIsOff) {
     EXPECT_FALSE(Window().Openable());
     app_->Tray().ConfigClick();
     EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(MainWindowTest, TheTrayItemStartsTheProgramWithTheDesktopOrStops) {
+    const fs::path configHome = dir_ / "config-home";
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome.string()));
+    Start(false, false);
+    QAction* item = nullptr;
+    for (QAction* a : app_->Tray().Menu()->actions())
+        if (a->text() == LangText(329)) item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isChecked());
+
+    const fs::path entry = configHome / "autostart" / kAutostartFileName;
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    const auto text = ReadFileBytes(entry);
+    ASSERT_TRUE(text);
+    EXPECT_NE(
+        std::string(text->begin(), text->end())
+            .find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" Hide\n"),
+        std::string::npos);
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(fs::exists(entry));
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(MainWindowTest, TheUpdateHintOpensTheUpdateWindowOncePerRun) {

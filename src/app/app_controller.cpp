@@ -225,6 +225,9 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
 
 void AppController::ExitClick() {
     window_->Exit();
+    // A close request can arrive while start-up still pumps messages, before the event loop
+    // runs and could be quit; the flag keeps the program from entering it then.
+    terminating_ = true;
     QCoreApplication::quit();
 }
 

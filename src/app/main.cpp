@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         if (controller.Terminating()) return 0;
         controller.FinishStartup();
         vt::TellOnceAboutWayland();
-        const int rc = QApplication::exec();
+        const int rc = controller.Terminating() ? 0 : QApplication::exec();
         controller.Shutdown();
         return rc;
     } catch (const std::exception& e) {

@@ -5,9 +5,10 @@ set(CPACK_PACKAGE_VENDOR "VarkossTallyhall developers")
 set(CPACK_PACKAGE_CONTACT "VarkossTallyhall developers <maintainers@varkoss-tallyhall.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "settings for the gaming keyboard and the RGB mouse pad")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A notification-area program that configures the gaming keyboard and the RGB mouse pad:\n\
-key assignments, macros, lighting, profiles that switch when a game starts and firmware\n\
-updates. A udev rule gives the logged-in user access to the devices.")
+    "A notification-area program that configures the gaming keyboard and the RGB\n\
+mouse pad: key assignments, macros, lighting, profiles that switch when a game\n\
+starts and firmware updates. A udev rule gives the logged-in user access to\n\
+the devices.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,9 +1,10 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test sanitize fuzz tidy check bench clean
+.PHONY: deps configure build run install package test sanitize fuzz tidy check bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -16,6 +17,14 @@ build: configure
 
 run: build
 	@tools/run.sh $(BUILD)
+
+# Installs into PREFIX (staged under DESTDIR when that is set).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, written into the build folder.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp \

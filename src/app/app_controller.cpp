@@ -31,11 +31,11 @@ bool IsRequest(const InstanceMessage& msg) {
     return msg.longParam == kRequestGuard && msg.shortParam == kRequestCode;
 }
 
-TrayIcons LoadIcons(const std::string& programFolder) {
+TrayIcons LoadIcons(const std::string& dataFolder) {
     TrayIcons icons;
-    const QString iconPath = QString::fromStdString(programFolder) + "Icon.ico";
+    const QString iconPath = QString::fromStdString(dataFolder) + "Icon.ico";
     if (QFileInfo(iconPath).size() > 0) icons.normal = QIcon(iconPath);
-    const QString unplugPath = QString::fromStdString(programFolder) + "IconUnplug.ico";
+    const QString unplugPath = QString::fromStdString(dataFolder) + "IconUnplug.ico";
     if (QFileInfo::exists(unplugPath)) icons.unplugged = QIcon(unplugPath);
     return icons;
 }
@@ -55,7 +55,7 @@ AppController::~AppController() {
 }
 
 void AppController::CreateParts() {
-    const TrayIcons icons = LoadIcons(folders_.program);
+    const TrayIcons icons = LoadIcons(folders_.data);
     if (!icons.normal.isNull()) QApplication::setWindowIcon(icons.normal);
     localisation_ = std::make_unique<Localisation>(
         LocalisationSetup{{}, std::filesystem::path(folders_.font), {}});
@@ -225,6 +225,9 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
 
 void AppController::ExitClick() {
     window_->Exit();
+    // A close request can arrive while start-up still pumps messages, before the event loop
+    // runs and could be quit; the flag keeps the program from entering it then.
+    terminating_ = true;
     QCoreApplication::quit();
 }
 

@@ -32,7 +32,8 @@ class AppController : public QObject, public RegistryHost {
     AppController(const CommandLine& commandLine, const ProgramFolders& folders);
     ~AppController() override;
 
-    // True when start-up decided that the process ends (second instance, Destroy, failure).
+    // True when the process ends: start-up decided so (second instance, Destroy, failure) or an
+    // exit was asked for before the event loop runs.
     bool Terminating() const { return terminating_; }
 
     void FinishStartup();

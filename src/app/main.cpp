@@ -4,6 +4,7 @@
 
 #include "app/app_controller.h"
 #include "app/command_line.h"
+#include "app/display_platform.h"
 #include "app/plain_message.h"
 #include "app/program_folders.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (commandLine.destroy && noDisplay && !std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const QString platform = vt::ChooseQtPlatformFromEnvironment(); !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.toLatin1());
 
     QApplication app(argc, argv);
     // The program lives in the notification area: closing the window does not end it.
@@ -26,7 +29,8 @@ int main(int argc, char** argv) {
         vt::AppController controller(commandLine, folders);
         if (controller.Terminating()) return 0;
         controller.FinishStartup();
-        const int rc = QApplication::exec();
+        vt::TellOnceAboutWayland();
+        const int rc = controller.Terminating() ? 0 : QApplication::exec();
         controller.Shutdown();
         return rc;
     } catch (const std::exception& e) {

@@ -15,15 +15,26 @@ std::string WithSlash(std::filesystem::path p) {
     return s;
 }
 
+// Beside the program when skins/ is there, else the installed data folder when that has them;
+// beside the program otherwise, so a missing skin is reported against the program's own folder.
+std::filesystem::path DataFolder(const std::filesystem::path& programFolder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(programFolder / "skins", ec)) return programFolder;
+    const std::filesystem::path installed = programFolder / ".." / "share" / "varkoss-tallyhall";
+    if (std::filesystem::is_directory(installed / "skins", ec)) return installed;
+    return programFolder;
+}
+
 }  // namespace
 
 ProgramFolders ResolveProgramFolders(const std::filesystem::path& programFolder,
                                      const std::filesystem::path& userConfigHome) {
     ProgramFolders f;
     f.program = WithSlash(programFolder);
-    f.skins = f.program + "skins/";
+    f.data = WithSlash(DataFolder(programFolder));
+    f.skins = f.data + "skins/";
     f.download = f.program + "download/";
-    f.font = f.program + "font/";
+    f.font = f.data + "font/";
     const std::filesystem::path local = programFolder / "config";
     std::error_code ec;
     const bool localUsable = std::filesystem::is_directory(local, ec)

@@ -1,8 +1,10 @@
 #pragma once
 // The folders the program works in, all found from the executable's folder: skins/ (read-only
-// skin data), config/ (user data, created on first save), download/ and font/. When the program
-// folder is not writable (an installed copy), config/ lives in the user's configuration folder.
-// Every folder path ends with a '/'.
+// skin data), config/ (user data, created on first save), download/ and font/. The read-only data
+// (skins/, font/ and the icons) sits beside the program in a build or unpacked copy, and in
+// ../share/varkoss-tallyhall/ in an installed one. When the program folder is not writable (an
+// installed copy), config/ lives in the user's configuration folder. Every folder path ends with
+// a '/'.
 
 #include <filesystem>
 #include <string>
@@ -11,6 +13,7 @@ namespace vt {
 
 struct ProgramFolders {
     std::string program;
+    std::string data;  // holds skins/, font/ and the icons
     std::string skins;
     std::string config;
     std::string download;

@@ -1,10 +1,13 @@
 #include "app/tray_controller.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "app/program_folders.h"
+#include "platform/system/autostart.h"
 #include "ui/lang/lang_text.h"
 
 namespace vt {
@@ -16,6 +19,9 @@ TrayController::TrayController(MainWindow& window, const TrayIcons& icons)
     menu_->setDefaultAction(configAction_);
     menu_->addSeparator();
     checkUpdateAction_ = menu_->addAction(QString(), this, &TrayController::CheckUpdateClick);
+    autostartAction_ = menu_->addAction(QString(), this, &TrayController::StartWithDesktopClick);
+    autostartAction_->setCheckable(true);
+    autostartAction_->setChecked(AutostartEnabled(UserConfigHome()));
     menu_->addSeparator();
     exitAction_ = menu_->addAction(QString(), this, &TrayController::ExitClick);
     checkUpdateAction_->setEnabled(false);
@@ -53,7 +59,13 @@ void TrayController::EnableInput() {
 void TrayController::ApplyTexts() {
     configAction_->setText(LangText(5));
     checkUpdateAction_->setText(LangText(317));
+    autostartAction_->setText(LangText(329));
     exitAction_->setText(LangText(6));
+}
+
+void TrayController::StartWithDesktopClick(bool enabled) {
+    SetAutostart(UserConfigHome(), enabled, QCoreApplication::applicationFilePath().toStdString());
+    autostartAction_->setChecked(AutostartEnabled(UserConfigHome()));
 }
 
 void TrayController::ConfigClick() {

@@ -1,7 +1,7 @@
 #pragma once
 // TrayController: the program's icon in the notification area and its menu (open the window,
-// check for updates, exit). The icon shows while a device is present; a double click opens the
-// window once start-up has finished and while the window is not busy.
+// check for updates, start with the desktop, exit). The icon shows while a device is present; a
+// double click opens the window once start-up has finished and while the window is not busy.
 
 #include <QIcon>
 #include <QObject>
@@ -38,6 +38,8 @@ class TrayController : public QObject {
     // The menu's commands.
     void ConfigClick();
     void CheckUpdateClick() { emit checkUpdateRequested(); }
+    // Writes or removes the autostart entry; the item shows what is on disk afterwards.
+    void StartWithDesktopClick(bool enabled);
     void ExitClick() { emit exitRequested(); }
 
   signals:
@@ -51,6 +53,7 @@ class TrayController : public QObject {
     QMenu* menu_ = nullptr;
     QAction* configAction_ = nullptr;
     QAction* checkUpdateAction_ = nullptr;
+    QAction* autostartAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     bool visible_ = false;
     bool input_ = false;

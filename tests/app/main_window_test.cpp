@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -30,6 +31,8 @@
 #include "device/keyboard/keyboard_device.h"
 #include "device/profiles/profile_records.h"
 #include "device/registry/device_registry.h"
+#include "platform/atomic_file.h"
+#include "platform/system/autostart.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 #include "ui/lang/lang_text.h"
@@ -63,7 +66,7 @@ class MainWindowTest : public ::testing::Test {
         commandLine.demo = demo;
         commandLine.traceHid = trace_;
         ProgramFolders folders;
-        folders.program = folders.config = (dir_ / "prog/").string();
+        folders.program = folders.data = folders.config = (dir_ / "prog/").string();
         folders.skins = SkinsFolder();
         app_ = std::make_unique<AppController>(commandLine, folders);
         EXPECT_FALSE(app_->Terminating());
@@ -222,6 +225,31 @@ TEST_F(MainWindowTest, WithoutDevicesTheTrayIconHidesAndConfigIsOff) {
     EXPECT_FALSE(Window().Openable());
     app_->Tray().ConfigClick();
     EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(MainWindowTest, TheTrayItemStartsTheProgramWithTheDesktopOrStops) {
+    const fs::path configHome = dir_ / "config-home";
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome.string()));
+    Start(false, false);
+    QAction* item = nullptr;
+    for (QAction* a : app_->Tray().Menu()->actions())
+        if (a->text() == LangText(329)) item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isChecked());
+
+    const fs::path entry = configHome / "autostart" / kAutostartFileName;
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    const auto text = ReadFileBytes(entry);
+    ASSERT_TRUE(text);
+    EXPECT_NE(
+        std::string(text->begin(), text->end())
+            .find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" Hide\n"),
+        std::string::npos);
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(fs::exists(entry));
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(MainWindowTest, TheUpdateHintOpensTheUpdateWindowOncePerRun) {

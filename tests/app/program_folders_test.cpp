@@ -21,6 +21,22 @@ TEST(ProgramFolders, ConfigBesideTheProgramWhenWritable) {
     EXPECT_EQ(f.font, dir.path().string() + "/font/");
 }
 
+TEST(ProgramFolders, DataFromTheInstalledShareFolderOnlyWhenNoSkinsBesideTheProgram) {
+    test::TempDir dir;
+    fs::create_directories(dir / "usr/bin");
+    fs::create_directories(dir / "usr/share/varkoss-tallyhall/skins");
+    const std::string share = (dir / "usr/share/varkoss-tallyhall").string() + "/";
+    ProgramFolders f = ResolveProgramFolders(dir / "usr/bin", dir / "home");
+    EXPECT_EQ(f.data, share);
+    EXPECT_EQ(f.skins, share + "skins/");
+    EXPECT_EQ(f.font, share + "font/");
+    EXPECT_EQ(f.download, (dir / "usr/bin").string() + "/download/");
+
+    fs::create_directory(dir / "usr/bin/skins");
+    f = ResolveProgramFolders(dir / "usr/bin", dir / "home");
+    EXPECT_EQ(f.skins, (dir / "usr/bin").string() + "/skins/");
+}
+
 TEST(ProgramFolders, ConfigFallsBackToTheUserFolderWhenProgramFolderIsReadOnly) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
     test::TempDir dir;

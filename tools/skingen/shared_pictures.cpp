@@ -3,6 +3,7 @@
 #include <QImageWriter>
 #include <QPainterPath>
 #include <iostream>
+#include <string>
 
 #include "icons.h"
 #include "paint_kit.h"
@@ -110,11 +111,13 @@ QImage ScrollBarPicture() {
     return image;
 }
 
-QImage AppIcon(bool plugged) {
-    QImage image(48, 48, QImage::Format_ARGB32);
+// Drawn on a 48-unit grid and scaled to `size` pixels.
+QImage AppIcon(bool plugged, int size = 48) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 48.0, size / 48.0);
     const QRectF tile(2, 2, 44, 44);
     p.setPen(QPen(plugged ? kAccent : kDim, 2));
     p.setBrush(VerticalGradient(tile, QColor(0x1C, 0x22, 0x2B), QColor(0x0D, 0x10, 0x15)));
@@ -159,6 +162,18 @@ bool WriteIcons(const fs::path& binDir) {
         const fs::path path = binDir / (plugged ? "Icon.ico" : "IconUnplug.ico");
         QImageWriter writer(QString::fromStdString(path.string()), "ico");
         if (!writer.write(AppIcon(plugged))) {
+            std::cerr << "skingen: cannot write " << path.string() << "\n";
+            return false;
+        }
+    }
+    // The desktop's icon theme takes PNG pictures, one folder per size.
+    for (const int size : {48, 128, 256}) {
+        const std::string box = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path folder = binDir / "hicolor" / box / "apps";
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        const fs::path path = folder / "varkoss-tallyhall.png";
+        if (!AppIcon(true, size).save(QString::fromStdString(path.string()), "PNG")) {
             std::cerr << "skingen: cannot write " << path.string() << "\n";
             return false;
         }

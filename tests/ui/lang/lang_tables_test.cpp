@@ -81,6 +81,7 @@ TEST(LangTables, EnglishRowsKeepTheirExactText) {
          "replaced by default setting. Make sure  to continue?"},
         {317, "Check for online updates"},
         {328, "Exchange keys (ZQSD & arrow keys)"},
+        {329, "Start with the desktop"},
     };
     for (const auto& [row, text] : rows) EXPECT_EQ(Utf8(TableRow(en, row)), text) << row;
 }

@@ -1,0 +1,27 @@
+# The installed layout: the program in bin/, its read-only data (skins, icons) in
+# share/varkoss-tallyhall/ where the program looks when nothing is beside it, and the desktop
+# integration: menu entry, icon theme, software-centre metadata, device rule and man page.
+include(GNUInstallDirs)
+
+set(VT_DATA_DIR ${CMAKE_INSTALL_DATADIR}/varkoss-tallyhall)
+set(VT_APP_ID com.varkoss.Tallyhall)
+set(dist ${CMAKE_SOURCE_DIR}/dist/linux)
+
+install(TARGETS VarkossTallyhall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/skins DESTINATION ${VT_DATA_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/bin/Icon.ico ${CMAKE_BINARY_DIR}/bin/IconUnplug.ico
+        DESTINATION ${VT_DATA_DIR})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${dist}/${VT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${dist}/${VT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# udev reads rules from lib/udev/rules.d under the prefix /usr only; other prefixes get the rule
+# in the same place for the user to copy.
+install(FILES ${CMAKE_SOURCE_DIR}/tools/udev/70-varkoss-tallyhall.rules
+        DESTINATION lib/udev/rules.d)
+# Man pages are installed compressed, without a time stamp, so the package is reproducible.
+set(man ${CMAKE_BINARY_DIR}/VarkossTallyhall.1.gz)
+add_custom_command(OUTPUT ${man}
+    COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${dist}/VarkossTallyhall.1 ${man}
+    DEPENDS ${dist}/VarkossTallyhall.1 VERBATIM)
+add_custom_target(man_page ALL DEPENDS ${man})
+install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

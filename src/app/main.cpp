@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/plain_message.h"
 #include "app/program_folders.h"
+#include "platform/file_notice.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program lives in the notification area: closing the window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    vt::SetFileNoticeSink(
+        [](const std::string& text) { vt::ShowPlainNotice(QString::fromStdString(text)); });
     try {
         const vt::ProgramFolders folders = vt::ResolveProgramFolders(
             QCoreApplication::applicationDirPath().toStdString(), vt::UserConfigHome());

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace vt {
@@ -60,16 +59,48 @@ bool WriteFileAtomicIfChanged(const std::filesystem::path& path, std::string_vie
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+FileRead ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                       std::vector<std::uint8_t>& out) {
+    out.clear();
+    // Non-blocking, so that a pipe in place of a file cannot hang the reader.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        return {missing ? ReadStatus::Missing : ReadStatus::Unreadable, error};
+    }
+    FileRead result{ReadStatus::Ok, 0};
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+    } else {
+        // Read to the end rather than trusting the size: files under /sys and /proc tell none.
+        std::uint8_t buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result = {ReadStatus::Unreadable, errno};
+                break;
+            }
+            if (n == 0) break;
+            if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+                result.status = ReadStatus::TooLarge;
+                break;
+            }
+            out.insert(out.end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    if (result.status != ReadStatus::Ok) out.clear();
+    return result;
+}
+
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                        std::uintmax_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > maxBytes) return std::nullopt;
-    in.seekg(0);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return std::nullopt;
+    std::vector<std::uint8_t> data;
+    if (ReadWholeFile(path, maxBytes, data).status != ReadStatus::Ok) return std::nullopt;
     return data;
 }
 

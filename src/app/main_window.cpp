@@ -15,6 +15,7 @@
 #include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
+#include "platform/atomic_file.h"
 #include "platform/foreground/foreground_watcher.h"
 #include "platform/system/process.h"
 #include "ui/lang/lang_text.h"
@@ -141,6 +142,8 @@ void MainWindow::NotifyRunningInstance(InstanceGuard& guard) {
 }
 
 bool MainWindow::LoadMainSettings() {
+    // Nothing of ours writes there yet, and the guard keeps other instances out.
+    RemoveLeftoverTemporaries(folders_.config);
     const MainSettings settings = ReadMainSettings(folders_.config);
     App().supportAddress = settings.www;
     App().language = settings.language;

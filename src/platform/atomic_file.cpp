@@ -8,10 +8,26 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace vt {
 
 namespace {
+
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool IsLeftoverTemporary(std::string_view name) {
+    const std::size_t n = kTemporarySuffix.size();
+    if (name.size() <= n || name[name.size() - n] != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - n + 1);
+    const bool random = std::all_of(suffix.begin(), suffix.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    const std::string_view target = name.substr(0, name.size() - n);
+    const std::size_t dot = target.rfind('.');
+    return random && dot != std::string_view::npos && dot > 0 && dot + 1 < target.size();
+}
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
@@ -29,7 +45,7 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::string tmp = path.string() + ".XXXXXX";
+    std::string tmp = path.string() + std::string(kTemporarySuffix);
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
@@ -39,6 +55,16 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
     if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
     return ok;
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) &&
+            IsLeftoverTemporary(entry.path().filename().string()))
+            std::filesystem::remove(entry.path(), ignored);
+    }
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {

@@ -16,6 +16,11 @@ namespace vt {
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
+// Removes the temporary files an interrupted WriteFileAtomic left in `folder`: regular files named
+// like one of the program's files (a name with an extension) followed by the temporary suffix,
+// "Default4.HVK205.a1B2c3". Nothing else is touched; files that cannot go stay.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
 // WriteFileAtomic, except that a file already holding exactly `bytes` is left as it is (no
 // write, flush or rename). True when the file holds `bytes` afterwards.
 bool WriteFileAtomicIfChanged(const std::filesystem::path& path,

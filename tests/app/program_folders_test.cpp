@@ -48,6 +48,8 @@ TEST(MainSettings, DeleteUserDataRemovesOnlyItsFilesAndAnEmptyFolder) {
     const std::string config = dir.path().string() + "/config/";
     fs::create_directory(config);
     for (const char* name : kUserDataFiles) WriteFileAtomic(config + name, std::string_view("x"));
+    // Left by a write that was killed between creating and renaming its temporary file.
+    WriteFileAtomic(config + "Default4.HVK205.a1B2c3", std::string_view("x"));
     bool devicesAsked = false;
     DeleteUserData(config, [&] { devicesAsked = true; });
     EXPECT_TRUE(devicesAsked);

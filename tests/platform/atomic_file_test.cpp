@@ -29,6 +29,24 @@ TEST(AtomicFile, FailureLeavesTheOldFile) {
     EXPECT_FALSE(ReadFileBytes(file, 5));
 }
 
+TEST(AtomicFile, LeftoverTemporariesAreRemovedAndNothingElse) {
+    test::TempDir dir;
+    const std::pair<const char*, bool> cases[] = {{"Default4.HVK205.a1B2c3", true},
+                                                  {"Config_Main.ini.ZZ09az", true},
+                                                  {"Default4.HVK205", false},
+                                                  {"Default4.HVK205.a1B2c", false},
+                                                  {"Default4.HVK205.a1-2c3", false},
+                                                  {"README.a1B2c3", false},
+                                                  {".ini.a1B2c3", false}};
+    for (const auto& [name, removed] : cases)
+        ASSERT_TRUE(WriteFileAtomic(dir / name, std::string_view("x")));
+    std::filesystem::create_directory(dir / "folder.ini.a1B2c3");
+    RemoveLeftoverTemporaries(dir.path());
+    for (const auto& [name, removed] : cases)
+        EXPECT_EQ(std::filesystem::exists(dir / name), !removed) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir / "folder.ini.a1B2c3"));
+}
+
 TEST(AtomicFile, ReadTellsMissingFromUnreadableAndOversized) {
     test::TempDir dir;
     ASSERT_TRUE(WriteFileAtomic(dir / "ten.bin", std::string_view("0123456789")));

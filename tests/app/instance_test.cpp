@@ -159,5 +159,15 @@ TEST_F(InstanceTest, GuardOfACrashedInstanceDoesNotBlockTheNextStart) {
     EXPECT_TRUE(FirstRunsAfter(300));
 }
 
+TEST_F(InstanceTest, LockThatNamesNoProcessDoesNotBlockTheNextStart) {
+    for (const std::string_view contents : {std::string_view(""), std::string_view("x\n\x01\n")}) {
+        ASSERT_TRUE(WriteFileAtomic(guard_->LockPath().toStdString(), contents));
+        StartFirst();
+        EXPECT_TRUE(FirstRunsAfter(300));
+        first_.kill();
+        first_.waitForFinished();
+    }
+}
+
 }  // namespace
 }  // namespace vt

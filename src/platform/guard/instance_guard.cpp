@@ -63,10 +63,16 @@ InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
       folder_(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)),
       base_(SafeFileName(name)) {}
 
-InstanceGuard::~InstanceGuard() { Release(); }
+InstanceGuard::~InstanceGuard() {
+    Release();
+}
 
-QString InstanceGuard::LockPath() const { return folder_ + "/" + base_ + ".lock"; }
-QString InstanceGuard::SocketPath() const { return folder_ + "/" + base_ + ".socket"; }
+QString InstanceGuard::LockPath() const {
+    return folder_ + "/" + base_ + ".lock";
+}
+QString InstanceGuard::SocketPath() const {
+    return folder_ + "/" + base_ + ".socket";
+}
 
 InstanceGuard::State InstanceGuard::Acquire() {
     if (folder_.isEmpty() || !QDir().mkpath(folder_)) return State::Failed;
@@ -74,6 +80,14 @@ InstanceGuard::State InstanceGuard::Acquire() {
     // A lock whose process is gone is stale at once; a live owner keeps it however old it is.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) return State::Owner;
+    // A lock that names no process (empty or garbage: a full disk, a hand edit) belongs to no
+    // running instance and is taken over like a crashed one's. Removing it fails while a live
+    // process holds it, such as one that has created it and not yet written it.
+    qint64 pid = 0;
+    QString host, app;
+    if (lock_->error() == QLockFile::LockFailedError && !lock_->getLockInfo(&pid, &host, &app) &&
+        lock_->removeStaleLockFile() && lock_->tryLock(0))
+        return State::Owner;
     const auto error = lock_->error();
     lock_.reset();
     return error == QLockFile::LockFailedError ? State::OtherRunning : State::Failed;

@@ -1,7 +1,10 @@
 #include "app/program_folders.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <QByteArray>
 #include <filesystem>
 
 #include "app/main_settings.h"
@@ -29,6 +32,18 @@ TEST(ProgramFolders, ConfigFallsBackToTheUserFolderWhenProgramFolderIsReadOnly) 
     const ProgramFolders f = ResolveProgramFolders(dir / "prog", dir / "home");
     EXPECT_EQ(f.config, (dir / "home").string() + "/VarkossTallyhall/");
     fs::permissions(dir / "prog", fs::perms::owner_all);
+}
+
+TEST(ProgramFolders, UserConfigHomeWithoutHomeIsTheAccountsHome) {
+    const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const fs::path found = UserConfigHome();
+    qputenv("HOME", home);
+    if (!xdg.isNull()) qputenv("XDG_CONFIG_HOME", xdg);
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_TRUE(entry && entry->pw_dir);
+    EXPECT_EQ(found, fs::path(entry->pw_dir) / ".config");
 }
 
 TEST(MainSettings, DefaultsAndValues) {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/plain_message.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
         const vt::ProgramFolders folders = vt::ResolveProgramFolders(
             QCoreApplication::applicationDirPath().toStdString(), vt::UserConfigHome());
         vt::MainWindow form(commandLine, folders);
-        if (form.Terminating()) return 0;
+        if (form.Terminating()) return vt::App().exitCode;
         form.FinishStartup();
         const int rc = QApplication::exec();
         form.FormDestroy();

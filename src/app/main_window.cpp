@@ -103,7 +103,17 @@ bool MainWindow::InitInstance() {
             End();
             return false;
         case InstanceGuard::State::Failed:
-            // Without a private runtime folder there is no guard; the program still works.
+            // Without a private folder there is no guard; the program still works, but a
+            // Destroy cannot reach a running instance and must not claim it stopped one.
+            if (commandLine_.destroy) {
+                vt::ShowPlainMessage(
+                    "No private folder for the instance guard: cannot stop a "
+                    "running instance.");
+                App().exitCode = 1;
+                End();
+                return false;
+            }
+            break;
         case InstanceGuard::State::Owner:
             break;
     }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/app_state.h"
@@ -175,7 +176,11 @@ class NoRuntimeFolderTest : public InstanceTest {
         savedTmp_ = qgetenv("TMPDIR");
         qunsetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", QByteArray::fromStdString((dir_ / "tmp").string()));
-        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((dir_ / "cache").string()));
+        // A short folder: a socket's whole path must fit in 107 bytes.
+        char cache[] = "/tmp/vt-cache-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(cache));
+        cache_ = cache;
+        qputenv("XDG_CACHE_HOME", cache);
         guard_ = std::make_unique<InstanceGuard>(kInstanceGuardName);
     }
     void TearDown() override {
@@ -185,8 +190,10 @@ class NoRuntimeFolderTest : public InstanceTest {
         else
             qputenv("TMPDIR", savedTmp_);
         qunsetenv("XDG_CACHE_HOME");
+        fs::remove_all(cache_);
     }
     QByteArray savedTmp_;
+    fs::path cache_;
 };
 
 TEST_F(NoRuntimeFolderTest, GuardFallsBackToAPrivateCacheFolder) {
@@ -194,7 +201,7 @@ TEST_F(NoRuntimeFolderTest, GuardFallsBackToAPrivateCacheFolder) {
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(guard_->SocketPath()).constData(), &info), 0);
     const fs::path folder = fs::path(guard_->SocketPath().toStdString()).parent_path();
-    EXPECT_EQ(folder.parent_path(), dir_ / "cache");
+    EXPECT_EQ(folder.parent_path(), cache_);
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);

@@ -16,6 +16,7 @@
 #include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
+#include "platform/atomic_file.h"
 #include "platform/system/process.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/view/device_views.h"
@@ -97,7 +98,17 @@ bool AppController::InitInstance() {
             End();
             return false;
         case InstanceGuard::State::Failed:
-            // Without a private runtime folder there is no guard; the program still works.
+            // Without a private folder there is no guard; the program still works, but a
+            // Destroy cannot reach a running instance and must not claim it stopped one.
+            if (commandLine_.destroy) {
+                vt::ShowPlainMessage(
+                    "No private folder for the instance guard: cannot stop a "
+                    "running instance.");
+                App().exitCode = 1;
+                End();
+                return false;
+            }
+            break;
         case InstanceGuard::State::Owner:
             break;
     }
@@ -136,6 +147,8 @@ void AppController::NotifyRunningInstance() {
 }
 
 bool AppController::LoadMainSettings() {
+    // Nothing of ours writes there yet, and the guard keeps other instances out.
+    RemoveLeftoverTemporaries(folders_.config);
     const MainSettings settings = ReadMainSettings(folders_.config);
     App().supportAddress = settings.www;
     App().language = settings.language;

@@ -29,6 +29,7 @@ struct AppState {
     bool beta = false;
     int language = -1;
     std::string supportAddress;
+    int exitCode = 0;  // the process's status when start-up ends it
 };
 
 AppState& App();

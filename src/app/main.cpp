@@ -3,10 +3,12 @@
 #include <exception>
 
 #include "app/app_controller.h"
+#include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/display_platform.h"
 #include "app/plain_message.h"
 #include "app/program_folders.h"
+#include "platform/file_notice.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -23,11 +25,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program lives in the notification area: closing the window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    vt::SetFileNoticeSink(
+        [](const std::string& text) { vt::ShowPlainNotice(QString::fromStdString(text)); });
     try {
         const vt::ProgramFolders folders = vt::ResolveProgramFolders(
             QCoreApplication::applicationDirPath().toStdString(), vt::UserConfigHome());
         vt::AppController controller(commandLine, folders);
-        if (controller.Terminating()) return 0;
+        if (controller.Terminating()) return vt::App().exitCode;
         controller.FinishStartup();
         vt::TellOnceAboutWayland();
         const int rc = controller.Terminating() ? 0 : QApplication::exec();

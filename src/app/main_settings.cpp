@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
 namespace vt {
@@ -17,6 +18,7 @@ MainSettings ReadMainSettings(const std::string& configFolder) {
 }
 
 void DeleteProgramDataFiles(const std::string& configFolder) {
+    RemoveLeftoverTemporaries(configFolder);
     for (const char* name : kUserDataFiles) {
         std::error_code ec;
         std::filesystem::remove(configFolder + name, ec);

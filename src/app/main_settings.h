@@ -18,8 +18,9 @@ MainSettings ReadMainSettings(const std::string& configFolder);
 inline constexpr const char* kUserDataFiles[] = {"Config_Main.ini", "lightSyncData.bin",
                                                  "customDefineColor.txt", "macro.ryn"};
 
-// Deletes the program's user data files, skipping any that cannot be deleted; `deviceFiles`
-// runs between the files and the removal of the config folder, which happens only when empty.
+// Deletes the program's user data files and the temporary files interrupted writes left, skipping
+// any that cannot be deleted; `deviceFiles` runs between the files and the removal of the config
+// folder, which happens only when empty.
 template <typename DeviceFiles>
 void DeleteUserData(const std::string& configFolder, DeviceFiles&& deviceFiles);
 void DeleteProgramDataFiles(const std::string& configFolder);

@@ -1,20 +1,40 @@
 #include "plain_message.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 
 #include "app_state.h"
 
 namespace vt {
 
-void ShowPlainMessage(const QString& text) {
+namespace {
+
+bool NoScreen() {
     const QString platform = QGuiApplication::platformName();
-    if (platform == "offscreen" || platform == "minimal") {
-        std::fprintf(stderr, "%s: %s\n", kApplicationTitle, text.toLocal8Bit().constData());
+    return platform == "offscreen" || platform == "minimal";
+}
+
+void PrintMessage(const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", kApplicationTitle, text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+void ShowPlainMessage(const QString& text) {
+    if (NoScreen()) {
+        PrintMessage(text);
         return;
     }
     QMessageBox::critical(nullptr, kApplicationTitle, text);
+}
+
+void ShowPlainNotice(const QString& text) {
+    PrintMessage(text);
+    if (NoScreen()) return;
+    QTimer::singleShot(0, qApp, [text] { QMessageBox::warning(nullptr, kApplicationTitle, text); });
 }
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include "program_folders.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -54,6 +55,9 @@ std::filesystem::path UserConfigHome() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".config";
+    // Without HOME (a service, `env -i`) the account's own home, never a folder others share.
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return std::filesystem::path(entry->pw_dir) / ".config";
     return std::filesystem::temp_directory_path();
 }
 

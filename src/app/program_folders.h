@@ -28,7 +28,8 @@ ProgramFolders ResolveProgramFolders(const std::filesystem::path& programFolder,
 // Creates the config folder if needed; false when it cannot be made.
 bool EnsureFolder(const std::string& folder);
 
-// The user's configuration folder from the environment.
+// The user's configuration folder: XDG_CONFIG_HOME, else ~/.config with HOME or, without it, the
+// home of the user's account entry.
 std::filesystem::path UserConfigHome();
 
 }  // namespace vt

@@ -16,11 +16,28 @@ namespace vt {
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
+// Removes the temporary files an interrupted WriteFileAtomic left in `folder`: regular files named
+// like one of the program's files (a name with an extension) followed by the temporary suffix,
+// "Default4.HVK205.a1B2c3". Nothing else is touched; files that cannot go stay.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
 // WriteFileAtomic, except that a file already holding exactly `bytes` is left as it is (no
 // write, flush or rename). True when the file holds `bytes` afterwards.
 bool WriteFileAtomicIfChanged(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes);
 bool WriteFileAtomicIfChanged(const std::filesystem::path& path, std::string_view text);
+
+// How reading a whole file went. A file that exists but cannot be read (no permission, a folder
+// in its place, a link that leads nowhere usable) is not damaged: callers keep it as it is.
+enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    int error = 0;  // errno of the failed open or read
+};
+
+// Reads a whole file of at most `maxBytes` into `out` (cleared unless the status is Ok).
+FileRead ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                       std::vector<std::uint8_t>& out);
 
 // Reads a whole file, at most `maxBytes`; nullopt when it is missing, unreadable or larger.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,

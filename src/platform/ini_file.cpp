@@ -3,10 +3,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
-
-#include "atomic_file.h"
 
 namespace vt {
 
@@ -14,7 +10,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -66,11 +64,14 @@ bool ParseIniInteger(std::string_view text, int& out) {
     return true;
 }
 
-bool IniFile::Load(const std::filesystem::path& path) {
+bool IniFile::Load(const std::filesystem::path& path, FileRead* how) {
     lines_.clear();
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return false;
-    Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    byteOrderMark_ = false;
+    std::vector<std::uint8_t> bytes;
+    const FileRead read = ReadWholeFile(path, kMaxSettingsFileBytes, bytes);
+    if (how) *how = read;
+    if (read.status != ReadStatus::Ok) return false;
+    Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
 }
 
@@ -216,6 +217,8 @@ std::string IniFile::Text() const {
     return out;
 }
 
-bool IniFile::Save(const std::filesystem::path& path) const { return WriteFileAtomic(path, Text()); }
+bool IniFile::Save(const std::filesystem::path& path) const {
+    return WriteFileAtomic(path, Text());
+}
 
 }  // namespace vt

@@ -10,14 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 namespace vt {
 
+// Settings files are a few KiB; a larger one is not read (it counts as damaged).
+constexpr std::uintmax_t kMaxSettingsFileBytes = 512u << 10;
+
 class IniFile {
-public:
+  public:
     IniFile() = default;
 
-    // Loads a file; a missing or unreadable file gives an empty document and false.
-    bool Load(const std::filesystem::path& path);
+    // Loads a file; a missing, unreadable or oversized file gives an empty document and false,
+    // and `how` (when given) tells which.
+    bool Load(const std::filesystem::path& path, FileRead* how = nullptr);
     void Parse(std::string_view text);
 
     std::string ReadString(std::string_view section, std::string_view key,
@@ -38,7 +44,7 @@ public:
     // Writes the whole document through a temporary file and a rename.
     bool Save(const std::filesystem::path& path) const;
 
-private:
+  private:
     struct Line {
         std::string raw;
         std::string section;  // for a section header: its name

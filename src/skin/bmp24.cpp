@@ -1,6 +1,7 @@
 #include "skin/bmp24.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace vt::skin {
@@ -38,6 +39,23 @@ bool ReadBmp24Info(std::span<const std::uint8_t> file, Bmp24Info& info) {
     const std::size_t needed = info.rowBytes * static_cast<std::size_t>(info.height - 1) +
                                static_cast<std::size_t>(width) * 3;
     return info.pixelOffset <= file.size() && needed <= file.size() - info.pixelOffset;
+}
+
+bool BmpRowsCutShort(std::span<const std::uint8_t> file) {
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return false;
+    const std::int64_t width = static_cast<std::int32_t>(U32(file, 18));
+    const std::int64_t height = std::abs(std::int64_t{static_cast<std::int32_t>(U32(file, 22))});
+    const std::uint16_t bits = U16(file, 28);
+    const std::uint32_t compression = U32(file, 30);
+    // BI_RGB and the bit-field forms store plain rows; run-length data has no size to check.
+    const bool plainRows = compression == 0 || compression == 3 || compression == 6;
+    if (!plainRows || width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+        bits == 0 || bits > 32)
+        return false;
+    const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
+    const std::int64_t needed =
+        std::int64_t{U32(file, 10)} + rowBytes * (height - 1) + (width * bits + 7) / 8;
+    return needed > static_cast<std::int64_t>(file.size());
 }
 
 void DecodeBmp24(std::span<const std::uint8_t> file, const Bmp24Info& info, int width, int height,

@@ -19,6 +19,10 @@ struct Bmp24Info {
 // True for a well-formed 24-bit BI_RGB bitmap whose pixel rows lie wholly inside `file`.
 bool ReadBmp24Info(std::span<const std::uint8_t> file, Bmp24Info& info);
 
+// True for a bitmap with uncompressed rows (any depth) whose header promises more pixel rows than
+// `file` holds. The general reader would fill the missing rows with whatever memory held.
+bool BmpRowsCutShort(std::span<const std::uint8_t> file);
+
 // Writes the top-left width x height pixels (at most the picture's), top row first, into rows
 // of `outStride` bytes at `out`, in the file's byte order (blue, green, red): whole-row copies,
 // the caller swaps red and blue in one pass.

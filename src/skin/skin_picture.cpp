@@ -35,6 +35,14 @@ QImage LoadBmp24(const QString& path, int maxWidth, int maxHeight) {
     return image;
 }
 
+bool BitmapCutShort(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const QByteArray bytes = file.readAll();
+    return BmpRowsCutShort({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size())});
+}
+
 }  // namespace
 
 QImage LoadSkinPicture(const QString& path, int maxWidth, int maxHeight) {
@@ -43,6 +51,8 @@ QImage LoadSkinPicture(const QString& path, int maxWidth, int maxHeight) {
     if (decoder == PictureDecoder::kBitmap) {
         QImage fast = LoadBmp24(path, maxWidth, maxHeight);
         if (!fast.isNull()) return fast;
+        // A picture cut short is a broken skin, not one with black or random rows.
+        if (BitmapCutShort(path)) return {};
     }
     QImageReader reader(path, decoder == PictureDecoder::kJpeg ? "jpeg" : "bmp");
     reader.setAutoDetectImageFormat(false);

@@ -2,10 +2,13 @@
 // folder per test (so its config/ is private) and runs offscreen with a private runtime folder.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QProcess>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/app_controller.h"
@@ -159,6 +162,68 @@ TEST_F(InstanceTest, GuardOfACrashedInstanceDoesNotBlockTheNextStart) {
     ASSERT_TRUE(first_.waitForFinished());
     StartFirst();
     EXPECT_TRUE(FirstRunsAfter(300));
+}
+
+// No usable runtime folder: no XDG_RUNTIME_DIR, and the shared temporary folder's fallback is a
+// file rather than the user's folder.
+class NoRuntimeFolderTest : public InstanceTest {
+  protected:
+    void SetUp() override {
+        InstanceTest::SetUp();
+        fs::create_directories(dir_ / "tmp");
+        const passwd* entry = ::getpwuid(::geteuid());
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(WriteFileAtomic(dir_ / "tmp" / (std::string("runtime-") + entry->pw_name),
+                                    std::string_view("not a folder")));
+        savedTmp_ = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QByteArray::fromStdString((dir_ / "tmp").string()));
+        // A short folder: a socket's whole path must fit in 107 bytes.
+        char cache[] = "/tmp/vt-cache-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(cache));
+        cache_ = cache;
+        qputenv("XDG_CACHE_HOME", cache);
+        guard_ = std::make_unique<InstanceGuard>(kInstanceGuardName);
+    }
+    void TearDown() override {
+        InstanceTest::TearDown();
+        if (savedTmp_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp_);
+        qunsetenv("XDG_CACHE_HOME");
+        fs::remove_all(cache_);
+    }
+    QByteArray savedTmp_;
+    fs::path cache_;
+};
+
+TEST_F(NoRuntimeFolderTest, GuardFallsBackToAPrivateCacheFolder) {
+    StartFirst();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(guard_->SocketPath()).constData(), &info), 0);
+    const fs::path folder = fs::path(guard_->SocketPath().toStdString()).parent_path();
+    EXPECT_EQ(folder.parent_path(), cache_);
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
+    EXPECT_TRUE(FirstEnds(1000));
+}
+
+TEST_F(NoRuntimeFolderTest, DestroyWithoutAnyGuardFails) {
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "no-cache", std::string_view("not a folder")));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((dir_ / "no-cache").string()));
+    EXPECT_NE(RunSecond({"Destroy"}).exitCode, 0);
+}
+
+TEST_F(InstanceTest, LockThatNamesNoProcessDoesNotBlockTheNextStart) {
+    for (const std::string_view contents : {std::string_view(""), std::string_view("x\n\x01\n")}) {
+        ASSERT_TRUE(WriteFileAtomic(guard_->LockPath().toStdString(), contents));
+        StartFirst();
+        EXPECT_TRUE(FirstRunsAfter(300));
+        first_.kill();
+        first_.waitForFinished();
+    }
 }
 
 }  // namespace

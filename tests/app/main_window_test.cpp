@@ -42,6 +42,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+// Xlib names event types with macros that clash with Qt's enumerators.
+#undef KeyPress
+#undef KeyRelease
 
 namespace vt {
 namespace {

@@ -1,7 +1,10 @@
 #include "app/program_folders.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <QByteArray>
 #include <filesystem>
 
 #include "app/main_settings.h"
@@ -47,6 +50,18 @@ TEST(ProgramFolders, ConfigFallsBackToTheUserFolderWhenProgramFolderIsReadOnly) 
     fs::permissions(dir / "prog", fs::perms::owner_all);
 }
 
+TEST(ProgramFolders, UserConfigHomeWithoutHomeIsTheAccountsHome) {
+    const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const fs::path found = UserConfigHome();
+    qputenv("HOME", home);
+    if (!xdg.isNull()) qputenv("XDG_CONFIG_HOME", xdg);
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_TRUE(entry && entry->pw_dir);
+    EXPECT_EQ(found, fs::path(entry->pw_dir) / ".config");
+}
+
 TEST(MainSettings, DefaultsAndValues) {
     test::TempDir dir;
     const std::string config = dir.path().string() + "/";
@@ -64,6 +79,8 @@ TEST(MainSettings, DeleteUserDataRemovesOnlyItsFilesAndAnEmptyFolder) {
     const std::string config = dir.path().string() + "/config/";
     fs::create_directory(config);
     for (const char* name : kUserDataFiles) WriteFileAtomic(config + name, std::string_view("x"));
+    // Left by a write that was killed between creating and renaming its temporary file.
+    WriteFileAtomic(config + "Default4.HVK205.a1B2c3", std::string_view("x"));
     bool devicesAsked = false;
     DeleteUserData(config, [&] { devicesAsked = true; });
     EXPECT_TRUE(devicesAsked);

@@ -8,7 +8,6 @@
 
 #include "device/keyboard/keyboard_device.h"
 #include "device/mousepad/mouse_pad_device.h"
-#include "platform/hid/hid_trace.h"
 #include "sim/bus/sim_setup.h"
 #include "support/sim_test_support.h"
 #include "support/temp_dir.h"
@@ -17,7 +16,7 @@ namespace vt::test {
 
 class DeviceFixture : public ::testing::Test {
   protected:
-    DeviceFixture() : trace(dir / "trace.txt") {
+    DeviceFixture() {
         bus.SetTraceSink(&trace);
         QObject::connect(&bus, &hid::HidController::DeviceData,
                          [this](hid::HidDevice* source, quint8 id, const QByteArray& data) {
@@ -53,7 +52,7 @@ class DeviceFixture : public ::testing::Test {
 
     TempDir dir;
     sim::SimBus bus;
-    hid::HidTraceFile trace;
+    MemoryTrace trace;
     std::shared_ptr<sim::SimKeyboard> simKeyboard = std::make_shared<sim::SimKeyboard>();
     std::shared_ptr<sim::SimMousePad> simPad = std::make_shared<sim::SimMousePad>();
     KeyboardDevice keyboard;

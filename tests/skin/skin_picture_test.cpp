@@ -88,12 +88,16 @@ TEST_F(SkinPicture, BitmapRowOrderAndDamagedFiles) {
         ASSERT_EQ(image.size(), QSize(4, 3));
         EXPECT_EQ(image.pixelColor(3, 0), QColor(topDown ? 0 : 80, 30, 7)) << topDown;
         EXPECT_EQ(image.pixelColor(1, 2), QColor(topDown ? 80 : 0, 10, 7)) << topDown;
-        // Cut short: the fast reader refuses it (the general reader takes what is there).
+        // Cut short: the fast reader refuses it ...
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         Bmp24Info info;
         EXPECT_TRUE(ReadBmp24Info({data, bytes.size()}, info));
         EXPECT_FALSE(ReadBmp24Info({data, bytes.size() - 3}, info));
         EXPECT_FALSE(ReadBmp24Info({data, 53}, info));
+        // ... and so does the whole loader: the missing rows would be whatever memory held.
+        EXPECT_FALSE(BmpRowsCutShort({data, bytes.size()}));
+        WriteFileAtomic(dir / "short.bmp", std::string_view(bytes.data(), bytes.size() - 3));
+        EXPECT_TRUE(LoadSkinPicture(Q(dir / "short.bmp"), 0, 0).isNull()) << topDown;
     }
 }
 

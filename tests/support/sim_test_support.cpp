@@ -68,4 +68,10 @@ std::vector<TraceLine> ParseTrace(const std::string& text) {
     return lines;
 }
 
+void MemoryTrace::OnTransfer(const hid::HidDevice& device, hid::TraceKind kind,
+                             std::span<const std::uint8_t> report, bool ok) {
+    text_ += hid::FormatTraceLine(clock_.elapsed(), hid::TraceDeviceName(device), kind, report, ok);
+    text_ += '\n';
+}
+
 }  // namespace vt::test

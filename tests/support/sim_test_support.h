@@ -1,11 +1,14 @@
 #pragma once
 // Shared by the HID, device and registry tests: a Qt application for the whole test binary, a
-// wait that processes events until a condition holds, and the parsed lines of a HID trace.
+// wait that processes events until a condition holds, a HID trace kept in memory and its parsed
+// lines.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/hid/hid_trace.h"
 
 namespace vt::test {
 
@@ -23,5 +26,18 @@ struct TraceLine {
     bool failed = false;
 };
 std::vector<TraceLine> ParseTrace(const std::string& text);
+
+// The lines a trace file would get, kept in memory for the tests to read back.
+class MemoryTrace : public hid::HidTraceSink {
+  public:
+    MemoryTrace() { clock_.start(); }
+    void OnTransfer(const hid::HidDevice& device, hid::TraceKind kind,
+                    std::span<const std::uint8_t> report, bool ok) override;
+    const std::string& Text() const { return text_; }
+
+  private:
+    std::string text_;
+    QElapsedTimer clock_;
+};
 
 }  // namespace vt::test

@@ -1,6 +1,7 @@
 #include "device/profiles/profile_set.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_notice.h"
 #include "platform/ini_file.h"
 
 namespace vt::profiles {
@@ -10,6 +11,13 @@ constexpr const char* kSection = "Setting";
 constexpr const char* kKey = "ActiveProfile";
 
 }  // namespace
+
+ReadStatus ProfileFiles::LoadIni(IniFile& ini) const {
+    FileRead read;
+    ini.Load(IniPath(), &read);
+    if (read.status == ReadStatus::Unreadable) ReportUnreadableFile(IniPath(), read.error);
+    return read.status;
+}
 
 std::string ProfileFiles::ProfilePath(int index) const {
     if (index < 0 || index >= kProfileCount) return folder_.string();
@@ -22,11 +30,22 @@ bool ProfileFiles::AcceptsFileName(const std::string& path) const {
     return true;
 }
 
+std::optional<std::vector<std::uint8_t>> ProfileFiles::ReadProfileFile(int index,
+                                                                       std::size_t maxBytes) {
+    std::vector<std::uint8_t> bytes;
+    const FileRead read = ReadWholeFile(ProfilePath(index), maxBytes, bytes);
+    unreadable_[static_cast<std::size_t>(index)] = read.status == ReadStatus::Unreadable;
+    if (read.status == ReadStatus::Unreadable) ReportUnreadableFile(ProfilePath(index), read.error);
+    if (read.status != ReadStatus::Ok) return std::nullopt;
+    return bytes;
+}
+
 int ProfileFiles::ReadActiveProfile() const {
-    std::error_code error;
-    if (folder_.empty() || !std::filesystem::exists(IniPath(), error)) return 0;
+    if (folder_.empty()) return 0;
     IniFile ini;
-    ini.Load(IniPath());
+    // An oversized file counts as damaged and gets its value back below.
+    const ReadStatus status = LoadIni(ini);
+    if (status == ReadStatus::Missing || status == ReadStatus::Unreadable) return 0;
     const std::string text = ini.ReadString(kSection, kKey);
     if (text.empty()) {
         ini.WriteInteger(kSection, kKey, 0);
@@ -43,7 +62,7 @@ bool ProfileFiles::WriteActiveProfile(int index) const {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     IniFile ini;
-    ini.Load(IniPath());
+    if (LoadIni(ini) == ReadStatus::Unreadable) return false;
     ini.WriteInteger(kSection, kKey, index);
     return WriteFileAtomicIfChanged(IniPath(), ini.Text());
 }

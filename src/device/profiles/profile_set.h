@@ -1,19 +1,26 @@
 #pragma once
 // The five profiles of one device kind with their files in the config folder: the kind's ini
 // file with the active profile, and one binary file per profile ("Default1" .. "Default5" with
-// the kind's extension). Loading replaces a missing or damaged file by the defaults at once;
-// every file is written whole, and only when its bytes change. A save may run on a worker thread
+// the kind's extension). Loading replaces a missing or damaged file by the defaults at once; a
+// file that exists but cannot be read is not damaged: it is reported, left as it is and not
+// written for the rest of the run, the defaults standing in for it. Every file is written whole,
+// and only when its bytes change. A save may run on a worker thread
 // while the device is written; every other use of the files waits for it first.
 
 #include <array>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "device/profiles/profile_records.h"
 #include "platform/atomic_file.h"
+
+namespace vt {
+class IniFile;
+}
 
 namespace vt::profiles {
 
@@ -39,6 +46,11 @@ class ProfileFiles {
     void DeleteFiles();
 
   protected:
+    // Reads the file of profile `index` (at most `maxBytes`); nullopt when it is missing, damaged
+    // or unreadable. An unreadable file is reported and kept from being written.
+    std::optional<std::vector<std::uint8_t>> ReadProfileFile(int index, std::size_t maxBytes);
+    // False for a file that could not be read in this run.
+    bool MayWrite(int index) const { return !unreadable_[static_cast<std::size_t>(index)]; }
     using FileBytes = std::pair<std::string, std::vector<std::uint8_t>>;
     // Writes the files whose bytes changed on a worker thread.
     void WriteInBackground(std::vector<FileBytes> files);
@@ -46,7 +58,11 @@ class ProfileFiles {
     void WaitForWrites();
 
   private:
+    // Loads the ini file; an unreadable one is reported.
+    ReadStatus LoadIni(IniFile& ini) const;
+
     std::future<void> pending_;
+    std::array<bool, kProfileCount> unreadable_{};
     std::string iniName_;
     std::string extension_;
     std::filesystem::path folder_;
@@ -72,7 +88,7 @@ class ProfileSet : public ProfileFiles {
         WaitForWrites();
         ForEach(index, [this](int i) {
             const auto bytes =
-                Folder().empty() ? std::nullopt : ReadFileBytes(ProfilePath(i), Profile::kSize + 1);
+                Folder().empty() ? std::nullopt : ReadProfileFile(i, Profile::kSize + 1);
             const auto decoded = bytes ? DecodeProfile<Profile>(*bytes) : std::nullopt;
             if (decoded) {
                 profiles_[i] = *decoded;
@@ -87,6 +103,7 @@ class ProfileSet : public ProfileFiles {
         WaitForWrites();
         if (Folder().empty()) return;
         ForEach(index, [this](int i) {
+            if (!MayWrite(i)) return;
             std::error_code error;
             std::filesystem::create_directories(Folder(), error);
             WriteFileAtomicIfChanged(ProfilePath(i), EncodeProfile(profiles_[i]));
@@ -98,8 +115,9 @@ class ProfileSet : public ProfileFiles {
     void SaveInBackground(int index) {
         WaitForWrites();
         std::vector<FileBytes> files;
-        ForEach(index,
-                [&](int i) { files.emplace_back(ProfilePath(i), EncodeProfile(profiles_[i])); });
+        ForEach(index, [&](int i) {
+            if (MayWrite(i)) files.emplace_back(ProfilePath(i), EncodeProfile(profiles_[i]));
+        });
         if (!Folder().empty()) WriteInBackground(std::move(files));
     }
     void Default(int index) {

@@ -1,13 +1,17 @@
 #include "instance_guard.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <array>
+#include <cerrno>
 #include <vector>
 
 namespace vt {
@@ -48,6 +52,29 @@ bool PeerIsSameUser(qintptr fd) {
     return cred.uid == ::getuid();
 }
 
+// A folder only this user can enter: made with mode 0700 when missing; one that exists must be a
+// real folder of this user that nobody else may use.
+bool IsPrivateFolder(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QByteArray native = QFile::encodeName(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    return ::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// The user's runtime folder, or where that cannot be used (no XDG_RUNTIME_DIR and a shared
+// temporary folder that is not ours), a private folder in the user's cache; empty when neither
+// can be used. The name is short: a socket's whole path must fit in 107 bytes.
+QString GuardFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (IsPrivateFolder(runtime)) return runtime;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString fallback = cache.isEmpty() ? QString() : cache + "/vt-guard";
+    return IsPrivateFolder(fallback) ? fallback : QString();
+}
+
 QString SafeFileName(const QString& name) {
     QString out;
     for (const QChar c : name) out += (c.isLetterOrNumber() || c == '-') ? c : QChar('_');
@@ -57,23 +84,37 @@ QString SafeFileName(const QString& name) {
 }  // namespace
 
 InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
-    : QObject(parent),
-      // The runtime folder is private to the user (mode 0700), so only the same user's
-      // processes can find the socket; connections are checked besides.
-      folder_(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)),
-      base_(SafeFileName(name)) {}
+    : QObject(parent), base_(SafeFileName(name)) {
+    // The folder is private to the user (mode 0700), so only the same user's processes can find
+    // the socket; connections are checked besides.
+    folder_ = GuardFolder();
+}
 
-InstanceGuard::~InstanceGuard() { Release(); }
+InstanceGuard::~InstanceGuard() {
+    Release();
+}
 
-QString InstanceGuard::LockPath() const { return folder_ + "/" + base_ + ".lock"; }
-QString InstanceGuard::SocketPath() const { return folder_ + "/" + base_ + ".socket"; }
+QString InstanceGuard::LockPath() const {
+    return folder_ + "/" + base_ + ".lock";
+}
+QString InstanceGuard::SocketPath() const {
+    return folder_ + "/" + base_ + ".socket";
+}
 
 InstanceGuard::State InstanceGuard::Acquire() {
-    if (folder_.isEmpty() || !QDir().mkpath(folder_)) return State::Failed;
+    if (folder_.isEmpty()) return State::Failed;
     lock_ = std::make_unique<QLockFile>(LockPath());
     // A lock whose process is gone is stale at once; a live owner keeps it however old it is.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) return State::Owner;
+    // A lock that names no process (empty or garbage: a full disk, a hand edit) belongs to no
+    // running instance and is taken over like a crashed one's. Removing it fails while a live
+    // process holds it, such as one that has created it and not yet written it.
+    qint64 pid = 0;
+    QString host, app;
+    if (lock_->error() == QLockFile::LockFailedError && !lock_->getLockInfo(&pid, &host, &app) &&
+        lock_->removeStaleLockFile() && lock_->tryLock(0))
+        return State::Owner;
     const auto error = lock_->error();
     lock_.reset();
     return error == QLockFile::LockFailedError ? State::OtherRunning : State::Failed;

@@ -3,7 +3,8 @@
 // instance runs (a lock left by a crashed process is recognised as stale and taken over); a local
 // socket beside it carries the requests between instances, the way window messages do elsewhere:
 // a message number, a 16-bit short parameter and a 32-bit long parameter. Both live in the user's
-// private runtime folder, and a connection from a process of another user is refused.
+// private runtime folder (or, where that cannot be used, a private folder in the user's cache),
+// and a connection from a process of another user is refused.
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -22,14 +23,15 @@ struct InstanceMessage {
 
 class InstanceGuard : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class State { Owner, OtherRunning, Failed };
 
     // `name` names the guard (lock and socket), like a named semaphore's name does.
     explicit InstanceGuard(const QString& name, QObject* parent = nullptr);
     ~InstanceGuard() override;
 
-    // Takes the lock. Owner: this process is the instance; OtherRunning: another process holds it.
+    // Takes the lock. Owner: this process is the instance; OtherRunning: another process holds it;
+    // Failed: no private folder could be used, so there is no guard.
     State Acquire();
     // Starts accepting requests; until then other instances cannot reach this one.
     bool Listen();
@@ -43,10 +45,10 @@ public:
     QString LockPath() const;
     QString SocketPath() const;
 
-signals:
+  signals:
     void MessageReceived(vt::InstanceMessage msg);
 
-private:
+  private:
     void OnNewConnection();
 
     QString folder_;

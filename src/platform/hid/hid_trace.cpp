@@ -1,11 +1,23 @@
 #include "platform/hid/hid_trace.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/atomic_file.h"
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+
 #include "platform/hid/hid_device.h"
 
 namespace vt::hid {
+namespace {
+
+constexpr int kFlushDelayMs = 250;
+// Written at once beyond this, so a busy trace never waits long in memory.
+constexpr std::size_t kFlushBytes = 64u << 10;
+
+}  // namespace
 
 std::string TraceDeviceName(const HidDevice& device) {
     const HidDeviceInfo& info = device.Info();
@@ -32,28 +44,46 @@ std::string FormatTraceLine(std::int64_t ms, const std::string& device, TraceKin
     return line;
 }
 
-HidTraceFile::HidTraceFile(std::filesystem::path path, QObject* parent)
-    : QObject(parent), path_(std::move(path)) {
+HidTraceFile::HidTraceFile(const std::filesystem::path& path, QObject* parent)
+    : QObject(parent), fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (::ftruncate(fd_, 0) != 0) std::perror(path.c_str());
+    }
+    if (fd_ < 0) std::perror(path.c_str());
     clock_.start();
     flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(250);
+    flushTimer_.setInterval(kFlushDelayMs);
     connect(&flushTimer_, &QTimer::timeout, this, &HidTraceFile::Flush);
 }
 
 HidTraceFile::~HidTraceFile() {
     Flush();
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void HidTraceFile::OnTransfer(const HidDevice& device, TraceKind kind,
                               std::span<const std::uint8_t> report, bool ok) {
-    text_ += FormatTraceLine(clock_.elapsed(), TraceDeviceName(device), kind, report, ok);
-    text_ += '\n';
-    if (!flushTimer_.isActive()) flushTimer_.start();
+    pending_ += FormatTraceLine(clock_.elapsed(), TraceDeviceName(device), kind, report, ok);
+    pending_ += '\n';
+    if (pending_.size() >= kFlushBytes)
+        Flush();
+    else if (!flushTimer_.isActive())
+        flushTimer_.start();
 }
 
 bool HidTraceFile::Flush() {
     flushTimer_.stop();
-    return WriteFileAtomic(path_, text_);
+    bool ok = fd_ >= 0;
+    std::string_view rest = pending_;
+    while (ok && !rest.empty()) {
+        const ssize_t n = ::write(fd_, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    pending_.clear();
+    return ok;
 }
 
 }  // namespace vt::hid

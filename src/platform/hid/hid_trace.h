@@ -35,22 +35,28 @@ std::string TraceDeviceName(const HidDevice& device);
 std::string FormatTraceLine(std::int64_t ms, const std::string& device, TraceKind kind,
                             std::span<const std::uint8_t> report, bool ok);
 
-// Keeps the trace in memory and writes the whole file (through a temporary file and a rename)
-// a quarter of a second after the last line and when destroyed.
+// Appends the lines to the file a quarter of a second after the first unwritten one, when many
+// are waiting, and when destroyed. The file is opened once: a regular file is emptied first, and
+// anything else (a terminal, a pipe, /dev/null) is written as it is, never replaced.
 class HidTraceFile : public QObject, public HidTraceSink {
     Q_OBJECT
   public:
-    explicit HidTraceFile(std::filesystem::path path, QObject* parent = nullptr);
+    explicit HidTraceFile(const std::filesystem::path& path, QObject* parent = nullptr);
     ~HidTraceFile() override;
+    HidTraceFile(const HidTraceFile&) = delete;
+    HidTraceFile& operator=(const HidTraceFile&) = delete;
 
+    // False when the file could not be opened; the lines are then dropped.
+    bool IsOpen() const { return fd_ >= 0; }
     void OnTransfer(const HidDevice& device, TraceKind kind, std::span<const std::uint8_t> report,
                     bool ok) override;
+    // Writes the waiting lines; false when the file is not open or a write failed (the lines
+    // are dropped either way, so a broken trace never grows in memory).
     bool Flush();
-    const std::string& Text() const { return text_; }
 
   private:
-    std::filesystem::path path_;
-    std::string text_;
+    int fd_ = -1;
+    std::string pending_;
     QElapsedTimer clock_;
     QTimer flushTimer_;
 };

@@ -11,7 +11,6 @@
 #include "device/device_runtime.h"
 #include "device/keyboard/keyboard_device.h"
 #include "device/mousepad/mouse_pad_device.h"
-#include "platform/hid/hid_trace.h"
 #include "sim/bus/sim_setup.h"
 #include "support/sim_test_support.h"
 #include "support/temp_dir.h"
@@ -44,7 +43,7 @@ inline std::string Describe(const TraceLine& line) {
 
 class KeyboardFixture : public ::testing::Test {
   protected:
-    KeyboardFixture() : trace(dir / "trace.txt") {
+    KeyboardFixture() {
         bus.SetTraceSink(&trace);
         QObject::connect(&bus, &hid::HidController::DeviceData,
                          [this](hid::HidDevice* source, quint8 id, const QByteArray& data) {
@@ -98,7 +97,7 @@ class KeyboardFixture : public ::testing::Test {
     TempDir dir;
     ConfigFolderScope configScope{dir / "config"};
     sim::SimBus bus;
-    hid::HidTraceFile trace;
+    MemoryTrace trace;
     std::shared_ptr<sim::SimKeyboard> simKeyboard = std::make_shared<sim::SimKeyboard>();
     std::shared_ptr<sim::SimMousePad> simPad = std::make_shared<sim::SimMousePad>();
     std::unique_ptr<KeyboardDevice> keyboard = std::make_unique<KeyboardDevice>();

@@ -7,6 +7,7 @@
 
 #include "device/profiles/profile_set.h"
 #include "platform/atomic_file.h"
+#include "platform/file_notice.h"
 #include "support/temp_dir.h"
 
 namespace vt {
@@ -160,6 +161,43 @@ TEST_F(ProfileFiles, ActiveProfileFromTheIniFile) {
     EXPECT_NE(std::string(text.begin(), text.end()).find("ActiveProfile=0"), std::string::npos);
     keyboard.WriteActiveProfile(4);
     EXPECT_EQ(keyboard.ReadActiveProfile(), 4);
+}
+
+TEST_F(ProfileFiles, FilesThatCannotBeReadAreLeftAsTheyAre) {
+    std::vector<std::string> notices;
+    SetFileNoticeSink([&notices](const std::string& text) { notices.push_back(text); });
+    // Paths whose open or read fails for any user, root included: a link to itself (ELOOP) and
+    // a folder in place of the file (EISDIR).
+    const auto loop = [](const std::filesystem::path& p) {
+        std::filesystem::create_symlink(p.filename(), p);
+    };
+    loop(keyboard.ProfilePath(1));
+    loop(keyboard.IniPath());
+    std::filesystem::create_directory(keyboard.ProfilePath(3));
+    keyboard.Load(-1);
+    keyboard[1].name[0] = u'X';
+    keyboard.Save(-1);
+    keyboard.SaveInBackground(-1);
+    keyboard.Load(-1);
+    EXPECT_EQ(keyboard[1].name, profiles::DefaultKeyboardProfile(1).name) << "defaults in memory";
+    EXPECT_EQ(keyboard.ReadActiveProfile(), 0);
+    EXPECT_FALSE(keyboard.WriteActiveProfile(2));
+    EXPECT_TRUE(std::filesystem::is_symlink(keyboard.ProfilePath(1)));
+    EXPECT_TRUE(std::filesystem::is_symlink(keyboard.IniPath()));
+    EXPECT_TRUE(std::filesystem::is_directory(keyboard.ProfilePath(3)));
+    EXPECT_EQ(File(keyboard.ProfilePath(0)), ExpectedKeyboardDefaults(0)) << "readable ones work";
+    ASSERT_EQ(notices.size(), 3u) << "once per file";
+    EXPECT_NE(notices[0].find(keyboard.ProfilePath(1)), std::string::npos) << notices[0];
+    SetFileNoticeSink({});
+}
+
+TEST_F(ProfileFiles, OversizedIniFileCountsAsDamaged) {
+    ASSERT_TRUE(WriteFileAtomic(keyboard.IniPath(),
+                                "[Setting]\nActiveProfile=3\n" + std::string(1u << 20, 'x')));
+    EXPECT_EQ(keyboard.ReadActiveProfile(), 0);
+    EXPECT_TRUE(keyboard.WriteActiveProfile(2));
+    EXPECT_EQ(File(keyboard.IniPath().string()).size(),
+              std::string("[Setting]\nActiveProfile=2\n").size());
 }
 
 TEST_F(ProfileFiles, ImportRefusesTheOtherKindAndDamagedFiles) {

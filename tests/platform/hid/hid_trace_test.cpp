@@ -1,6 +1,9 @@
 #include "platform/hid/hid_trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "sim/bus/sim_setup.h"
@@ -42,8 +45,11 @@ TEST(HidTrace, FileNamesEveryDeviceAndDirection) {
                 device->GetFeatureReport(missing);
             }
         }
-        ASSERT_TRUE(
-            test::PumpUntil([&] { return trace.Text().find(" in ") != std::string::npos; }));
+        ASSERT_TRUE(test::PumpUntil([&] {
+            const auto text = ReadFileBytes(dir / "trace.txt");
+            return text &&
+                   std::string(text->begin(), text->end()).find(" in ") != std::string::npos;
+        }));
         bus.SetTraceSink(nullptr);
     }
     const auto text = ReadFileBytes(dir / "trace.txt");
@@ -62,6 +68,50 @@ TEST(HidTrace, FileNamesEveryDeviceAndDirection) {
     EXPECT_EQ(lines[3].bytes, (std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(lines[4].kind, "in");
     EXPECT_EQ(lines[4].reportId, 9);
+}
+
+// The trace is a log: lines are appended to the one file opened at the start, whatever it is.
+TEST(HidTrace, FileIsAppendedToAndNeverReplaced) {
+    test::TempDir dir;
+    sim::SimSetup setup(true, false, {});
+    ASSERT_TRUE(test::PumpUntil([&] { return !setup.Bus().Devices().empty(); }));
+    const HidDevice& device = *setup.Bus().Devices().front();
+    const std::uint8_t report[] = {9, 1};
+    const auto file = dir / "trace.txt";
+    ASSERT_TRUE(WriteFileAtomic(file, std::string_view("old run\n")));
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const auto fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        HidTraceFile trace(file);
+        HidTraceFile piped(fifo);
+        for (int i = 0; i < 3; ++i) {
+            trace.OnTransfer(device, TraceKind::Out, report, true);
+            piped.OnTransfer(device, TraceKind::Out, report, true);
+            EXPECT_TRUE(trace.Flush());
+            EXPECT_TRUE(piped.Flush());
+        }
+        trace.OnTransfer(device, TraceKind::In, report, true);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one renamed over it";
+    const auto text = ReadFileBytes(file);
+    const auto lines = test::ParseTrace(std::string(text->begin(), text->end()));
+    ASSERT_EQ(lines.size(), 4u) << "emptied at the start, one line per transfer";
+    EXPECT_EQ(lines[3].kind, "in") << "written at the end";
+
+    struct stat pipe {};
+    ASSERT_EQ(::stat(fifo.c_str(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    char buffer[512];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(test::ParseTrace(std::string(buffer, static_cast<std::size_t>(n))).size(), 3u);
 }
 
 }  // namespace

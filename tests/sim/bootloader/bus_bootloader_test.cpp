@@ -20,30 +20,39 @@
 namespace vt::firmware {
 namespace {
 
+hid::HidDevice* FindDevice(hid::HidController& bus, std::uint16_t vendorId,
+                           std::uint16_t usagePage) {
+    for (hid::HidDevice* device : bus.Devices())
+        if (device->Info().vendorId == vendorId && device->Info().usagePage == usagePage)
+            return device;
+    return nullptr;
+}
+
+// Hands the bus's input reports from the engine's bootloader and its plug changes to the engine.
+template <typename Engine>
+void RouteToEngine(hid::HidController& bus, HidBootloaderLink& link, Engine& engine) {
+    QObject::connect(&bus, &hid::HidController::DeviceData,
+                     [&](hid::HidDevice* device, quint8 reportId, const QByteArray& data) {
+                         if (!link.IsBootloaderDevice(device)) return;
+                         engine.OnInputReport(
+                             reportId, std::span(reinterpret_cast<const std::uint8_t*>(data.data()),
+                                                 static_cast<std::size_t>(data.size())));
+                     });
+    QObject::connect(&bus, &hid::HidController::DeviceChange, [&] { engine.OnHidDeviceChange(); });
+}
+
 // Whole updates on the program's simulated bus, the way --simulate runs them.
 class SimBusUpdate : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { test::EnsureCoreApplication(); }
 
     hid::HidDevice* Find(std::uint16_t vendorId, std::uint16_t usagePage) {
-        for (hid::HidDevice* device : bus.Devices())
-            if (device->Info().vendorId == vendorId && device->Info().usagePage == usagePage)
-                return device;
-        return nullptr;
+        return FindDevice(bus, vendorId, usagePage);
     }
 
     template <typename Engine>
     void Route(HidBootloaderLink& link, Engine& engine) {
-        QObject::connect(&bus, &hid::HidController::DeviceData,
-                         [&](hid::HidDevice* device, quint8 reportId, const QByteArray& data) {
-                             if (!link.IsBootloaderDevice(device)) return;
-                             engine.OnInputReport(
-                                 reportId,
-                                 std::span(reinterpret_cast<const std::uint8_t*>(data.data()),
-                                           static_cast<std::size_t>(data.size())));
-                         });
-        QObject::connect(&bus, &hid::HidController::DeviceChange,
-                         [&] { engine.OnHidDeviceChange(); });
+        RouteToEngine(bus, link, engine);
     }
 
     vt::sim::SimBus bus;
@@ -99,23 +108,11 @@ TEST(SimSetupUpdate, DevicesComeBackWithTheNewVersionAndKeepIt) {
     {
         vt::sim::SimSetup setup(true, true, state.path());
         auto& bus = setup.Bus();
-        const auto find = [&](std::uint16_t usagePage) -> hid::HidDevice* {
-            for (hid::HidDevice* device : bus.Devices())
-                if (device->Info().vendorId == 0x3938 && device->Info().usagePage == usagePage)
-                    return device;
-            return nullptr;
+        const auto find = [&](std::uint16_t usagePage) {
+            return FindDevice(bus, 0x3938, usagePage);
         };
         const auto route = [&](HidBootloaderLink& link, auto& engine) {
-            QObject::connect(&bus, &hid::HidController::DeviceData,
-                             [&](hid::HidDevice* device, quint8 reportId, const QByteArray& data) {
-                                 if (!link.IsBootloaderDevice(device)) return;
-                                 engine.OnInputReport(
-                                     reportId,
-                                     std::span(reinterpret_cast<const std::uint8_t*>(data.data()),
-                                               static_cast<std::size_t>(data.size())));
-                             });
-            QObject::connect(&bus, &hid::HidController::DeviceChange,
-                             [&] { engine.OnHidDeviceChange(); });
+            RouteToEngine(bus, link, engine);
         };
 
         HidBootloaderLink keyboardLink(

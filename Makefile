@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run install package test sanitize fuzz tidy check bench clean
+.PHONY: deps configure build run install package apt-install-check test sanitize fuzz tidy check bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -25,6 +25,11 @@ install: build
 # The Debian package, written into the build folder.
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# Installs the package with apt on this machine, starts the installed program and removes the
+# package again (root; CI's throw-away machine).
+apt-install-check: build
+	@sh tests/packaging/apt_install_test.sh $(BUILD)
 
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp \

@@ -25,3 +25,13 @@ add_custom_command(OUTPUT ${man}
     DEPENDS ${dist}/VarkossTallyhall.1 VERBATIM)
 add_custom_target(man_page ALL DEPENDS ${man})
 install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The package's own documents: the copyright statement and the change log (compressed like the
+# man page, for the same reason).
+set(VT_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/varkoss-tallyhall)
+set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+    COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${dist}/changelog ${changelog}
+    DEPENDS ${dist}/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${changelog})
+install(FILES ${dist}/copyright ${changelog} DESTINATION ${VT_DOC_DIR})

@@ -36,7 +36,8 @@ void TellOnceAboutWayland() {
                            QStringLiteral("/VarkossTallyhall");
     QFile marker(folder + QStringLiteral("/wayland-notice-shown"));
     if (marker.exists()) return;
-    ShowPlainMessage(LangText(kWaylandNoticeRow));
+    // A notice, not a modal box: start-up goes on, and the box comes up with the event loop.
+    ShowPlainNotice(LangText(kWaylandNoticeRow));
     // Without the marker the notice comes again at the next start, which is all that is lost.
     if (QDir().mkpath(folder)) marker.open(QIODevice::WriteOnly);
 }

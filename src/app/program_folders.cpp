@@ -34,14 +34,18 @@ ProgramFolders ResolveProgramFolders(const std::filesystem::path& programFolder,
     f.program = WithSlash(programFolder);
     f.data = WithSlash(DataFolder(programFolder));
     f.skins = f.data + "skins/";
-    f.download = f.program + "download/";
     f.font = f.data + "font/";
+    const std::filesystem::path user = userConfigHome / "VarkossTallyhall";
+    // An installed copy (data from share/) never writes beside the program, even where it could
+    // (run as root): the system's program folder is not the place for a user's settings.
+    const bool installed = f.data != f.program;
     const std::filesystem::path local = programFolder / "config";
     std::error_code ec;
-    const bool localUsable = std::filesystem::is_directory(local, ec)
-                                 ? ::access(local.c_str(), W_OK) == 0
-                                 : ::access(programFolder.c_str(), W_OK) == 0;
-    f.config = localUsable ? WithSlash(local) : WithSlash(userConfigHome / "VarkossTallyhall");
+    const bool localUsable = !installed && (std::filesystem::is_directory(local, ec)
+                                                ? ::access(local.c_str(), W_OK) == 0
+                                                : ::access(programFolder.c_str(), W_OK) == 0);
+    f.config = localUsable ? WithSlash(local) : WithSlash(user);
+    f.download = installed ? WithSlash(user / "download") : f.program + "download/";
     return f;
 }
 

@@ -2,9 +2,9 @@
 // The folders the program works in, all found from the executable's folder: skins/ (read-only
 // skin data), config/ (user data, created on first save), download/ and font/. The read-only data
 // (skins/, font/ and the icons) sits beside the program in a build or unpacked copy, and in
-// ../share/varkoss-tallyhall/ in an installed one. When the program folder is not writable (an
-// installed copy), config/ lives in the user's configuration folder. Every folder path ends with
-// a '/'.
+// ../share/varkoss-tallyhall/ in an installed one. In an installed copy, or when the program
+// folder is not writable, config/ and download/ live in the user's configuration folder. Every
+// folder path ends with a '/'.
 
 #include <filesystem>
 #include <string>

@@ -33,11 +33,14 @@ TEST(ProgramFolders, DataFromTheInstalledShareFolderOnlyWhenNoSkinsBesideTheProg
     EXPECT_EQ(f.data, share);
     EXPECT_EQ(f.skins, share + "skins/");
     EXPECT_EQ(f.font, share + "font/");
-    EXPECT_EQ(f.download, (dir / "usr/bin").string() + "/download/");
+    // Installed: the user's data never goes beside the program, writable or not (root).
+    EXPECT_EQ(f.config, (dir / "home").string() + "/VarkossTallyhall/");
+    EXPECT_EQ(f.download, (dir / "home").string() + "/VarkossTallyhall/download/");
 
     fs::create_directory(dir / "usr/bin/skins");
     f = ResolveProgramFolders(dir / "usr/bin", dir / "home");
     EXPECT_EQ(f.skins, (dir / "usr/bin").string() + "/skins/");
+    EXPECT_EQ(f.config, (dir / "usr/bin").string() + "/config/");
 }
 
 TEST(ProgramFolders, ConfigFallsBackToTheUserFolderWhenProgramFolderIsReadOnly) {

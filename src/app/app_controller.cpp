@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "app/app_state.h"
+#include "app/key_editor_host.h"
 #include "app/main_device_host.h"
 #include "app/main_page_services.h"
 #include "app/main_settings.h"
@@ -120,6 +121,8 @@ bool AppController::InitInstance() {
     window_->setWindowTitle(kApplicationTitle);
 
     if (!LoadMainSettings()) return false;
+    // Only the instance that owns the devices reads (and may repair) the macro store.
+    keyEditor_ = std::make_unique<KeyEditorHost>(*window_, folders_);
     tray_->SetDevicesPresent(false);
     if (!window_->BuildMainSkin()) {
         vt::ShowPlainMessage("Application Init Fail!!");

@@ -22,6 +22,7 @@ class HidSetup;
 class Localisation;
 class MainDeviceHost;
 class MainPageServices;
+class KeyEditorHost;
 class MainWindow;
 class ProfileSwitcher;
 class TrayController;
@@ -90,6 +91,8 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<TrayController> tray_;
     std::unique_ptr<ProfileSwitcher> profiles_;
+    // Before the registry: the keyboard uses its macro store until the registry is gone.
+    std::unique_ptr<KeyEditorHost> keyEditor_;
     std::unique_ptr<HidSetup> hid_;
     std::unique_ptr<DeviceRegistry> registry_;
     std::unique_ptr<MainDeviceHost> deviceHost_;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/app_controller.h"
@@ -35,6 +36,8 @@
 #include "platform/system/autostart.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
+#include "ui/key_editor/key_edit.h"
+#include "ui/key_editor/key_function_editor.h"
 #include "ui/lang/lang_text.h"
 #include "ui/message_box/message_box_window.h"
 #include "ui/pages/view/skin_device_page.h"
@@ -114,6 +117,19 @@ class MainWindowTest : public ::testing::Test {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QCoreApplication::sendEvent(menu, &press);
         });
+    }
+
+    // Answers the key-function editor once it is open (polling, as a menu comes first).
+    void AnswerEditor(std::function<void(KeyFunctionEditor&)> answer) {
+        auto* poll = new QTimer(&Window());
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, answer] {
+            auto* editor = Window().findChild<KeyFunctionEditor*>();
+            if (editor == nullptr || editor->Skin() == nullptr || !editor->isVisible()) return;
+            poll->deleteLater();
+            poll->stop();
+            answer(*editor);
+        });
+        poll->start(10);
     }
 
     // The addresses of the memory writes to the keyboard in the trace, from the `from`-th line.
@@ -563,14 +579,27 @@ TEST_F(MainWindowTest, KeyButtonsTakeAFunctionFromTheMenuAndApplyWritesThatKeyTa
     page->FireElement("Btn2");
     EXPECT_EQ(*Current().GetAssignment(1, -1), before) << "closed without a choice";
     AnswerPopup("HotKey");
+    AnswerEditor([](KeyFunctionEditor& editor) { editor.Skin()->FireElement("BUTTON_CANCEL"); });
     page->FireElement("Btn2");
-    EXPECT_EQ(*Current().GetAssignment(1, -1), before) << "no editor confirmed it";
+    EXPECT_EQ(*Current().GetAssignment(1, -1), before) << "cancelled in the editor";
 
     AnswerPopup("MouseBtnLeft");
     page->FireElement("Btn2");
     EXPECT_EQ(Current().GetAssignment(1, -1)->block,
               keyboard::FindKeyTemplate("MouseBtnLeft")->Block());
     EXPECT_EQ(page->GetElementText("Btn2"), LangText(13));
+
+    // Ctrl+F5, as if typed into the key edit.
+    AnswerPopup("HotKey");
+    AnswerEditor([](KeyFunctionEditor& editor) {
+        editor.ModePage()->KeyEditControl()->SetKeyItem(macros::MacroItem::KeyPress(0x3E));
+        editor.Skin()->SetElementChecked("Ctrl", true);
+        editor.Skin()->FireElement("Ctrl");
+        editor.Skin()->FireElement("BUTTON_OK");
+    });
+    page->FireElement("Btn2");
+    EXPECT_EQ(Current().GetAssignment(1, -1)->block.Kind(), macros::FunctionKind::HotKey);
+    EXPECT_EQ(page->GetElementText("Btn2"), "CTRL+F5");
 
     // The trace is written in batches: what came before Apply is all in the file first.
     const QDeadlineTimer settled(500);
@@ -589,6 +618,13 @@ TEST_F(MainWindowTest, KeyButtonsTakeAFunctionFromTheMenuAndApplyWritesThatKeyTa
         if (address >= 0xB00) {
             EXPECT_TRUE(address >= 0xC00 && address < 0xD00) << address;
         }
+
+    // The assignment is in the profile the next start reads.
+    const KeyFunctionRecord applied = *Current().GetAssignment(1, -1);
+    app_.reset();
+    App() = AppState{};
+    Start(true, false);
+    EXPECT_EQ(*Current().GetAssignment(1, -1), applied);
 }
 
 }  // namespace

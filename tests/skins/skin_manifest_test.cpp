@@ -67,6 +67,13 @@ const std::vector<std::string> kColourControls = Join({{"Light Effect Caption",
                                                         "color_select_bar"},
                                                        Numbered("UserDef", 1, 9)});
 
+// Every mode of the key-function editor: its title and closing buttons.
+const std::vector<std::string> kEditorFrame = {"Caption Title", "BUTTON_OK", "BUTTON_CANCEL",
+                                               "BUTTON_EXIT"};
+const std::vector<std::string> kRepeatEditor = {
+    "Caption Button", "btn",   "Caption Speed",      "speed",
+    "Caption Times",  "times", "Caption Speed Range"};
+
 struct SkinNames {
     std::string file;
     std::vector<std::string> names;
@@ -139,6 +146,18 @@ const std::vector<SkinNames>& ExpectedNames() {
          {"TITLE String", "BUTTON_OK", "BUTTON_CANCEL", "Caption Keyboard Mode",
           "Keyboard Mode Std", "Keyboard Mode Game", "Option Disable Alt + Tab",
           "Option Disable Alt + F4", "Option Disable Win Key", "Option Exchange wasd"}},
+        {"skin_shortcut.ini", Join({kEditorFrame,
+                                    {"None", "Caption None", "Caption Single Key", "Single Key",
+                                     "Ctrl", "Shift", "Alt", "Win+"}})},
+        {"skin_fire_button.ini", Join({kEditorFrame, kRepeatEditor})},
+        {"skin_fire_click.ini", Join({kEditorFrame, kRepeatEditor})},
+        {"skin_select_macro.ini",
+         Join(
+             {kEditorFrame,
+              {"Caption Macro Select", "Macro Select", "Repeat Times", "Caption Repeat Times",
+               "Repeat Always", "Caption Repeat Always", "Repeat Break", "Caption Repeat Break"}})},
+        {"skin_ayc_mouse_smartkey_delay.ini",
+         Join({kEditorFrame, {"Smart Key String1", "Smart Key", "Smart Key String2"}})},
         {"HVM205/skin_lighting.ini", Join({kColourControls,
                                            {"Light Bright Dim Caption", "Reset Single Led Setup",
                                             "Reset Single Led Setup Caption", "Direction Caption",
@@ -238,8 +257,10 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
 }
 
 TEST(SkinManifest, WindowMasksCutOnlyTheCorners) {
-    for (const char* file : {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
-                             "HVK205/skin_pop_option.ini"}) {
+    for (const char* file :
+         {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
+          "HVK205/skin_pop_option.ini", "skin_shortcut.ini", "skin_fire_button.ini",
+          "skin_fire_click.ini", "skin_select_macro.ini", "skin_ayc_mouse_smartkey_delay.ini"}) {
         const SkinFile skin = MustRead(file);
         ASSERT_TRUE(skin.screen.count("Mask")) << file;
         const QImage mask = Picture(skin.folder / skin.screen.at("Mask"));

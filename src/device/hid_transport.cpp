@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "device/device.h"
 #include "device/device_runtime.h"
@@ -58,10 +59,17 @@ void Device::MarkIo() {
 bool Device::WaitForIoSlot() {
     using namespace std::chrono;
     constexpr auto kGap = milliseconds(kIoGapMs);
+    // Sleeping wakes up late by up to a few tenths of a millisecond, which adds up over a
+    // device image of 60 transfers: sleep (handling events) until the last fraction of the gap,
+    // then yield until it has passed.
+    constexpr auto kSpin = microseconds(250);
     while (!Runtime().terminating && IsOpen() && ioGeneration == connectGeneration) {
-        const auto elapsed = steady_clock::now() - lastIoTime_;
-        if (elapsed >= kGap) break;
-        PumpEvents(duration_cast<microseconds>(kGap - elapsed) + microseconds(1));
+        const auto remaining = kGap - (steady_clock::now() - lastIoTime_);
+        if (remaining <= steady_clock::duration::zero()) break;
+        if (remaining > kSpin)
+            PumpEvents(duration_cast<microseconds>(remaining - kSpin));
+        else
+            std::this_thread::yield();
     }
     return ioGeneration == connectGeneration && IsOpen();
 }

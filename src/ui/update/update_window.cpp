@@ -33,7 +33,6 @@ constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr skin::Colour kRed = 0x0000FF;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
 constexpr skin::Colour kMaskKey = 0xFFFFFF;
-constexpr skin::Colour kFieldBack = 0x261E19;
 
 constexpr std::array<std::string_view, 2> kRunButtons = {"Borwse", "Close"};
 
@@ -52,8 +51,9 @@ UpdateWindow::UpdateWindow(const QString& skinsFolder, DeviceRegistry& registry,
         if (file.isEmpty()) return std::nullopt;
         return file;
     };
-    messageBox = [this](const QString& skinFile, const QString& caption, const QString& text) {
-        return DefaultMessageBox(skinFile, caption, text);
+    messageBox = [this](const QString& skinFile, const QString& caption, const QString& text,
+                        const QString& text2) {
+        return DefaultMessageBox(skinFile, caption, text, text2);
     };
 }
 
@@ -140,8 +140,10 @@ void UpdateWindow::ShowProgressPage(bool localMode, int titleRow) {
     page.SetElementVisible("Caption Hint", true);
     timerHighLightMsg_->start();
     localFileName_->clear();
-    controls::PlaceControlOnElement(&page, "local file name", localFileName_, false, kWhite,
-                                    kFieldBack, page.PageFont().family());
+    // The field's own colour inside its frame, white text.
+    page.SetElementTextColour("local file name", kWhite, false);
+    controls::PlaceControlOnElementSkinColour(&page, "local file name", localFileName_, 8, 16,
+                                              false, page.PageFont().family());
 }
 
 void UpdateWindow::ShowPage(skin::SkinPage* page) {
@@ -220,9 +222,9 @@ void UpdateWindow::TimerHighLightMsgTimer() {
 }
 
 int UpdateWindow::DefaultMessageBox(const QString& skinFile, const QString& caption,
-                                    const QString& text) {
+                                    const QString& text, const QString& text2) {
     if (!messageBox_) messageBox_ = std::make_unique<MessageBoxWindow>(this);
-    return messageBox_->MessageBox(skinsFolder_, skinFile, text, caption, QString(), geometry());
+    return messageBox_->MessageBox(skinsFolder_, skinFile, text, caption, text2, geometry());
 }
 
 // ---- FirmwareUpdateUi ------------------------------------------------------------------------
@@ -243,16 +245,18 @@ void UpdateWindow::ShowFirmwareFileName(const std::filesystem::path& file) {
 }
 
 bool UpdateWindow::ConfirmFirmwareUpdate(const Device& device, std::uint16_t version) {
-    const QString text =
-        LangText(kRowFileRequest) +
-        QStringLiteral("\n\n(FW: %1)").arg(QString::fromStdString(FormatDeviceVersion(version)));
+    // The version goes on the box's second line: appended to the question it would fall
+    // outside the first line's element and never be seen.
+    const QString fileVersion =
+        QStringLiteral("(FW: %1)").arg(QString::fromStdString(FormatDeviceVersion(version)));
     return messageBox(QStringLiteral("skin_message.ini"),
-                      LangText(device.Descriptor().displayNameRow), text) == 1;
+                      LangText(device.Descriptor().displayNameRow), LangText(kRowFileRequest),
+                      fileVersion) == 1;
 }
 
 void UpdateWindow::ShowFirmwareFileError(const Device& device) {
     messageBox(QStringLiteral("skin_message_notice.ini"),
-               LangText(device.Descriptor().displayNameRow), LangText(kRowFileError));
+               LangText(device.Descriptor().displayNameRow), LangText(kRowFileError), QString());
 }
 
 void UpdateWindow::ShowUpdateCancellable(bool cancellable) {

@@ -54,7 +54,8 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     // The open dialog (filter as the platform's dialog takes it; nullopt when cancelled) and the
     // skinned message box (1 for OK). Replaceable, so that tests answer them.
     std::function<std::optional<QString>(const QString& title, const QString& filter)> chooseFile;
-    std::function<int(const QString& skinFile, const QString& caption, const QString& text)>
+    std::function<int(const QString& skinFile, const QString& caption, const QString& text,
+                      const QString& text2)>
         messageBox;
 
     void BrowseClick();
@@ -99,7 +100,8 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     void SetButtonsEnabled(bool enabled);
     void SetCloseText(int row);
     void TimerHighLightMsgTimer();
-    int DefaultMessageBox(const QString& skinFile, const QString& caption, const QString& text);
+    int DefaultMessageBox(const QString& skinFile, const QString& caption, const QString& text,
+                          const QString& text2);
     bool Busy() const;
 
     QString skinsFolder_;

@@ -39,6 +39,7 @@ struct Message {
     QString skin;
     QString caption;
     QString text;
+    QString text2;
 };
 
 // What the page showed when a "Borwse" run had ended.
@@ -68,9 +69,9 @@ class UpdateWindowTest : public ::testing::Test {
             return chosen.empty() ? std::nullopt
                                   : std::optional(QString::fromStdString(chosen.string()));
         };
-        window.messageBox = [this](const QString& skin, const QString& caption,
-                                   const QString& text) {
-            messages.push_back({skin, caption, text});
+        window.messageBox = [this](const QString& skin, const QString& caption, const QString& text,
+                                   const QString& text2) {
+            messages.push_back({skin, caption, text, text2});
             return answer;
         };
     }
@@ -158,7 +159,8 @@ TEST_F(UpdateWindowTest, GoodFilesUpdateBothKindsAndTheWindowStaysUntilTheEnd) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].skin, "skin_message.ini");
         EXPECT_EQ(messages[0].caption, LangText(At(index).Descriptor().displayNameRow));
-        EXPECT_TRUE(messages[0].text.endsWith("\n\n(FW: 1.40)")) << messages[0].text.toStdString();
+        EXPECT_EQ(messages[0].text, LangText(284));
+        EXPECT_EQ(messages[0].text2, "(FW: 1.40)");
         EXPECT_EQ(run.state, LangText(firmware::kRowUpdateSucceeded));
         EXPECT_EQ(run.barValue, run.barMaximum);
         EXPECT_EQ(run.path.toStdString(), file.string());

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QThread>
 
 #include "app/app_state.h"
+#include "app/firmware_update_host.h"
 #include "app/key_editor_host.h"
 #include "app/main_device_host.h"
 #include "app/main_page_services.h"
@@ -78,6 +80,13 @@ void AppController::CreateParts() {
     connect(tray_.get(), &TrayController::checkUpdateRequested, this,
             &AppController::CheckUpdateClick);
     connect(tray_.get(), &TrayController::exitRequested, this, &AppController::ExitClick);
+    // The session manager asks before the session ends: not while firmware is written.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager& manager) {
+        if (Runtime().firmwareUpdateRunning && manager.allowsInteraction()) manager.cancel();
+    });
+    window_->openUpdateWindow = [this](bool hint) {
+        if (firmwareUpdate_) firmwareUpdate_->OpenUpdateWindow(hint);
+    };
 
     deviceHost_ = std::make_unique<MainDeviceHost>(*window_, *profiles_);
     pageServices_ = std::make_unique<MainPageServices>(*window_);
@@ -172,6 +181,9 @@ bool AppController::LoadMainSettings() {
         End();
         return false;
     }
+    if (hid_->Controller() != nullptr)
+        firmwareUpdate_ = std::make_unique<FirmwareUpdateHost>(
+            *registry_, *hid_->Controller(), QString::fromStdString(folders_.skins), window_.get());
     return true;
 }
 
@@ -211,6 +223,7 @@ void AppController::Shutdown() {
                     registry_->DeviceAt(i)->DeleteDataFiles();
         });
     SetRegistry(nullptr);
+    firmwareUpdate_.reset();
     registry_.reset();
     hid_.reset();
     deviceHost_.reset();

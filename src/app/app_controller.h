@@ -18,6 +18,7 @@
 namespace vt {
 
 class DeviceRegistry;
+class FirmwareUpdateHost;
 class HidSetup;
 class Localisation;
 class MainDeviceHost;
@@ -51,6 +52,8 @@ class AppController : public QObject, public RegistryHost {
     TrayController& Tray() { return *tray_; }
     ProfileSwitcher& Profiles() { return *profiles_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
+    // Null before the devices exist and in demo runs (no HID controller).
+    FirmwareUpdateHost* FirmwareUpdate() const { return firmwareUpdate_.get(); }
 
     // RegistryHost.
     bool IsStarted() override;
@@ -95,6 +98,7 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<KeyEditorHost> keyEditor_;
     std::unique_ptr<HidSetup> hid_;
     std::unique_ptr<DeviceRegistry> registry_;
+    std::unique_ptr<FirmwareUpdateHost> firmwareUpdate_;
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
 };

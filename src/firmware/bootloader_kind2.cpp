@@ -95,24 +95,37 @@ bool BootloaderKind2::ReadBack(FirmwareImageBytes& readBack) {
 }
 
 bool BootloaderKind2::Restart() {
+    // A bootloader that is gone cannot be restarted: waiting for the pad would never end.
+    if (BootloaderGone()) return PadPresent();
     Send(BuildCommand(kRestart));
+    progress_.SetCancellable(true);
     PumpUntil(
         link_, [this] { return BootloaderGone(); }, std::nullopt);
-    return PumpUntil(
+    const bool back = PumpUntil(
         link_, [this] { return PadPresent(); }, std::nullopt);
+    progress_.SetCancellable(false);
+    return back;
 }
 
 void BootloaderKind2::UpdateFirmwareKind2(const FirmwareImageBytes& image) {
     work_ = image;
     progress_.SetStateRow(kRowInitialising);
+    bool stopped = false;
     if (PadPresent()) {
         waiting_ = true;
         for (int index : kKind2BootStringIndexes) link_.ReadUpdatedDeviceString(index);
+        progress_.SetCancellable(true);
         PumpUntil(
             link_, [this] { return !BootloaderGone(); }, std::nullopt);
+        // A stop asked for while the bootloader was arriving still holds: nothing is written.
+        stopped = link_.Terminating();
+        progress_.SetCancellable(false);
         waiting_ = false;
+    } else if (!link_.HoldsBootloader()) {
+        // An earlier update that was cut short left the pad in its bootloader: finish it there.
+        link_.CheckOutBootloader(ClaimTest);
     }
-    if (BootloaderGone()) {
+    if (stopped || BootloaderGone()) {
         if (link_.HoldsBootloader()) link_.CheckInBootloader();
         progress_.SetStateRow(kRowInitialFailed);
         return;
@@ -121,6 +134,12 @@ void BootloaderKind2::UpdateFirmwareKind2(const FirmwareImageBytes& image) {
     progress_.SetStateRow(kRowWriting);
     progress_.SetProgressRange(0, kProgressTotal, 0);
     EraseAndProgram();
+    if (BootloaderGone()) {
+        // Unplugged while writing: it comes back as the bootloader, ready for the next update.
+        if (link_.HoldsBootloader()) link_.CheckInBootloader();
+        progress_.SetStateRow(kRowWriteFailed);
+        return;
+    }
 
     progress_.SetStateRow(kRowVerifying);
     const std::uint16_t expectedSum = Sum16(work_);

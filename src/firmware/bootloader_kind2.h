@@ -18,8 +18,10 @@ class BootloaderKind2 {
     BootloaderKind2(BootloaderLink& link, FirmwareProgress& progress);
 
     // Writes image to the mouse pad (the link's updated device); the outcome is in the state
-    // rows. The waits for the bootloader to appear and for the pad to come back end only when
-    // the device does so or the application terminates.
+    // rows. With the pad absent, a bootloader already on the bus (an update cut short) is taken
+    // over. The waits for the bootloader to appear and for the pad to come back end only when
+    // the device does so or the link reports Terminating() (the application ends, or the user
+    // cancelled while the progress services were told the wait may be cancelled).
     void UpdateFirmwareKind2(const FirmwareImageBytes& image);
 
     // Hot-plug: releases an unplugged bootloader device; while waiting for one, claims it.

@@ -27,6 +27,10 @@ class FirmwareProgress {
     virtual void AdvanceProgress(int delta) = 0;
     virtual void CompleteProgress() = 0;
     virtual void SetFirmwareWriting(bool writing) = 0;
+    // The engine waits without a time limit and writes nothing meanwhile (kind 2's waits for its
+    // bootloader and for the restarted pad): the user may cancel, which the link then reports as
+    // Terminating().
+    virtual void SetCancellable(bool cancellable) { static_cast<void>(cancellable); }
 };
 
 }  // namespace vt::firmware

@@ -102,40 +102,35 @@ TEST_F(Kind2Update, PadThatNeverBecomesItsBootloaderWaitsUntilTheEnd) {
 TEST_F(Kind2Update, FailuresEndWithValidationFailedAndARestart) {
     struct Case {
         const char* what;
-        std::optional<int> unplugAfterOutputs;
         std::vector<BootloaderFault> faults;
-        bool padBackByItself;
     };
     const std::vector<Case> cases = {
         // Two bytes swapped keep the 16-bit sum: only the byte comparison sees it.
         {"programmed bytes swapped",
-         std::nullopt,
-         {{BootloaderFaultKind::kVerifyError, kind2::kData, 0xC040, 1}},
-         true},
-        {"read reply never comes",
-         std::nullopt,
-         {{BootloaderFaultKind::kNoReply, kind2::kRead, 0xC100, 1}},
-         true},
-        {"unplugged while writing", 300, {}, false},
+         {{BootloaderFaultKind::kVerifyError, kind2::kData, 0xC040, 1}}},
+        {"read reply never comes", {{BootloaderFaultKind::kNoReply, kind2::kRead, 0xC100, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         progress = {};
-        SimMousePadOptions options;
-        options.unplugAfterOutputs = c.unplugAfterOutputs;
-        Start(options, c.faults);
-        // Unplugged, the pad comes back only when the user plugs it in again.
-        const std::uint64_t replug = scheduler->Now() + 100000;
-        if (!c.padBackByItself) scheduler->At(replug, [this] { pad->PlugInPad(); });
+        Start({}, c.faults);
         Run();
         EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowVerifying,
                                                    kRowVerifyFailed}));
         EXPECT_EQ(pad->CurrentMode(), MousePadBootloaderModel::Mode::kPad);
         EXPECT_FALSE(link->HoldsBootloader());
-        if (!c.padBackByItself) {
-            EXPECT_GE(scheduler->Now(), replug);
-        }
     }
+}
+
+// Unplugged while writing, the bootloader can be neither verified nor restarted: the update
+// ends at once, and the next update finds the device wherever it comes back.
+TEST_F(Kind2Update, UnplugWhileWritingEndsAtOnceWithWriteFailed) {
+    SimMousePadOptions options;
+    options.unplugAfterOutputs = 300;
+    Start(options);
+    Run();
+    EXPECT_EQ(progress.rows, (std::vector<int>{kRowInitialising, kRowWriting, kRowWriteFailed}));
+    EXPECT_FALSE(link->HoldsBootloader());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "device/firmware_update/firmware_update.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "device/device.h"
@@ -10,16 +11,19 @@
 #include "firmware/bootloader_kind2.h"
 #include "firmware/firmware_file_check.h"
 #include "firmware/hid_link.h"
+#include "firmware/kind2_packet.h"
+#include "platform/hid/hid_controller.h"
+#include "platform/session/session_inhibitor.h"
 
 namespace vt {
 
 // The engine of one update and the link it runs over.
 class FirmwareUpdateDriver::Session {
   public:
-    Session(hid::HidController& controller, Device& device, firmware::FirmwareProgress& progress)
+    Session(hid::HidController& controller, Device& device, firmware::FirmwareProgress& progress,
+            std::function<bool()> stop)
         : link_(
-              controller, [&device] { return device.ClaimedHidDevice(); },
-              [] { return Runtime().terminating; }) {
+              controller, [&device] { return device.ClaimedHidDevice(); }, std::move(stop)) {
         if (device.Descriptor().bootloaderKind == 1)
             kind1_ = std::make_unique<firmware::BootloaderKind1>(link_, progress);
         else
@@ -72,6 +76,28 @@ bool FirmwareUpdateDriver::IsWriting() const {
     return Runtime().firmwareWriting;
 }
 
+void FirmwareUpdateDriver::CancelUpdate() {
+    if (cancellable_) cancelRequested_ = true;
+}
+
+Device* FirmwareUpdateDriver::DeviceWaitingInBootloader() const {
+    if (Runtime().firmwareDevice != nullptr) return nullptr;
+    // Only the pad's bootloader is a USB device of its own; the keyboard's is an interface of
+    // the running keyboard and is never found without it.
+    bool bootloaderPresent = false;
+    for (const hid::HidDevice* candidate : controller_.Devices())
+        bootloaderPresent =
+            bootloaderPresent || firmware::kind2::ClaimTest(firmware::FirmwareInfoOf(*candidate));
+    if (!bootloaderPresent) return nullptr;
+    for (int i = 0; i < registry_.DeviceCount(); ++i) {
+        Device* device = registry_.DeviceAt(i);
+        const DeviceDescriptor& facts = device->Descriptor();
+        if (facts.supportsFirmwareUpdate && facts.bootloaderKind == 2 && !device->IsOpen())
+            return device;
+    }
+    return nullptr;
+}
+
 int FirmwareUpdateDriver::RunFirmwareUpdate(Device& device, FirmwareUpdateUi& ui,
                                             const DownloadedFirmware* downloaded) {
     DeviceRuntime& runtime = Runtime();
@@ -102,7 +128,10 @@ int FirmwareUpdateDriver::RunFirmwareUpdate(Device& device, FirmwareUpdateUi& ui
     }
     if (!downloaded && !ui.ConfirmFirmwareUpdate(device, check.version)) return kDone;
 
-    Session session(controller_, device, *this);
+    Session session(controller_, device, *this,
+                    [this] { return Runtime().terminating || (cancellable_ && cancelRequested_); });
+    const SessionInhibitor inhibitor(QStringLiteral("VarkossTallyhall"),
+                                     QStringLiteral("Firmware is being written to a device"));
     ui_ = &ui;
     session_ = &session;
     runtime.firmwareUpdateRunning = true;
@@ -150,6 +179,12 @@ void FirmwareUpdateDriver::CompleteProgress() {
 
 void FirmwareUpdateDriver::SetFirmwareWriting(bool writing) {
     Runtime().firmwareWriting = writing;
+}
+
+void FirmwareUpdateDriver::SetCancellable(bool cancellable) {
+    cancellable_ = cancellable;
+    cancelRequested_ = false;
+    if (ui_) ui_->ShowUpdateCancellable(cancellable);
 }
 
 }  // namespace vt

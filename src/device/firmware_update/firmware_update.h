@@ -4,7 +4,8 @@
 // runs the bootloader engine of the device's kind over the program's HID controller. While it
 // runs, Runtime() says so: the device counts as present while it is a bootloader, and its own
 // report traffic stands aside while the engine writes. The registry hands the engine every
-// hot-plug change and input report.
+// hot-plug change and input report. While the engine runs, the platform is asked to keep the
+// machine from sleeping or shutting down.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,9 @@ class FirmwareUpdateUi {
     // Progress of the running update.
     virtual void ShowUpdateState(int row) = 0;
     virtual void ShowUpdateProgress(int minimum, int maximum, int value) = 0;
+    // The update waits without a time limit and writes nothing meanwhile: CancelUpdate may be
+    // offered until this is called again with false.
+    virtual void ShowUpdateCancellable(bool cancellable) { static_cast<void>(cancellable); }
 };
 
 // A file the online update downloaded: its name and its HEX text lines.
@@ -64,6 +68,13 @@ class FirmwareUpdateDriver final : public HidEventListener, private firmware::Fi
 
     bool IsUpdating() const;
     bool IsWriting() const;
+    // Ends the running update's current wait when it may be cancelled (see FirmwareUpdateUi);
+    // the device stays where it is (in its bootloader) for a later update. Otherwise nothing.
+    void CancelUpdate();
+    bool IsCancellable() const { return cancellable_; }
+    // A device whose bootloader is on the bus while the device itself is not, with no update
+    // running (an update was cut short); null when there is none.
+    Device* DeviceWaitingInBootloader() const;
     // The last update's final state row (0 before any).
     int LastStateRow() const { return lastRow_; }
 
@@ -80,6 +91,7 @@ class FirmwareUpdateDriver final : public HidEventListener, private firmware::Fi
     void AdvanceProgress(int delta) override;
     void CompleteProgress() override;
     void SetFirmwareWriting(bool writing) override;
+    void SetCancellable(bool cancellable) override;
 
     DeviceRegistry& registry_;
     hid::HidController& controller_;
@@ -89,6 +101,8 @@ class FirmwareUpdateDriver final : public HidEventListener, private firmware::Fi
     int maximum_ = 100;
     int position_ = 0;
     int lastRow_ = 0;
+    bool cancellable_ = false;
+    bool cancelRequested_ = false;
 };
 
 }  // namespace vt

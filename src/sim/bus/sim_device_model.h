@@ -54,6 +54,8 @@ class SimDeviceModel {
     SimFaults& Faults() { return faults_; }
     const SimFaults& Faults() const { return faults_; }
     bool IsOnBus() const { return bus_ != nullptr; }
+    // The USB device it belongs to on the bus (0 before it was plugged).
+    int UsbHandle() const { return usbHandle_; }
 
   protected:
     // Queues an input report (report id, data without it) for the host.

@@ -1,0 +1,58 @@
+// The progress page as a run drives it (UpdateProgressView).
+
+#include <QLineEdit>
+#include <algorithm>
+
+#include "ui/lang/lang_text.h"
+#include "ui/update/update_window.h"
+
+namespace vt {
+
+void UpdateWindow::BeginRun(int titleRow) {
+    if (!progressPage_) return;
+    progressPage_->SetElementText("Caption Title", LangText(titleRow));
+    SetFileCaption(QString());
+    SetStateText(QString());
+    SetProgressRange(0, 100, 0);
+    SetButtonsEnabled(false);
+}
+
+void UpdateWindow::SetStateRow(int row) {
+    SetStateText(LangText(row));
+}
+
+void UpdateWindow::SetStateText(const QString& text) {
+    if (!progressPage_) return;
+    progressPage_->SetElementText("Caption State", text);
+    progressPage_->Present();
+}
+
+void UpdateWindow::SetFileCaption(const QString& text) {
+    if (!progressPage_) return;
+    progressPage_->SetElementText("Caption Download FileName", text);
+    progressPage_->Present();
+}
+
+void UpdateWindow::SetPathText(const QString& text) {
+    if (localFileName_ == nullptr) return;
+    localFileName_->setText(text);
+    localFileName_->setCursorPosition(static_cast<int>(text.size()));
+}
+
+void UpdateWindow::SetProgressRange(int minimum, int maximum, int value) {
+    progressMinimum_ = minimum;
+    progressMaximum_ = std::max(minimum, maximum);
+    progressValue_ = value;
+    if (progressPage_) progressPage_->SetLevelRange("ProgressBar", minimum, maximum, value);
+}
+
+void UpdateWindow::SetProgress(int position) {
+    progressValue_ = std::clamp(position, progressMinimum_, progressMaximum_);
+    if (progressPage_) progressPage_->SetLevelValue("ProgressBar", progressValue_);
+}
+
+void UpdateWindow::CompleteProgress() {
+    SetProgress(progressMaximum_);
+}
+
+}  // namespace vt

@@ -55,6 +55,10 @@ AppController::~AppController() {
     Shutdown();
 }
 
+sim::SimSetup* AppController::Simulation() const {
+    return hid_ ? hid_->Simulation() : nullptr;
+}
+
 void AppController::CreateParts() {
     const TrayIcons icons = LoadIcons(folders_.data);
     if (!icons.normal.isNull()) QApplication::setWindowIcon(icons.normal);
@@ -160,6 +164,7 @@ bool AppController::LoadMainSettings() {
     options.simulateKeyboard = commandLine_.simulateKeyboard;
     options.simulateMousePad = commandLine_.simulateMousePad;
     options.simulateState = commandLine_.simulateState;
+    options.simulateFaults = commandLine_.simulateFaults;
     options.traceFile = commandLine_.traceHid;
     hid_ = std::make_unique<HidSetup>(options);
     registry_ = std::make_unique<DeviceRegistry>(*this, hid_->Controller());

@@ -17,6 +17,10 @@
 
 namespace vt {
 
+namespace sim {
+class SimSetup;
+}
+
 class DeviceRegistry;
 class HidSetup;
 class Localisation;
@@ -50,6 +54,8 @@ class AppController : public QObject, public RegistryHost {
     TrayController& Tray() { return *tray_; }
     ProfileSwitcher& Profiles() { return *profiles_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
+    // The simulated devices of a --simulate run (null otherwise), for churn from outside.
+    sim::SimSetup* Simulation() const;
 
     // RegistryHost.
     bool IsStarted() override;

@@ -80,7 +80,9 @@ class AppController : public QObject, public RegistryHost {
     void CreateParts();
     bool InitInstance();
     bool LoadMainSettings();
-    void NotifyRunningInstance();
+    // Passes the second start's request on; false when a Destroy could not end the instance.
+    bool NotifyRunningInstance();
+    void FailStartup(const QString& text);
     void End();
     void ApplyTexts();
     void ApplyFont(const QString& face, int charset);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/main_window.h"
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
+#include "support/xvfb_server.h"
 
 namespace vt {
 namespace {
@@ -141,6 +143,38 @@ TEST_F(InstanceTest, DestroyDeleteRemovesTheUserDataAndTheEmptyFolder) {
     EXPECT_EQ(RunSecond({"DestroyDelete", "Destroy"}).exitCode, 0);
     EXPECT_TRUE(FirstEnds(1000));
     EXPECT_FALSE(fs::exists(prog_ / "config"));
+}
+
+TEST_F(InstanceTest, DestroyEndsAnInstanceThatHoldsTheGuardButDoesNotListenYet) {
+    // A process stuck before it listens, as the lock file of a starting instance names it.
+    QProcess starting;
+    starting.start("sleep", {"60"});
+    ASSERT_TRUE(starting.waitForStarted());
+    const QString lock =
+        QString::number(starting.processId()) + "\nsleep\n" + QSysInfo::machineHostName() + "\n";
+    ASSERT_TRUE(WriteFileAtomic(guard_->LockPath().toStdString(), lock.toStdString()));
+
+    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
+    EXPECT_TRUE(WaitFor([&] { return starting.state() == QProcess::NotRunning; }, 1000));
+}
+
+TEST_F(InstanceTest, DestroyClosesTheStartupFailureBox) {
+    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::XvfbServer display;
+    ASSERT_TRUE(display.Running());
+    // No skins: start-up stops at "Application Init Fail!!", shown on a screen until answered.
+    fs::remove(prog_ / "skins");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromStdString(display.Display()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    first_.setProcessEnvironment(env);
+    StartFirst();
+    EXPECT_TRUE(FirstRunsAfter(500));
+
+    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
+    EXPECT_TRUE(FirstEnds(1000));
+    // Ended by the request, not killed when it went unanswered.
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
 }
 
 TEST_F(InstanceTest, ForgedRequestsChangeNothing) {

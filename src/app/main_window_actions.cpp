@@ -140,7 +140,8 @@ void MainWindow::ShowLanguageMenu(skin::SkinButton* element) {
     ShowSkinPopup(
         languageMenu_, mainSkin_.get(), element,
         [this](int tag) {
-            if (!EnsureFolder(folders_.config)) return;
+            // Where the folder cannot be made the choice still holds until the program ends.
+            EnsureFolder(folders_.config);
             localisation_.SetLanguage(folders_.config, tag);
         },
         false);

@@ -76,6 +76,7 @@ class InstanceTest : public ::testing::Test {
         return WaitFor([&] { return first_.state() == QProcess::NotRunning; }, ms);
     }
     bool FirstRunsAfter(int ms) { return !FirstEnds(ms); }
+    // Before StartFirst: an instance listens before its start-up has cleaned the config folder.
     void WriteUserData() {
         fs::create_directories(prog_ / "config");
         for (const char* name : kUserDataFiles)
@@ -111,8 +112,8 @@ TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
 }
 
 TEST_F(InstanceTest, WrongCaseDestroyOrDestroyDeleteAloneLeaveItRunning) {
-    StartFirst();
     WriteUserData();
+    StartFirst();
     for (const QStringList& args : {QStringList{"destroy"}, QStringList{"DestroyDelete"}}) {
         EXPECT_EQ(RunSecond(args).exitCode, 0);
         EXPECT_TRUE(FirstRunsAfter(300)) << args.join(' ').toStdString();
@@ -129,8 +130,8 @@ TEST_F(InstanceTest, DestroyWithNothingRunningTouchesNothing) {
 }
 
 TEST_F(InstanceTest, DestroyEndsTheRunningInstance) {
-    StartFirst();
     WriteUserData();
+    StartFirst();
     EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
     EXPECT_TRUE(FirstEnds(1000));
     EXPECT_EQ(first_.exitCode(), 0);
@@ -138,8 +139,8 @@ TEST_F(InstanceTest, DestroyEndsTheRunningInstance) {
 }
 
 TEST_F(InstanceTest, DestroyDeleteRemovesTheUserDataAndTheEmptyFolder) {
-    StartFirst();
     WriteUserData();
+    StartFirst();
     EXPECT_EQ(RunSecond({"DestroyDelete", "Destroy"}).exitCode, 0);
     EXPECT_TRUE(FirstEnds(1000));
     EXPECT_FALSE(fs::exists(prog_ / "config"));

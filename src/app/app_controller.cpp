@@ -1,6 +1,7 @@
 #include "app/app_controller.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QThread>
@@ -29,6 +30,7 @@ namespace vt {
 namespace {
 
 constexpr int kDestroyWaitMs = 5000;
+constexpr int kDestroyRetryMs = 50;
 constexpr int kShowRequestPauseMs = 200;
 
 bool IsRequest(const InstanceMessage& msg) {
@@ -56,6 +58,10 @@ AppController::AppController(const CommandLine& commandLine, const ProgramFolder
 
 AppController::~AppController() {
     Shutdown();
+}
+
+sim::SimSetup* AppController::Simulation() const {
+    return hid_ ? hid_->Simulation() : nullptr;
 }
 
 void AppController::CreateParts() {
@@ -104,7 +110,10 @@ bool AppController::InitInstance() {
 
     switch (guard_.Acquire()) {
         case InstanceGuard::State::OtherRunning:
-            NotifyRunningInstance();
+            if (!NotifyRunningInstance()) {
+                vt::ShowPlainMessage("The running instance could not be stopped.");
+                App().exitCode = 1;
+            }
             End();
             return false;
         case InstanceGuard::State::Failed:
@@ -126,6 +135,9 @@ bool AppController::InitInstance() {
         End();
         return false;
     }
+    // From now on a second instance reaches this one: a Destroy sent while start-up runs ends it
+    // at the next pump, the start-up failure box included.
+    guard_.Listen();
     QApplication::setApplicationDisplayName(kApplicationTitle);
     window_->setWindowTitle(kApplicationTitle);
 
@@ -134,28 +146,43 @@ bool AppController::InitInstance() {
     keyEditor_ = std::make_unique<KeyEditorHost>(*window_, folders_);
     tray_->SetDevicesPresent(false);
     if (!window_->BuildMainSkin()) {
-        vt::ShowPlainMessage("Application Init Fail!!");
-        End();
+        FailStartup("Application Init Fail!!");
         return false;
     }
-    // From now on a second instance reaches this one.
-    guard_.Listen();
     return true;
 }
 
-void AppController::NotifyRunningInstance() {
-    if (commandLine_.destroy) {
-        // Held before the request, so the wait can never be for a process that reused the id.
-        const ProcessHandle running(guard_.OwnerPid());
-        InstanceMessage msg{kCloseRequest,
-                            commandLine_.destroyDelete ? kDeleteRequestCode : kRequestCode,
-                            kRequestGuard};
-        if (!guard_.Send(msg)) return;
-        if (WaitForProcess(running, kDestroyWaitMs)) TerminateProcess(running);
-        return;
+void AppController::FailStartup(const QString& text) {
+    // Nobody is left to read the box when a close request came first.
+    if (!terminating_) vt::ShowPlainMessage(text);
+    End();
+}
+
+bool AppController::NotifyRunningInstance() {
+    if (!commandLine_.destroy) {
+        if (guard_.Send({kShowRequest, kRequestCode, kRequestGuard}))
+            QThread::msleep(kShowRequestPauseMs);
+        return true;
     }
-    if (guard_.Send({kShowRequest, kRequestCode, kRequestGuard}))
-        QThread::msleep(kShowRequestPauseMs);
+    const InstanceMessage msg{kCloseRequest,
+                              commandLine_.destroyDelete ? kDeleteRequestCode : kRequestCode,
+                              kRequestGuard};
+    // Held before the request, so the wait can never be for a process that reused the id.
+    ProcessHandle running(guard_.OwnerPid());
+    // An instance that is starting may not listen yet: ask again until it does, for as long as
+    // a running one gets to end.
+    QDeadlineTimer deadline(kDestroyWaitMs);
+    bool sent = guard_.Send(msg);
+    while (!sent && !deadline.hasExpired()) {
+        if (!running.IsValid()) running = ProcessHandle(guard_.OwnerPid());
+        if (running.IsValid() && !WaitForProcess(running, kDestroyRetryMs)) return true;
+        if (!running.IsValid()) QThread::msleep(kDestroyRetryMs);
+        sent = guard_.Send(msg);
+    }
+    if (!running.IsValid()) return sent;
+    // One that never listened is stuck in its start-up: it ends as one that does not answer.
+    if (!WaitForProcess(running, sent ? kDestroyWaitMs : 0)) return true;
+    return TerminateProcess(running) && !WaitForProcess(running, kDestroyWaitMs);
 }
 
 bool AppController::LoadMainSettings() {
@@ -172,13 +199,13 @@ bool AppController::LoadMainSettings() {
     options.simulateKeyboard = commandLine_.simulateKeyboard;
     options.simulateMousePad = commandLine_.simulateMousePad;
     options.simulateState = commandLine_.simulateState;
+    options.simulateFaults = commandLine_.simulateFaults;
     options.traceFile = commandLine_.traceHid;
     hid_ = std::make_unique<HidSetup>(options);
     registry_ = std::make_unique<DeviceRegistry>(*this, hid_->Controller());
     SetRegistry(registry_.get());
     if (!registry_->CreateDevices(commandLine_.demo)) {
-        vt::ShowPlainMessage("CreateClassDevice...Fail!!");
-        End();
+        FailStartup("CreateClassDevice...Fail!!");
         return false;
     }
     if (hid_->Controller() != nullptr)
@@ -253,6 +280,7 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
 }
 
 void AppController::ExitClick() {
+    ClosePlainMessages();
     window_->Exit();
     // A close request can arrive while start-up still pumps messages, before the event loop
     // runs and could be quit; the flag keeps the program from entering it then.

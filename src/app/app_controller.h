@@ -17,6 +17,10 @@
 
 namespace vt {
 
+namespace sim {
+class SimSetup;
+}
+
 class DeviceRegistry;
 class FirmwareUpdateHost;
 class HidSetup;
@@ -54,6 +58,8 @@ class AppController : public QObject, public RegistryHost {
     DeviceRegistry* Registry() const { return registry_.get(); }
     // Null before the devices exist and in demo runs (no HID controller).
     FirmwareUpdateHost* FirmwareUpdate() const { return firmwareUpdate_.get(); }
+    // The simulated devices of a --simulate run (null otherwise), for churn from outside.
+    sim::SimSetup* Simulation() const;
 
     // RegistryHost.
     bool IsStarted() override;
@@ -78,7 +84,9 @@ class AppController : public QObject, public RegistryHost {
     void CreateParts();
     bool InitInstance();
     bool LoadMainSettings();
-    void NotifyRunningInstance();
+    // Passes the second start's request on; false when a Destroy could not end the instance.
+    bool NotifyRunningInstance();
+    void FailStartup(const QString& text);
     void End();
     void ApplyTexts();
     void ApplyFont(const QString& face, int charset);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -14,6 +15,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const vt::CommandLine commandLine = vt::ParseCommandLine(args);
+    if (commandLine.help) {
+        std::fputs(vt::CommandLineHelp(), stdout);
+        return 0;
+    }
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "%s: %s\nTry --help.\n", vt::kApplicationTitle,
+                     commandLine.error.c_str());
+        return 2;
+    }
     // `Destroy` only talks to the running instance and shows nothing, so an installer may run it
     // where no display is available.
     const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");

@@ -72,7 +72,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (formHint_ && formHint_->isVisible()) formHint_->done(2);
     if (!exiting_) {
         SetLightSyncOpen(false);
-        hide();
+        // A hidden window without a tray icon leaves the user nothing to click: keep it on the
+        // taskbar. A window with no device present hides all the same.
+        if (isVisible() && openable_ && reopenable_ && !reopenable_())
+            showMinimized();
+        else
+            hide();
         event->ignore();
     } else {
         event->accept();

@@ -2,7 +2,7 @@
 // MainWindow: the skinned main window. The main skin paints it; the current device's pages (or
 // the light-sync page) sit over its page area. It owns the page tabs, the device and language
 // menus, the skinned message box, the update button and its hint, and the busy state. Closing it
-// only hides it, unless the program exits.
+// only hides it (minimises it where nothing else could bring it back), unless the program exits.
 //
 // It reaches the devices through the registry it is given once that exists; profile commands
 // and the busy state go out as signals.
@@ -68,6 +68,11 @@ class MainWindow : public QWidget {
     // False while no device is present: the window is hidden and cannot be opened.
     void SetOpenable(bool openable);
     bool Openable() const { return openable_; }
+    // Whether the user can open a hidden window again from the desktop (the notification area);
+    // where not, closing the window minimises it instead of hiding it. Unset: always.
+    void SetReopenableWhenHidden(std::function<bool()> reopenable) {
+        reopenable_ = std::move(reopenable);
+    }
     bool InForeground() const { return isVisible() && isActiveWindow(); }
     // idle false enters the busy state, true leaves it; calls nest.
     void SetBusy(bool idle);
@@ -132,6 +137,7 @@ class MainWindow : public QWidget {
     QRect pageRect_;
     bool lightSyncOpen_ = false;
     bool openable_ = false;
+    std::function<bool()> reopenable_;
     bool showingWindow_ = false;
     int busyCount_ = 0;
     std::vector<std::pair<QPointer<QWidget>, bool>> busyStates_;

@@ -21,29 +21,6 @@
 
 namespace vt {
 
-namespace {
-
-// The elements the click handler knows, in the order of its action index.
-constexpr std::array<std::string_view, 17> kMainElements = {"Min",
-                                                            "Exit",
-                                                            "Ok",
-                                                            "Apply",
-                                                            "Cancel",
-                                                            "Help",
-                                                            "Web1",
-                                                            "Page Pos",
-                                                            "Language",
-                                                            "Prev Device Page",
-                                                            "Next Device Page",
-                                                            "Profile Select",
-                                                            "Profile Management",
-                                                            "Profile Management-1",
-                                                            "Update Tool",
-                                                            "Device Select Popup",
-                                                            "RESET DEFAULT"};
-
-}  // namespace
-
 void MainWindow::MainSkinClick(skin::SkinPage* page, skin::SkinButton* element) {
     if (!element || page != mainSkin_.get()) return;
     const int index = skin::IndexOfName(element->name, kMainElements);
@@ -163,7 +140,8 @@ void MainWindow::ShowLanguageMenu(skin::SkinButton* element) {
     ShowSkinPopup(
         languageMenu_, mainSkin_.get(), element,
         [this](int tag) {
-            if (!EnsureFolder(folders_.config)) return;
+            // Where the folder cannot be made the choice still holds until the program ends.
+            EnsureFolder(folders_.config);
             localisation_.SetLanguage(folders_.config, tag);
         },
         false);

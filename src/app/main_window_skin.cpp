@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <string_view>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/main_skin_elements.h"
@@ -79,6 +80,10 @@ bool MainWindow::BuildMainSkin() {
         skins, QStringLiteral("skin_main.ini"), this,
         [this](skin::SkinPage* page, skin::SkinButton* e) { MainSkinClick(page, e); }, 0, 0);
     if (!mainSkin_) return false;
+    // A damaged skin still opens (what it has works), but the user learns which file to restore.
+    std::vector<std::string_view> needed(kMainElements.begin(), kMainElements.end());
+    needed.insert(needed.end(), kPageTabs.begin(), kPageTabs.end());
+    mainSkin_->CheckNeededElements(needed);
     resize(mainSkin_->PageBitmap().size());
     const QRect work = screen() ? screen()->availableGeometry() : QRect();
     mainSkin_->PlaceWindow(work.left(), work.top(), work.right() + 1, work.bottom() + 1, true,

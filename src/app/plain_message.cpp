@@ -31,6 +31,11 @@ void ShowPlainMessage(const QString& text) {
     QMessageBox::critical(nullptr, kApplicationTitle, text);
 }
 
+void ClosePlainMessages() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) box->done(0);
+}
+
 void ShowPlainNotice(const QString& text) {
     PrintMessage(text);
     if (NoScreen()) return;

@@ -9,6 +9,9 @@ namespace vt {
 // and minimal platforms), the text goes to standard error instead of blocking on an unseen box.
 void ShowPlainMessage(const QString& text);
 
+// Closes the plain messages that are open (the program is ending).
+void ClosePlainMessages();
+
 // A warning the program goes on after: always a line on standard error, and a message box shown
 // from the event loop where a screen can show it.
 void ShowPlainNotice(const QString& text);

@@ -34,9 +34,12 @@ TrayController::TrayController(MainWindow& window, const TrayIcons& icons)
     connect(tray_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (!input_) return;
-                if (reason == QSystemTrayIcon::DoubleClick && window_.Openable())
-                    window_.ShowMainWindow(true, false);
+                // Hosts that know only a single click send Trigger and never DoubleClick.
+                const bool open =
+                    reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger;
+                if (open && window_.Openable()) window_.ShowMainWindow(true, false);
             });
+    window.SetReopenableWhenHidden([this] { return Reachable(); });
     connect(&window, &MainWindow::busyChanged, this,
             [this](bool busy) { input_ = !busy && App().started; });
 }
@@ -49,6 +52,10 @@ void TrayController::SetDevicesPresent(bool present) {
     configAction_->setEnabled(present);
     tray_->setVisible(present && !tray_->icon().isNull());
     window_.SetOpenable(present);
+}
+
+bool TrayController::Reachable() const {
+    return tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TrayController::EnableInput() {

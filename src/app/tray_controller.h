@@ -1,7 +1,8 @@
 #pragma once
 // TrayController: the program's icon in the notification area and its menu (open the window,
 // check for updates, start with the desktop, exit). The icon shows while a device is present; a
-// double click opens the window once start-up has finished and while the window is not busy.
+// click or double click opens the window once start-up has finished and while the window is not
+// busy. Where the desktop has no notification area, the window minimises instead of hiding.
 
 #include <QIcon>
 #include <QObject>
@@ -30,6 +31,8 @@ class TrayController : public QObject {
     // be opened while a device is present.
     void SetDevicesPresent(bool present);
     bool Visible() const { return visible_; }
+    // True while the icon is shown in a notification area the desktop provides.
+    bool Reachable() const;
     // Clicks on the icon and the update command reach the program (after start-up).
     void EnableInput();
     void ApplyTexts();

@@ -19,9 +19,8 @@ Notices& State() {
     return notices;
 }
 
-}  // namespace
-
-void ReportUnreadableFile(const std::filesystem::path& path, int error) {
+// Tells `text` about `path` unless something was told about it already in this run.
+void ReportOnce(const std::filesystem::path& path, const std::string& text) {
     std::function<void(const std::string&)> sink;
     {
         Notices& state = State();
@@ -29,13 +28,22 @@ void ReportUnreadableFile(const std::filesystem::path& path, int error) {
         if (!state.reported.insert(path).second) return;
         sink = state.sink;
     }
-    const std::string text = "Cannot read " + path.string() + " (" + std::strerror(error) +
-                             "). The file is left as it is; the defaults are used instead until "
-                             "the program starts again.";
     if (sink)
         sink(text);
     else
         std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+}  // namespace
+
+void ReportUnreadableFile(const std::filesystem::path& path, int error) {
+    ReportOnce(path, "Cannot read " + path.string() + " (" + std::strerror(error) +
+                         "). The file is left as it is; the defaults are used instead until "
+                         "the program starts again.");
+}
+
+void ReportDamagedFile(const std::filesystem::path& path, const std::string& what) {
+    ReportOnce(path, "The file " + path.string() + " is damaged: " + what + ".");
 }
 
 void SetFileNoticeSink(std::function<void(const std::string&)> sink) {

@@ -1,5 +1,7 @@
 #include "skin/skin_page.h"
 
+#include "platform/file_notice.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -128,6 +130,7 @@ bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int max
     const std::string filePath = JoinSkinPath(skinsFolder.toStdString(), fileName.toStdString());
     IniFile ini;
     if (!QFileInfo(FromStd(filePath)).isFile() || !ini.Load(filePath)) return false;
+    filePath_ = filePath;
     const SkinFileDescription d = DescribeSkinFile(ini);
     const std::string folder = FolderOf(filePath);
     const auto load = [&](const std::string& name) {
@@ -296,6 +299,26 @@ SkinButton* SkinPage::FindElement(std::string_view name) const {
     for (const auto& e : elements_)
         if (e->name == name) return e.get();
     return nullptr;
+}
+
+bool SkinPage::CheckNeededElements(std::span<const std::string_view> needed) const {
+    const Rect page{0, 0, Bitmap().width(), Bitmap().height()};
+    std::string missing, outside;
+    for (const std::string_view name : needed) {
+        const SkinButton* e = FindElement(name);
+        const Rect r = e ? e->main.rect : Rect{};
+        std::string& list = !e ? missing : outside;
+        if (e && r.left >= page.left && r.top >= page.top && r.right <= page.right &&
+            r.bottom <= page.bottom)
+            continue;
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    }
+    if (missing.empty() && outside.empty()) return true;
+    std::string what;
+    if (!missing.empty()) what = "it lacks " + missing;
+    if (!outside.empty()) what += (what.empty() ? "" : "; ") + outside + " lie off the page";
+    ReportDamagedFile(filePath_, what);
+    return false;
 }
 
 bool SkinPage::IsElementHot(std::string_view name) const {

@@ -77,6 +77,10 @@ class SkinPage {
 
     // ---- Lookup and dispatch ---------------------------------------------------------------
     SkinButton* FindElement(std::string_view name) const;
+    // Reports the skin file as damaged (once a run, to the file notices) when an element of
+    // `needed` is missing or does not lie wholly on the page, where nobody could see or click it.
+    // True when all are there.
+    bool CheckNeededElements(std::span<const std::string_view> needed) const;
     void FireElement(std::string_view name);
     bool IsElementHot(std::string_view name) const;
     bool AnyElementHot() const;
@@ -217,6 +221,7 @@ class SkinPage {
     std::vector<std::unique_ptr<SkinButton>> elements_;
     std::array<ArrowPicture, 8> arrows_;
     QString maskPath_;
+    std::string filePath_;
     std::unique_ptr<QTimer> hoverTimer_;
     SkinButton* captured_ = nullptr;
     QPoint dragStart_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 namespace vt {
 namespace {
 
@@ -37,6 +39,45 @@ TEST(CommandLine, DeveloperOptions) {
     EXPECT_EQ(both.simulateState, "dir");
     // An option missing its value is ignored.
     EXPECT_TRUE(ParseCommandLine({"--trace-hid"}).traceHid.empty());
+}
+
+TEST(CommandLine, SimulatedFaultsReachTheChosenDevices) {
+    const CommandLine cl =
+        ParseCommandLine({"--simulate",
+                          "--simulate-faults=keyboard:unplug-after=40,keyboard:reject-writes,"
+                          "mousepad:churn=500,mousepad:stall-feature=7"});
+    ASSERT_EQ(cl.error, "");
+    EXPECT_EQ(cl.simulateFaults.keyboard.faults.unplugAfterTransfers, 40);
+    EXPECT_TRUE(cl.simulateFaults.keyboard.faults.rejectWrites);
+    EXPECT_EQ(cl.simulateFaults.keyboard.churnMs, 0);
+    EXPECT_EQ(cl.simulateFaults.mousePad.churnMs, 500);
+    EXPECT_EQ(cl.simulateFaults.mousePad.faults.stallFeatureRead, 7);
+    EXPECT_FALSE(cl.simulateFaults.mousePad.faults.rejectWrites);
+}
+
+TEST(CommandLine, UnusableFaultListsAreErrors) {
+    for (const char* list :
+         {"keyboard", "mouse:wrong-echo", "keyboard:melt", "keyboard:churn=5",
+          "keyboard:churn=", "keyboard:unplug-after=-1", "keyboard:unplug-after=12x",
+          "keyboard:wrong-echo=1", "keyboard:stall-feature=256", "mousepad:wrong-echo"}) {
+        const CommandLine cl =
+            ParseCommandLine({"--simulate=keyboard", std::string("--simulate-faults=") + list});
+        EXPECT_NE(cl.error, "") << list;
+    }
+}
+
+TEST(CommandLine, TheProgramExplainsItsOptionsAndRefusesBadOnes) {
+    QProcess help;
+    help.start(VT_PROGRAM_BINARY, {"--help"});
+    ASSERT_TRUE(help.waitForFinished());
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_TRUE(help.readAllStandardOutput().contains("--simulate-faults=LIST"));
+
+    QProcess bad;
+    bad.start(VT_PROGRAM_BINARY, {"--simulate", "--simulate-faults=keyboard:melt"});
+    ASSERT_TRUE(bad.waitForFinished());
+    EXPECT_EQ(bad.exitCode(), 2);
+    EXPECT_TRUE(bad.readAllStandardError().contains("unknown fault 'melt'"));
 }
 
 }  // namespace

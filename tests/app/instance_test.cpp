@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/main_window.h"
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
+#include "support/xvfb_server.h"
 
 namespace vt {
 namespace {
@@ -74,6 +76,7 @@ class InstanceTest : public ::testing::Test {
         return WaitFor([&] { return first_.state() == QProcess::NotRunning; }, ms);
     }
     bool FirstRunsAfter(int ms) { return !FirstEnds(ms); }
+    // Before StartFirst: an instance listens before its start-up has cleaned the config folder.
     void WriteUserData() {
         fs::create_directories(prog_ / "config");
         for (const char* name : kUserDataFiles)
@@ -109,8 +112,8 @@ TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
 }
 
 TEST_F(InstanceTest, WrongCaseDestroyOrDestroyDeleteAloneLeaveItRunning) {
-    StartFirst();
     WriteUserData();
+    StartFirst();
     for (const QStringList& args : {QStringList{"destroy"}, QStringList{"DestroyDelete"}}) {
         EXPECT_EQ(RunSecond(args).exitCode, 0);
         EXPECT_TRUE(FirstRunsAfter(300)) << args.join(' ').toStdString();
@@ -127,8 +130,8 @@ TEST_F(InstanceTest, DestroyWithNothingRunningTouchesNothing) {
 }
 
 TEST_F(InstanceTest, DestroyEndsTheRunningInstance) {
-    StartFirst();
     WriteUserData();
+    StartFirst();
     EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
     EXPECT_TRUE(FirstEnds(1000));
     EXPECT_EQ(first_.exitCode(), 0);
@@ -136,11 +139,43 @@ TEST_F(InstanceTest, DestroyEndsTheRunningInstance) {
 }
 
 TEST_F(InstanceTest, DestroyDeleteRemovesTheUserDataAndTheEmptyFolder) {
-    StartFirst();
     WriteUserData();
+    StartFirst();
     EXPECT_EQ(RunSecond({"DestroyDelete", "Destroy"}).exitCode, 0);
     EXPECT_TRUE(FirstEnds(1000));
     EXPECT_FALSE(fs::exists(prog_ / "config"));
+}
+
+TEST_F(InstanceTest, DestroyEndsAnInstanceThatHoldsTheGuardButDoesNotListenYet) {
+    // A process stuck before it listens, as the lock file of a starting instance names it.
+    QProcess starting;
+    starting.start("sleep", {"60"});
+    ASSERT_TRUE(starting.waitForStarted());
+    const QString lock =
+        QString::number(starting.processId()) + "\nsleep\n" + QSysInfo::machineHostName() + "\n";
+    ASSERT_TRUE(WriteFileAtomic(guard_->LockPath().toStdString(), lock.toStdString()));
+
+    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
+    EXPECT_TRUE(WaitFor([&] { return starting.state() == QProcess::NotRunning; }, 1000));
+}
+
+TEST_F(InstanceTest, DestroyClosesTheStartupFailureBox) {
+    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::XvfbServer display;
+    ASSERT_TRUE(display.Running());
+    // No skins: start-up stops at "Application Init Fail!!", shown on a screen until answered.
+    fs::remove(prog_ / "skins");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromStdString(display.Display()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    first_.setProcessEnvironment(env);
+    StartFirst();
+    EXPECT_TRUE(FirstRunsAfter(500));
+
+    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
+    EXPECT_TRUE(FirstEnds(1000));
+    // Ended by the request, not killed when it went unanswered.
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
 }
 
 TEST_F(InstanceTest, ForgedRequestsChangeNothing) {

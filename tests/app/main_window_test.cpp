@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -34,10 +35,12 @@
 #include "device/registry/device_registry.h"
 #include "platform/atomic_file.h"
 #include "platform/system/autostart.h"
+#include "sim/bus/sim_setup.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 #include "ui/key_editor/key_edit.h"
 #include "ui/key_editor/key_function_editor.h"
+#include "ui/lang/lang_table.h"
 #include "ui/lang/lang_text.h"
 #include "ui/message_box/message_box_window.h"
 #include "ui/pages/view/skin_device_page.h"
@@ -70,9 +73,11 @@ class MainWindowTest : public ::testing::Test {
         commandLine.simulateKeyboard = keyboard;
         commandLine.simulateMousePad = mousePad;
         commandLine.demo = demo;
+        commandLine.hide = hide_;
         commandLine.traceHid = trace_;
         ProgramFolders folders;
         folders.program = folders.data = folders.config = (dir_ / "prog/").string();
+        if (!config_.empty()) folders.config = config_;
         folders.skins = SkinsFolder();
         app_ = std::make_unique<AppController>(commandLine, folders);
         EXPECT_FALSE(app_->Terminating());
@@ -155,6 +160,8 @@ class MainWindowTest : public ::testing::Test {
 
     test::TempDir dir_;
     std::string trace_;
+    std::string config_;  // empty: the program's folder
+    bool hide_ = false;
     std::unique_ptr<AppController> app_;
 };
 
@@ -246,6 +253,43 @@ TEST_F(MainWindowTest, WithoutDevicesTheTrayIconHidesAndConfigIsOff) {
     EXPECT_FALSE(Window().isVisible());
 }
 
+TEST_F(MainWindowTest, WithoutANotificationAreaClosingMinimisesAndAnotherStartRestores) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());  // none offscreen
+    Start(true, false);
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 3000));
+    for (const char* button : {"Exit", "Cancel"}) {
+        Skin().FireElement(button);
+        EXPECT_TRUE(Window().isVisible() && Window().isMinimized()) << button;
+        // What a second start of the program sends.
+        app_->HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
+        EXPECT_TRUE(WaitFor([&] { return !Window().isMinimized(); }, 2000)) << button;
+    }
+    // With no device left there is nothing to open: the window goes, minimised or not.
+    Skin().FireElement("Exit");
+    app_->Simulation()->Bus().Unplug(app_->Simulation()->KeyboardHandle());
+    EXPECT_TRUE(WaitFor([&] { return !Window().isVisible(); }, 2000));
+}
+
+TEST_F(MainWindowTest, AClickOrADoubleClickOnTheTrayIconOpensTheWindow) {
+    hide_ = true;
+    Start(true, false);
+    ASSERT_TRUE(WaitFor([&] { return app_->Tray().Visible(); }, 3000));
+    auto* icon = app_->Tray().findChild<QSystemTrayIcon*>();
+    ASSERT_NE(icon, nullptr);
+    const std::pair<QSystemTrayIcon::ActivationReason, bool> cases[] = {
+        {QSystemTrayIcon::Context, false},
+        {QSystemTrayIcon::MiddleClick, false},
+        {QSystemTrayIcon::Trigger, true},
+        {QSystemTrayIcon::DoubleClick, true},
+    };
+    for (const auto& [reason, opens] : cases) {
+        Window().hide();
+        emit icon->activated(reason);
+        EXPECT_EQ(WaitFor([&] { return Window().isVisible(); }, opens ? 2000 : 200), opens)
+            << reason;
+    }
+}
+
 TEST_F(MainWindowTest, TheTrayItemStartsTheProgramWithTheDesktopOrStops) {
     const fs::path configHome = dir_ / "config-home";
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome.string()));
@@ -269,6 +313,24 @@ TEST_F(MainWindowTest, TheTrayItemStartsTheProgramWithTheDesktopOrStops) {
     EXPECT_FALSE(item->isChecked());
     EXPECT_FALSE(fs::exists(entry));
     qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(MainWindowTest, ALanguagePickedWhereNoSettingsCanBeSavedHoldsForTheRun) {
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "blocker", std::string_view("a file, not a folder")));
+    config_ = (dir_ / "blocker" / "config/").string();
+    Start(true, false);
+    const int chinese = static_cast<int>(LangId::SimplifiedChinese);
+    QTimer::singleShot(0, [chinese] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == chinese) menu->setActiveAction(action);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &press);
+    });
+    Skin().FireElement("Language");
+    EXPECT_EQ(LangText(1), TableRow(LanguageTableFor(LangId::SimplifiedChinese), 1));
+    EXPECT_FALSE(fs::exists(config_));
 }
 
 TEST_F(MainWindowTest, TheUpdateHintOpensTheUpdateWindowOncePerRun) {
@@ -306,7 +368,8 @@ TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
         Profiles().SetProfile(c.profile, -1);
         Skin().FireElement(c.button);
         EXPECT_EQ(Current().HomeProfile(), c.home) << c.button;
-        EXPECT_EQ(Window().isVisible(), c.visible) << c.button;
+        // Closed is hidden, or minimised where there is no notification area (offscreen).
+        EXPECT_EQ(Window().isVisible() && !Window().isMinimized(), c.visible) << c.button;
         EXPECT_TRUE(app_->Tray().Visible());
     }
 }

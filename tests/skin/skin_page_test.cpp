@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "platform/atomic_file.h"
+#include "platform/file_notice.h"
 #include "skin/skin_window_shape.h"
 #include "skin_page_fixture.h"
 
@@ -49,6 +50,39 @@ TEST(SkinPageCreate, ElementsColoursAndSubfolders) {
     EXPECT_TRUE(page->Arrow(0).picture.isNull());
     page->RedrawByName("Out");  // wholly outside: drawn nowhere, still found
     EXPECT_NE(page->FindElement("Out"), nullptr);
+}
+
+TEST(SkinPageCreate, ASkinLackingNeededElementsIsNamedAsDamaged) {
+    EnsureApplication();
+    std::vector<std::string> notices;
+    SetFileNoticeSink([&notices](const std::string& text) { notices.push_back(text); });
+    const std::string_view needed[] = {"Ok", "Apply"};
+    struct Case {
+        const char* buttonpos;
+        const char* named;  // empty: nothing to report
+    } cases[] = {
+        {"Ok,,1,1,20,10\nApply,,30,1,20,10\nExtra,,-99999,0,5,5\n", ""},
+        {"Ok,,1,1,20,10\n", "lacks Apply"},  // cut short
+        {"Ok,,1,1,20,10\nApply,,-99999,1,20,10\n", "Apply lie off the page"},
+        {"Ok,,1,1,20,10\nApply,,190,1,20,10\n", "Apply lie off the page"},  // partly
+    };
+    for (const Case& c : cases) {
+        vt::test::TempDir dir;
+        WriteFixtureSkin(dir.path(), c.buttonpos);
+        QWidget parent;
+        auto page = CreateSkinPage(Q(dir.path()), "skin.ini", &parent, nullptr, 0, 0);
+        ASSERT_NE(page, nullptr);
+        notices.clear();
+        EXPECT_EQ(page->CheckNeededElements(needed), *c.named == 0) << c.buttonpos;
+        if (*c.named == 0) {
+            EXPECT_TRUE(notices.empty()) << c.buttonpos;
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1u) << c.buttonpos;
+        EXPECT_NE(notices[0].find((dir / "skin.ini").string()), std::string::npos);
+        EXPECT_NE(notices[0].find(c.named), std::string::npos) << notices[0];
+    }
+    SetFileNoticeSink({});
 }
 
 TEST(SkinPageDraw, SlantedElementCopiesExactlyTheLeanOfItsEdges) {

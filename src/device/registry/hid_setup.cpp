@@ -10,6 +10,7 @@ HidSetup::HidSetup(const HidOptions& options) {
     if (options.simulateKeyboard || options.simulateMousePad) {
         simulation_ = std::make_unique<sim::SimSetup>(
             options.simulateKeyboard, options.simulateMousePad, options.simulateState);
+        simulation_->ApplyFaults(options.simulateFaults);
         controller_ = &simulation_->Bus();
     } else {
         auto hidraw = std::make_unique<hid::HidrawController>();

@@ -1,7 +1,8 @@
 #pragma once
 // The HID controller of one run, chosen by the command line: the simulated bus with the chosen
 // devices (--simulate[=keyboard|mousepad], memory kept in --simulate-state DIR), or the hidraw
-// backend; with --trace-hid FILE every transfer is traced. A demo run has no controller at all:
+// backend; with --trace-hid FILE every transfer is traced. Simulated devices misbehave as
+// --simulate-faults says. A demo run has no controller at all:
 // its devices are virtual and nothing goes to any device.
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "platform/hid/hid_controller.h"
 #include "platform/hid/hid_trace.h"
+#include "sim/bus/sim_fault_plan.h"
 
 namespace vt {
 
@@ -22,6 +24,7 @@ struct HidOptions {
     bool simulateMousePad = false;
     std::filesystem::path simulateState;  // empty: simulated memory starts blank
     std::filesystem::path traceFile;      // empty: no trace
+    sim::SimFaultPlan simulateFaults;     // the simulated devices' fault switches
 };
 
 class HidSetup {

@@ -48,7 +48,7 @@ SimSetup::SimSetup(bool withKeyboard, bool withMousePad, const std::filesystem::
         if (const auto version = LoadVersion(file)) keyboard_->SetFirmwareVersion(*version);
         keyboardBoot_ = std::make_shared<firmware::simbus::BusKeyboardBootloader>(*keyboard_);
         keyboardBoot_->onNewFirmware = VersionSaver(file);
-        PlugKeyboard(bus_, keyboard_, keyboardBoot_);
+        keyboardHandle_ = PlugKeyboard(bus_, keyboard_, keyboardBoot_);
     }
     if (withMousePad) {
         mousePadBoot_ =
@@ -57,8 +57,30 @@ SimSetup::SimSetup(bool withKeyboard, bool withMousePad, const std::filesystem::
         if (const auto version = LoadVersion(file)) mousePadBoot_->SetFirmwareVersion(*version);
         mousePadBoot_->onNewFirmware = VersionSaver(file);
         mousePad_ = mousePadBoot_;
-        mousePadBoot_->Plug(mousePadBoot_);
+        mousePadHandle_ = mousePadBoot_->Plug(mousePadBoot_);
     }
+}
+
+void SimSetup::ApplyFaults(const SimFaultPlan& plan) {
+    if (keyboard_ && plan.keyboard.any) {
+        keyboard_->Faults() = plan.keyboard.faults;
+        StartChurn(keyboardChurn_, keyboardHandle_, plan.keyboard.churnMs);
+    }
+    if (mousePad_ && plan.mousePad.any) {
+        mousePad_->Faults() = plan.mousePad.faults;
+        StartChurn(mousePadChurn_, mousePadHandle_, plan.mousePad.churnMs);
+    }
+}
+
+void SimSetup::StartChurn(QTimer& timer, int handle, int everyMs) {
+    if (everyMs <= 0) return;
+    QObject::connect(&timer, &QTimer::timeout, &bus_, [this, handle] {
+        if (bus_.IsPlugged(handle))
+            bus_.Unplug(handle);
+        else
+            bus_.Reenumerate(handle);
+    });
+    timer.start(everyMs);
 }
 
 }  // namespace vt::sim

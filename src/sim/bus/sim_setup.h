@@ -3,12 +3,14 @@
 // devices plugged in with bootloaders that answer the update protocols, their memory and
 // firmware version kept in `--simulate-state DIR` when given.
 
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
 #include "sim/bootloader/bus_keyboard_bootloader.h"
 #include "sim/bootloader/bus_mouse_pad_bootloader.h"
 #include "sim/bus/sim_bus.h"
+#include "sim/bus/sim_fault_plan.h"
 #include "sim/keyboard/sim_keyboard.h"
 #include "sim/mousepad/sim_mouse_pad.h"
 
@@ -26,7 +28,14 @@ class SimSetup {
     // Plugs the chosen devices; an empty `stateFolder` starts them with blank memory.
     SimSetup(bool withKeyboard, bool withMousePad, const std::filesystem::path& stateFolder);
 
+    // Sets the chosen devices' fault switches and starts their churn; the plan's items for a
+    // device that is not simulated are ignored.
+    void ApplyFaults(const SimFaultPlan& plan);
+
     SimBus& Bus() { return bus_; }
+    // The USB handles on the bus (0 when the device was not chosen).
+    int KeyboardHandle() const { return keyboardHandle_; }
+    int MousePadHandle() const { return mousePadHandle_; }
     // Null when the device was not chosen.
     const std::shared_ptr<SimKeyboard>& Keyboard() const { return keyboard_; }
     const std::shared_ptr<SimMousePad>& MousePad() const { return mousePad_; }
@@ -38,7 +47,13 @@ class SimSetup {
     }
 
   private:
+    void StartChurn(QTimer& timer, int handle, int everyMs);
+
     SimBus bus_;
+    int keyboardHandle_ = 0;
+    int mousePadHandle_ = 0;
+    QTimer keyboardChurn_;
+    QTimer mousePadChurn_;
     std::shared_ptr<SimKeyboard> keyboard_;
     std::shared_ptr<SimMousePad> mousePad_;
     std::shared_ptr<firmware::simbus::BusKeyboardBootloader> keyboardBoot_;

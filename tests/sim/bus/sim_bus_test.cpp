@@ -139,5 +139,23 @@ TEST_F(SimBusTest, MemorySurvivesInTheStateFolder) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(SimSetupFaults, APlanSetsTheSwitchesOfTheChosenDevicesAndChurnsThem) {
+    std::string error;
+    const auto plan = ParseSimFaultPlan(
+        "keyboard:churn=20,mousepad:reject-writes,mousepad:unplug-after=3", error);
+    ASSERT_TRUE(plan) << error;
+    SimSetup setup(true, true, {});
+    setup.ApplyFaults(*plan);
+    EXPECT_TRUE(setup.MousePad()->Faults().rejectWrites);
+    EXPECT_EQ(setup.MousePad()->Faults().unplugAfterTransfers, 3);
+    EXPECT_FALSE(setup.Keyboard()->Faults().rejectWrites);
+
+    const int keyboard = setup.KeyboardHandle();
+    ASSERT_TRUE(setup.Bus().IsPlugged(keyboard));
+    EXPECT_TRUE(PumpUntil([&] { return !setup.Bus().IsPlugged(keyboard); }));
+    EXPECT_TRUE(PumpUntil([&] { return setup.Bus().IsPlugged(keyboard); }));
+    EXPECT_TRUE(setup.Bus().IsPlugged(setup.MousePadHandle()));
+}
+
 }  // namespace
 }  // namespace vt::sim

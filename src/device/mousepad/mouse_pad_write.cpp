@@ -40,10 +40,11 @@ void MousePadDevice::WritePad(bool remember, bool force) {
     SaveProfilesInBackground(-1);
     const PadProfile& current = CurrentRecord();
     if (SendCommand(commands::kBeginWrite, 0, nullptr, 0)) {
-        if (force || current.block != image_)
+        // A block the pad did not acknowledge keeps its old image: the next Apply writes it again.
+        const bool written =
+            (!force && current.block == image_) ||
             WriteDeviceMemory(pad::kBlockAddress, pad::kBlockSize, current.block.data());
-        SendCommand(commands::kEndWrite, 0, nullptr, 0);
-        image_ = current.block;
+        if (SendCommand(commands::kEndWrite, 0, nullptr, 0) && written) image_ = current.block;
     }
     SaveProfiles(-1);
 }

@@ -83,9 +83,13 @@ class ProfileSet : public ProfileFiles {
     }
 
     // One profile, or all five for a negative index; nothing above 4. Without a config folder
-    // nothing is read or written: the profiles are the defaults.
+    // nothing is read or written: the profiles are the defaults. The first load takes all five:
+    // until then the records hold defaults, which a save of all five (after any Apply) would
+    // write over the user's files.
     void Load(int index) {
         WaitForWrites();
+        if (!loaded_ && index < kProfileCount) index = -1;
+        loaded_ = !Folder().empty();
         ForEach(index, [this](int i) {
             const auto bytes =
                 Folder().empty() ? std::nullopt : ReadProfileFile(i, Profile::kSize + 1);
@@ -149,6 +153,7 @@ class ProfileSet : public ProfileFiles {
 
     DefaultFn defaults_;
     std::array<Profile, kProfileCount> profiles_{};
+    bool loaded_ = false;
 };
 
 }  // namespace vt::profiles

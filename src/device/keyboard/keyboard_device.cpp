@@ -145,9 +145,10 @@ void KeyboardDevice::OnAttach() {
     if (ioEnabled && SendCommand(commands::kStatus, 0, nullptr, 0)) {
         infoValid_ = ReadDeviceInformation();
         if (view_) view_->LoadLayoutPictures();
-        if (SendStoredSettingsCommand(keyboard::kLeavePreview) && ReadDeviceImage() &&
-            !AdoptDeviceImage())
-            WriteProfile(false, false);
+        if (SendStoredSettingsCommand(keyboard::kLeavePreview) && ReadDeviceImage()) {
+            if (!AdoptDeviceImage()) WriteProfile(false, false);
+            SettleActiveProfile();
+        }
         ApplyRepeatToWindows(activeProfile);
     }
     setupDone = true;
@@ -249,6 +250,7 @@ void KeyboardDevice::ResetToDefault() {
     DeselectKeys();
     // The profile being reset becomes the active one; the keyboard's factory settings read back
     // go into it, never into the profile that was active before.
+    SettleActiveProfile();
     const int reset = currentProfile;
     DefaultProfile(reset);
     SaveProfiles(reset);

@@ -32,6 +32,9 @@ bool KeyboardDevice::AdoptDeviceImage(int profile) {
             return false;
 
     KeyboardProfile& target = Profile(profile);
+    const bool differs = target.header != image_.header || target.maps != image_.maps ||
+                         target.keyTables != image_.keys;
+    if (profile == activeProfile && !MayAdoptIntoActive(differs)) return false;
     target.header = image_.header;
     target.maps = image_.maps;
     target.keyTables = image_.keys;

@@ -26,6 +26,7 @@ bool MousePadDevice::ReadPad() {
 
 bool MousePadDevice::AdoptPad() {
     if (!wire::BlockSumMatches(image_)) return false;
+    if (!MayAdoptIntoActive(Profile(activeProfile).block != image_)) return false;
     Profile(activeProfile).block = image_;
     SaveProfiles(activeProfile);
     return true;

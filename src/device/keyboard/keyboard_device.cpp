@@ -145,9 +145,10 @@ void KeyboardDevice::OnAttach() {
     if (ioEnabled && SendCommand(commands::kStatus, 0, nullptr, 0)) {
         infoValid_ = ReadDeviceInformation();
         if (view_) view_->LoadLayoutPictures();
-        if (SendCommand(keyboard::kLeavePreview, 0, nullptr, 0) && ReadDeviceImage() &&
-            !AdoptDeviceImage())
-            WriteProfile(false, false);
+        if (SendStoredSettingsCommand(keyboard::kLeavePreview) && ReadDeviceImage()) {
+            if (!AdoptDeviceImage()) WriteProfile(false, false);
+            SettleActiveProfile();
+        }
         ApplyRepeatToWindows(activeProfile);
     }
     setupDone = true;
@@ -160,9 +161,10 @@ bool KeyboardDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t
         MemoryData memory;
         if (ParseMemoryData(std::span(data, size), memory))
             image_.Store(memory.address, memory.bytes);
-    } else if (data[0] == commands::kStatusAnswer && ioEnabled && setupDone) {
+    } else if (data[0] == commands::kStatusAnswer && ioEnabled && (setupDone || writeNesting > 0)) {
         // During the attach the status answer is not taken: the attach adopts or writes the
         // whole image itself, and a blank keyboard's header would otherwise replace the profile's.
+        // Its write-back still needs to learn of a header changed on the keyboard meanwhile.
         HandleHeaderReport(data);
     } else if (data[0] == keyboard::kSettingsChanged) {
         rereadTimer_.start();
@@ -246,22 +248,31 @@ void KeyboardDevice::Commit(bool remember) {
 
 void KeyboardDevice::ResetToDefault() {
     DeselectKeys();
-    DefaultProfile(currentProfile);
-    SaveProfiles(currentProfile);
+    // The profile being reset becomes the active one; the keyboard's factory settings read back
+    // go into it, never into the profile that was active before.
+    SettleActiveProfile();
+    const int reset = currentProfile;
+    DefaultProfile(reset);
+    SaveProfiles(reset);
     if (ioEnabled) {
         BusyScope busyScope;
         while (switchingProfile && IsOpen() && !Runtime().terminating)
             PumpEvents(std::chrono::milliseconds(10));
-        if (SendCommand(keyboard::kResetSettings, 0, nullptr, 0)) ReadBackAndAdopt();
+        if (SendStoredSettingsCommand(keyboard::kResetSettings)) ReadBackAndAdopt(reset);
     }
     RefreshPage();
     WriteProfile(true, true);
     Host().RefreshProfileControls();
 }
 
-void KeyboardDevice::ReadBackAndAdopt() {
+bool KeyboardDevice::SendStoredSettingsCommand(std::uint8_t command) {
+    indicatorFlags = 0;
+    return SendCommand(command, 0, nullptr, 0);
+}
+
+void KeyboardDevice::ReadBackAndAdopt(int profile) {
     LoadProfiles(activeProfile);
-    if (ReadDeviceImage() && !AdoptDeviceImage()) WriteProfile(false, false);
+    if (ReadDeviceImage() && !AdoptDeviceImage(profile)) WriteProfile(false, false);
 }
 
 KeyFunctionRecord* KeyboardDevice::GetAssignment(int key, int profile) {

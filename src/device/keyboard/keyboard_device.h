@@ -76,7 +76,8 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     static macros::MacroStore* MacroStoreInUse();
 
     // Settings sequences.
-    bool AdoptDeviceImage();
+    // Validates the working image and takes it into `profile` (negative: the active one).
+    bool AdoptDeviceImage(int profile = -1);
     void WriteProfile(bool remember, bool force);
     void RereadDevice();
     void ApplyRepeatToWindows(int profile);
@@ -154,9 +155,13 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
 
     void HandleHeaderReport(const std::uint8_t* data);
     KeyRepeat* Repeat();
-    // Command 0x71 or 0x23 done: reads the device image and writes the profile back when the
-    // image cannot be adopted.
-    void ReadBackAndAdopt();
+    // Sends command 7, 0x23 or 0x71, after which the keyboard shows its stored settings: the
+    // lock keys' preview colours end with them, so their indicator flags are cleared first.
+    bool SendStoredSettingsCommand(std::uint8_t command);
+    // Command 0x71 or 0x23 done: reloads the active profile, reads the device image into
+    // `profile` (the one being reset, else the active one) and writes the current profile back
+    // when the image cannot be adopted.
+    void ReadBackAndAdopt(int profile);
 
     KeyboardDeviceImage image_;
     KeyboardInformation information_;

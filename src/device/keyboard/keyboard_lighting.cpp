@@ -119,9 +119,9 @@ void KeyboardDevice::UploadLive(int what, bool end, bool exiting) {
             PumpEvents(std::chrono::milliseconds(10));
     }
     if (end) {
-        if (SendCommand(keyboard::kLeavePreview, 0, nullptr, 0)) {
+        if (SendStoredSettingsCommand(keyboard::kLeavePreview)) {
             livePreview = false;
-            if (!exiting) ReadBackAndAdopt();
+            if (!exiting) ReadBackAndAdopt(activeProfile);
         }
         pendingUploads = 0;
     } else {

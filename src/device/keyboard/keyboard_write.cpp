@@ -20,7 +20,8 @@ using profiles::KeyboardProfile;
 
 }  // namespace
 
-bool KeyboardDevice::AdoptDeviceImage() {
+bool KeyboardDevice::AdoptDeviceImage(int profile) {
+    if (profile < 0) profile = activeProfile;
     if (!ioEnabled) return false;
     if (!wire::BlockSumMatches(image_.header) || !wire::BlockSumMatches(image_.maps)) return false;
     for (int key = 0; key < KeyboardProfile::kKeyCount; ++key)
@@ -30,14 +31,17 @@ bool KeyboardDevice::AdoptDeviceImage() {
                              keyboard::kKeyTableSize)))
             return false;
 
-    KeyboardProfile& active = Profile(activeProfile);
-    active.header = image_.header;
-    active.maps = image_.maps;
-    active.keyTables = image_.keys;
-    active.TakeModeRecords();
+    KeyboardProfile& target = Profile(profile);
+    const bool differs = target.header != image_.header || target.maps != image_.maps ||
+                         target.keyTables != image_.keys;
+    if (profile == activeProfile && !MayAdoptIntoActive(differs)) return false;
+    target.header = image_.header;
+    target.maps = image_.maps;
+    target.keyTables = image_.keys;
+    target.TakeModeRecords();
     bool repaired = false;
     for (int key = 0; key < KeyboardProfile::kKeyCount; ++key) {
-        const auto table = active.KeyTable(key);
+        const auto table = target.KeyTable(key);
         macros::FunctionBlock block =
             macros::FunctionBlock::Read(table.first<macros::FunctionBlock::kSize>());
         if (keyboard::RepairKeyBlock(block)) {
@@ -45,7 +49,7 @@ bool KeyboardDevice::AdoptDeviceImage() {
             block.Write(table.first<macros::FunctionBlock::kSize>());
             wire::SealBlock(table);
         }
-        KeyFunctionRecord& record = active.keys[static_cast<std::size_t>(key)];
+        KeyFunctionRecord& record = target.keys[static_cast<std::size_t>(key)];
         const bool differs = !(record.block == block);
         if (differs) record.block = block;
         macros::MacroStore* store = MacroStoreInUse();
@@ -56,7 +60,7 @@ bool KeyboardDevice::AdoptDeviceImage() {
                 macros::EnsureStoreHasMacro(*store, record);
         }
     }
-    SaveProfiles(activeProfile);
+    SaveProfiles(profile);
     return !repaired;
 }
 
@@ -80,31 +84,37 @@ void KeyboardDevice::WriteProfile(bool remember, bool force) {
         const auto size = [](const auto& block) {
             return static_cast<std::uint16_t>(block.size());
         };
-        bool ok = WriteDeviceMemory(keyboard::kHeaderAddress, size(current.header),
-                                    current.header.data(), commands::kWriteMemory);
-        if (ok && (force || current.maps != image_.maps))
+        // What the keyboard acknowledged, in the form the working image takes it; a block that
+        // was not acknowledged keeps its old image, so the next Apply writes it again.
+        KeyboardDeviceImage written = image_;
+        bool headerOk = WriteDeviceMemory(keyboard::kHeaderAddress, size(current.header),
+                                          current.header.data(), commands::kWriteMemory);
+        bool ok = headerOk;
+        if (ok && (force || current.maps != image_.maps)) {
             ok = WriteDeviceMemory(keyboard::kMapsAddress, size(current.maps), current.maps.data(),
                                    commands::kWriteMemory);
+            if (ok) written.maps = current.maps;
+        }
         for (int key = 0; ok && key < KeyboardProfile::kKeyCount; ++key) {
             const auto table = current.KeyTable(key);
             const auto offset = static_cast<std::size_t>(key) * keyboard::kKeyTableSize;
-            if (force || !std::equal(table.begin(), table.end(), image_.keys.begin() + offset))
-                ok = WriteDeviceMemory(static_cast<std::uint16_t>(keyboard::kKeysAddress + offset),
-                                       static_cast<std::uint16_t>(table.size()), table.data(),
-                                       keyboard::kWriteKeyTables);
+            if (!force && std::equal(table.begin(), table.end(), image_.keys.begin() + offset))
+                continue;
+            ok = WriteDeviceMemory(static_cast<std::uint16_t>(keyboard::kKeysAddress + offset),
+                                   static_cast<std::uint16_t>(table.size()), table.data(),
+                                   keyboard::kWriteKeyTables);
+            if (ok) std::copy(table.begin(), table.end(), written.keys.begin() + offset);
         }
         while (headerRetry) {
             headerRetry = false;
             if (Runtime().terminating || !IsOpen()) break;
-            if (!WriteDeviceMemory(keyboard::kHeaderAddress, size(current.header),
-                                   current.header.data(), commands::kWriteMemory))
-                PumpEvents(std::chrono::milliseconds(10));
+            headerOk = WriteDeviceMemory(keyboard::kHeaderAddress, size(current.header),
+                                         current.header.data(), commands::kWriteMemory);
+            if (!headerOk) PumpEvents(std::chrono::milliseconds(10));
         }
-        SendCommand(commands::kEndWrite, 0, nullptr, 0);
+        if (headerOk) written.header = current.header;
+        if (SendStoredSettingsCommand(commands::kEndWrite)) image_ = written;
         RefreshKeyColours(true);
-        image_.header = current.header;
-        image_.maps = current.maps;
-        image_.keys = current.keyTables;
     }
     if (--writeNesting == 0) SendCommand(commands::kStatus, 0, nullptr, 0);
     SaveProfiles(-1);
@@ -119,7 +129,7 @@ void KeyboardDevice::RereadDevice() {
         rereadTimer_.start();
         return;
     }
-    ReadBackAndAdopt();
+    ReadBackAndAdopt(activeProfile);
     RefreshPage();
 }
 

@@ -42,7 +42,10 @@ bool MousePadDevice::ReadDeviceImage() {
 }
 
 void MousePadDevice::OnAttach() {
-    if (ReadPad() && !AdoptPad()) WritePad(false, false);
+    if (ReadPad()) {
+        if (!AdoptPad()) WritePad(false, false);
+        SettleActiveProfile();
+    }
     setupDone = true;
 }
 

@@ -26,6 +26,7 @@ bool MousePadDevice::ReadPad() {
 
 bool MousePadDevice::AdoptPad() {
     if (!wire::BlockSumMatches(image_)) return false;
+    if (!MayAdoptIntoActive(Profile(activeProfile).block != image_)) return false;
     Profile(activeProfile).block = image_;
     SaveProfiles(activeProfile);
     return true;
@@ -40,10 +41,11 @@ void MousePadDevice::WritePad(bool remember, bool force) {
     SaveProfilesInBackground(-1);
     const PadProfile& current = CurrentRecord();
     if (SendCommand(commands::kBeginWrite, 0, nullptr, 0)) {
-        if (force || current.block != image_)
+        // A block the pad did not acknowledge keeps its old image: the next Apply writes it again.
+        const bool written =
+            (!force && current.block == image_) ||
             WriteDeviceMemory(pad::kBlockAddress, pad::kBlockSize, current.block.data());
-        SendCommand(commands::kEndWrite, 0, nullptr, 0);
-        image_ = current.block;
+        if (SendCommand(commands::kEndWrite, 0, nullptr, 0) && written) image_ = current.block;
     }
     SaveProfiles(-1);
 }

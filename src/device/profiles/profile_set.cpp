@@ -40,12 +40,15 @@ std::optional<std::vector<std::uint8_t>> ProfileFiles::ReadProfileFile(int index
     return bytes;
 }
 
-int ProfileFiles::ReadActiveProfile() const {
+int ProfileFiles::ReadActiveProfile() {
+    activeProfileReplaced_ = false;
     if (folder_.empty()) return 0;
     IniFile ini;
     // An oversized file counts as damaged and gets its value back below.
     const ReadStatus status = LoadIni(ini);
-    if (status == ReadStatus::Missing || status == ReadStatus::Unreadable) return 0;
+    if (status == ReadStatus::Missing) return 0;
+    activeProfileReplaced_ = true;
+    if (status == ReadStatus::Unreadable) return 0;
     const std::string text = ini.ReadString(kSection, kKey);
     if (text.empty()) {
         ini.WriteInteger(kSection, kKey, 0);
@@ -54,6 +57,7 @@ int ProfileFiles::ReadActiveProfile() const {
     }
     int value = 0;
     if (!ParseIniInteger(text, value) || value < 0 || value >= kProfileCount) return 0;
+    activeProfileReplaced_ = false;
     return value;
 }
 

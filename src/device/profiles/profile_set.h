@@ -40,8 +40,13 @@ class ProfileFiles {
 
     // The active profile as the ini file gives it: 0 without the file; an absent or empty value
     // is written back as 0; a value that is not a number in 0..4 counts as 0.
-    int ReadActiveProfile() const;
+    int ReadActiveProfile();
+    // The last ReadActiveProfile stood in for a value the ini file has but could not give
+    // (unreadable, damaged, empty or out of range); a missing file is not a replaced value.
+    bool ActiveProfileReplaced() const { return activeProfileReplaced_; }
     bool WriteActiveProfile(int index) const;
+    // The last load of profile `index` took its record from its file, whole and valid.
+    bool ReadIntact(int index) const { return intact_[static_cast<std::size_t>(index)]; }
     // Removes the ini file and the five profile files; files that cannot go stay.
     void DeleteFiles();
 
@@ -51,6 +56,9 @@ class ProfileFiles {
     std::optional<std::vector<std::uint8_t>> ReadProfileFile(int index, std::size_t maxBytes);
     // False for a file that could not be read in this run.
     bool MayWrite(int index) const { return !unreadable_[static_cast<std::size_t>(index)]; }
+    void SetReadIntact(int index, bool intact) {
+        intact_[static_cast<std::size_t>(index)] = intact;
+    }
     using FileBytes = std::pair<std::string, std::vector<std::uint8_t>>;
     // Writes the files whose bytes changed on a worker thread.
     void WriteInBackground(std::vector<FileBytes> files);
@@ -63,6 +71,8 @@ class ProfileFiles {
 
     std::future<void> pending_;
     std::array<bool, kProfileCount> unreadable_{};
+    std::array<bool, kProfileCount> intact_{};
+    bool activeProfileReplaced_ = false;
     std::string iniName_;
     std::string extension_;
     std::filesystem::path folder_;
@@ -83,13 +93,18 @@ class ProfileSet : public ProfileFiles {
     }
 
     // One profile, or all five for a negative index; nothing above 4. Without a config folder
-    // nothing is read or written: the profiles are the defaults.
+    // nothing is read or written: the profiles are the defaults. The first load takes all five:
+    // until then the records hold defaults, which a save of all five (after any Apply) would
+    // write over the user's files.
     void Load(int index) {
         WaitForWrites();
+        if (!loaded_ && index < kProfileCount) index = -1;
+        loaded_ = !Folder().empty();
         ForEach(index, [this](int i) {
             const auto bytes =
                 Folder().empty() ? std::nullopt : ReadProfileFile(i, Profile::kSize + 1);
             const auto decoded = bytes ? DecodeProfile<Profile>(*bytes) : std::nullopt;
+            SetReadIntact(i, decoded.has_value());
             if (decoded) {
                 profiles_[i] = *decoded;
             } else {
@@ -149,6 +164,7 @@ class ProfileSet : public ProfileFiles {
 
     DefaultFn defaults_;
     std::array<Profile, kProfileCount> profiles_{};
+    bool loaded_ = false;
 };
 
 }  // namespace vt::profiles

@@ -25,6 +25,7 @@ class ProfiledDevice : public Device {
           profiles_(descriptor.profileIniName, descriptor.profileFileExtension, defaults) {
         profiles_.SetFolder(Runtime().configFolder);
         activeProfile = homeProfile = currentProfile = profiles_.ReadActiveProfile();
+        activeProfileUnsettled_ = profiles_.ActiveProfileReplaced();
     }
 
     Record& Profile(int index) { return profiles_[std::clamp(index, 0, kProfileCount - 1)]; }
@@ -64,6 +65,7 @@ class ProfiledDevice : public Device {
         if (index < 0) index = currentProfile;
         if (index < 0 || index >= kProfileCount) return;
         activeProfile = index;
+        SettleActiveProfile();
         profiles_.SetFolder(Runtime().configFolder);
         profiles_.WriteActiveProfile(index);
     }
@@ -115,7 +117,20 @@ class ProfiledDevice : public Device {
     // After a load: the kind's working state takes what it keeps of the active profile.
     virtual void TakeActiveProfile() = 0;
 
+    // Whether the device's settings may go into the active profile. Not while the active index
+    // stands in for an ini value that could not be used and that profile's file, read intact,
+    // holds other settings (`differs`): the device's memory then is likely another profile's,
+    // and the stored file is the user's data, so the device is to get the profile instead.
+    bool MayAdoptIntoActive(bool differs) const {
+        return !activeProfileUnsettled_ || !differs || !profiles_.ReadIntact(activeProfile);
+    }
+    // The device holds the active profile now (adopted, written, or chosen by the user).
+    void SettleActiveProfile() { activeProfileUnsettled_ = false; }
+
     profiles::ProfileSet<Record> profiles_;
+
+  private:
+    bool activeProfileUnsettled_ = false;
 };
 
 }  // namespace vt

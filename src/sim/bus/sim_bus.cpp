@@ -4,6 +4,16 @@
 #include <QTimer>
 
 namespace vt::sim {
+namespace {
+
+// Output reports and feature writes the faults refuse.
+bool RejectsWrite(SimFaults& faults) {
+    if (faults.rejectWrites) return true;
+    if (faults.rejectWriteAfter < 0) return false;
+    return faults.rejectWriteAfter-- == 0;
+}
+
+}  // namespace
 
 // One HID interface of a plugged simulated USB device.
 class SimBus::Device : public hid::HidDevice {
@@ -16,7 +26,7 @@ class SimBus::Device : public hid::HidDevice {
   protected:
     int DoWriteOutputReport(std::span<const std::uint8_t> report) override {
         auto keep = model_;  // the model may re-enumerate (and be detached) while it answers
-        if (keep->Faults().rejectWrites) {
+        if (RejectsWrite(keep->Faults())) {
             bus_.CountTransfer(*keep);
             return -1;
         }
@@ -32,7 +42,7 @@ class SimBus::Device : public hid::HidDevice {
     }
     bool DoSetFeatureReport(std::span<const std::uint8_t> report) override {
         auto keep = model_;
-        const bool ok = !keep->Faults().rejectWrites && keep->OnSetFeature(report);
+        const bool ok = !RejectsWrite(keep->Faults()) && keep->OnSetFeature(report);
         bus_.CountTransfer(*keep);
         return ok;
     }

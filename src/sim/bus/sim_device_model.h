@@ -36,6 +36,7 @@ struct SimFaults {
     bool badChecksums = false;      // memory reads return settings blocks with wrong sums
     int unplugAfterTransfers = -1;  // leave the bus after this many more transfers (-1: never)
     bool rejectWrites = false;      // output reports and feature writes fail
+    int rejectWriteAfter = -1;      // this many more writes succeed, then one fails (-1: none)
     int stallFeatureRead = -1;      // reads of this feature report (by id) stall (-1: none)
 };
 

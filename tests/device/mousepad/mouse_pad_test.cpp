@@ -62,6 +62,18 @@ TEST_F(MousePad, ApplyLeavesEveryProfileFileCurrent) {
         0x123456);
 }
 
+TEST_F(MousePad, RefusedBlockWriteIsWrittenAgainByTheNextApply) {
+    AttachPad();
+    pad->CurrentRecord().block[1] = 1;
+    simPad->Faults().rejectWriteAfter = 1;  // command 2 passes, the block is refused
+    pad->Commit(true);
+    EXPECT_NE(simPad->Memory()[1], 1);
+    const std::size_t mark = Mark("mousepad");
+    pad->Commit(true);
+    EXPECT_EQ(Wire("mousepad", mark), (std::vector<std::string>{"c2", "c5:9@48640", "c7"}));
+    EXPECT_EQ(simPad->Memory()[1], 1);
+}
+
 TEST_F(MousePad, LiveReportCarriesTheMarkers) {
     AttachPad();
     pad->CurrentRecord().block[0] = 3;

@@ -147,13 +147,21 @@ TEST_F(ProfileFiles, DamagedFilesAreReplacedAndWholeOnesKept) {
 
 TEST_F(ProfileFiles, ActiveProfileFromTheIniFile) {
     EXPECT_EQ(keyboard.ReadActiveProfile(), 0);
+    EXPECT_FALSE(keyboard.ActiveProfileReplaced()) << "a missing file is no replaced value";
     EXPECT_FALSE(std::filesystem::exists(keyboard.IniPath())) << "nothing written without a file";
-    const std::pair<const char*, int> cases[] = {{"ActiveProfile=3", 3},   {"ActiveProfile=", 0},
-                                                 {"ActiveProfile=7", 0},   {"ActiveProfile=-1", 0},
-                                                 {"ActiveProfile=two", 0}, {"Other=1", 0}};
-    for (const auto& [line, expected] : cases) {
-        ASSERT_TRUE(WriteFileAtomic(keyboard.IniPath(), std::string("[Setting]\n") + line + "\n"));
-        EXPECT_EQ(keyboard.ReadActiveProfile(), expected) << line;
+    const struct {
+        const char* line;
+        int expected;
+        bool replaced;
+    } cases[] = {{"ActiveProfile=3", 3, false},  {"ActiveProfile=", 0, true},
+                 {"ActiveProfile=7", 0, true},   {"ActiveProfile=-1", 0, true},
+                 {"ActiveProfile=two", 0, true}, {"Other=1", 0, true},
+                 {"ActiveProfile=0", 0, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(
+            WriteFileAtomic(keyboard.IniPath(), std::string("[Setting]\n") + c.line + "\n"));
+        EXPECT_EQ(keyboard.ReadActiveProfile(), c.expected) << c.line;
+        EXPECT_EQ(keyboard.ActiveProfileReplaced(), c.replaced) << c.line;
     }
     ASSERT_TRUE(WriteFileAtomic(keyboard.IniPath(), std::string("[Setting]\nActiveProfile=\n")));
     keyboard.ReadActiveProfile();

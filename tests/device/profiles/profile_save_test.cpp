@@ -102,6 +102,20 @@ TEST_F(ProfileSave, BackgroundSaveThenSaveLeavesEveryFileCurrent) {
         << "a load reads what the background save wrote";
 }
 
+// A run whose first load is one profile (an attach before any page loaded all five) and that then
+// saves all five (an Apply) must not write the other records' defaults over their files.
+TEST_F(ProfileSave, FirstLoadOfOneProfileReadsTheOthersToo) {
+    Rename(3, u"OWN NAME");
+    profiles.Save(-1);
+    ProfileSet<KeyboardProfile> next{"Config_HVK205.ini", ".HVK205",
+                                     profiles::DefaultKeyboardProfile};
+    next.SetFolder(dir.path());
+    next.Load(0);
+    next.Save(-1);
+    EXPECT_EQ(std::u16string(next[3].name.data()), u"OWN NAME");
+    EXPECT_TRUE(Current(3));
+}
+
 TEST_F(ProfileSave, ActiveProfileIniIsRewrittenOnlyForAnotherValue) {
     ASSERT_TRUE(
         WriteFileAtomic(profiles.IniPath(), std::string("; kept\n[Setting]\nActiveProfile=2\n")));

@@ -1,0 +1,174 @@
+// Recording in the macro manager: starting and stopping, and the input it captures. The keyboard
+// is grabbed while the application is active and a recording runs, so keys reach nothing but the
+// recorder; mouse buttons come from this window's own events and count only away from its
+// controls. Both carry the server's time stamps, from which the recorder takes the delays.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/key_names.h"
+#include "platform/system/scan_codes.h"
+#include "ui/lang/lang_text.h"
+#include "ui/macro_manager/event_list_view.h"
+#include "ui/macro_manager/macro_manager_elements.h"
+#include "ui/macro_manager/macro_manager_window.h"
+
+namespace vt {
+
+namespace {
+
+constexpr skin::Colour kWhite = 0xFFFFFF;
+// X key codes are the input layer's codes plus this.
+constexpr int kXKeyCodeOffset = 8;
+
+macros::KeyChange KeyChangeOf(const QKeyEvent& event) {
+    const EventScanCode scan =
+        ScanCodeFromEvdev(static_cast<int>(event.nativeScanCode()) - kXKeyCodeOffset);
+    const std::uint32_t flags = (scan.extended ? 0x01u : 0u) | (scan.media ? 0x11u : 0u);
+    KeyName key = KeyNameFromEvent(event.nativeVirtualKey(),
+                                   static_cast<std::uint32_t>(scan.scanCode), flags);
+    return {key.keyCode, std::move(key.name), event.type() == QEvent::KeyPress,
+            event.isAutoRepeat(), static_cast<std::uint32_t>(event.timestamp())};
+}
+
+std::uint8_t ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return macros::kMouseLeft;
+        case Qt::RightButton:
+            return macros::kMouseRight;
+        case Qt::MiddleButton:
+            return macros::kMouseMiddle;
+        case Qt::BackButton:
+            return macros::kMouseBackward;
+        case Qt::ForwardButton:
+            return macros::kMouseForward;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void MacroManagerWindow::StartRecording(int insertPos, bool fromInsertPage) {
+    if (store_.Selection() < 0 || recorder_.Recording()) return;
+    CloseDelayEditor(true);
+    insertRecording_ = fromInsertPage;
+    if (fromInsertPage && !snapshot_) {
+        // the insert records with the insert page's settings; cancel returns to this state
+        macros::KeyFunctionRecord& current = store_.Current();
+        snapshot_ =
+            Snapshot{current, eventView_->TopRow(), events_.FirstSelected(), events_.Count()};
+        insertSettings_.name = current.name;
+        current.name = insertSettings_.name;
+        current.settings = insertSettings_.settings;
+    }
+    if (!fromInsertPage) {
+        skin_->SetElementChecked(kStartRecord, true);
+        skin_->SetElementCaption(kStartRecord, LangText(207), 0, 10, kWhite, skin::kBold, false,
+                                 false, false);
+    } else {
+        insertSkin_->SetElementCaption(kStartRecord, LangText(207), 0, 10, kWhite, skin::kBold,
+                                       false, false, false);
+    }
+    if (insertPos < 0) {
+        store_.Current().block = macros::DefaultRecord().block;
+        events_.Clear();
+        eventView_->Reload();
+    }
+    if (store_.Current().Name().empty()) store_.GiveDefaultNames(false);
+    recorder_.Start(insertPos, macros::RecordSettings::From(store_.Current().settings));
+    SetCapture(true);
+    UpdateEnables();
+}
+
+void MacroManagerWindow::StopRecording(bool keep) {
+    if (!recorder_.Recording()) return;
+    recorder_.Stop();
+    SetCapture(false);
+    QString startText = LangText(206);
+    if (insertRecording_) {
+        insertSkin_->SetElementCaption(kStartRecord, startText, 0, 10, kWhite, skin::kBold, false,
+                                       false, false);
+    } else {
+        skin_->SetElementChecked(kStartRecord, false);
+        skin_->SetElementCaption(kStartRecord, startText, 0, 10, kWhite, skin::kBold, false, false,
+                                 false);
+    }
+    if (!keep) return;
+    const int top = eventView_->TopRow();
+    const int selected = events_.LastSelected();
+    // a whole-macro recording that captured nothing leaves the stored macro as it was
+    if (events_.Count() > 0) Commit();
+    store_.SelectMacro(store_.Selection());
+    eventView_->SetTopRow(top);
+    events_.SelectOnly(selected);
+    eventView_->Reload();
+    UpdateEnables();
+}
+
+void MacroManagerWindow::SetCapture(bool on) {
+    if (on == capture_) return;
+    capture_ = on;
+    recorder_.ResetClocks();
+    if (on) {
+        qApp->installEventFilter(this);
+        if (QApplication::applicationState() == Qt::ApplicationActive) grabKeyboard();
+    } else {
+        qApp->removeEventFilter(this);
+        releaseKeyboard();
+    }
+}
+
+void MacroManagerWindow::RecordResult(macros::MacroRecorder::Result result) {
+    if (result == macros::MacroRecorder::Result::Ignored) return;
+    eventView_->Reload();
+    if (recorder_.InsertPos() < 0)
+        eventView_->ShowRow(events_.Count() - 1, false);
+    else
+        eventView_->ShowRow(recorder_.InsertPos() - 1, true);
+    if (result == macros::MacroRecorder::Result::Full) StopRecording();
+    UpdateEnables();
+}
+
+bool MacroManagerWindow::CaptureEvent(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ApplicationStateChange:
+            // the grab is only held while the application is active; clocks restart either way
+            recorder_.ResetClocks();
+            if (QApplication::applicationState() == Qt::ApplicationActive)
+                grabKeyboard();
+            else
+                releaseKeyboard();
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: {
+            if (event->type() == QEvent::ShortcutOverride) return true;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!watched->isWidgetType()) return false;
+            RecordResult(recorder_.OnKey(KeyChangeOf(*key)));
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget == nullptr || widget->window() != this) return false;
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            // a click on a control of the window is not part of the macro
+            const bool onControl = (skin_ && skin_->AnyElementHot()) ||
+                                   (insertShown_ && insertSkin_ && insertSkin_->AnyElementHot());
+            const bool recordable = isActiveWindow() && !onControl;
+            RecordResult(recorder_.OnButton(
+                {ButtonOf(mouse->button()), event->type() != QEvent::MouseButtonRelease,
+                 static_cast<std::uint32_t>(mouse->timestamp()), recordable}));
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace vt

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "app/app_state.h"
+#include "app/macro_manager_host.h"
 #include "app/main_device_host.h"
 #include "app/main_page_services.h"
 #include "app/main_settings.h"
@@ -14,6 +15,7 @@
 #include "app/tray_controller.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "device/profiles/profile_records.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
 #include "platform/atomic_file.h"
@@ -80,6 +82,14 @@ void AppController::CreateParts() {
 
     deviceHost_ = std::make_unique<MainDeviceHost>(*window_, *profiles_);
     pageServices_ = std::make_unique<MainPageServices>(*window_);
+    macros_ = std::make_unique<MacroManagerHost>(*window_, folders_.config, folders_.skins);
+    window_->runKeyEditor = [this](const KeyEditorRequest& request,
+                                   macros::KeyFunctionRecord& record,
+                                   std::uint8_t*) { return macros_->RunEditor(request, record); };
+    pageServices_->openMacroManager = [this] { macros_->OpenWithoutKey(); };
+    profiles_->adoptImportedMacro = [this](KeyFunctionRecord* record) {
+        macros_->AdoptImportedMacro(record);
+    };
     InstallDeviceViews();
 }
 

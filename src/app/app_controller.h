@@ -24,6 +24,7 @@ class MainDeviceHost;
 class MainPageServices;
 class MainWindow;
 class ProfileSwitcher;
+class MacroManagerHost;
 class TrayController;
 
 class AppController : public QObject, public RegistryHost {
@@ -94,6 +95,7 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<DeviceRegistry> registry_;
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
+    std::unique_ptr<MacroManagerHost> macros_;
 };
 
 }  // namespace vt

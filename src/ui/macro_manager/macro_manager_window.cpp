@@ -150,8 +150,11 @@ int MacroManagerWindow::Run(const QString& skinsFolder, macros::KeyFunctionRecor
     eventView_->hide();
     insertSkin_.reset();
     insertDelaySkin_.reset();
-    delete insertHolder_;
+    delete insertHolder_;  // with the insert pages' edits
     insertHolder_ = nullptr;
+    insertDelayHolder_ = nullptr;
+    fixedDelayInsertEdit_ = nullptr;
+    insertDelayEdit_ = nullptr;
     skin_.reset();
     return result == QDialog::Accepted ? 1 : 2;
 }
@@ -503,7 +506,10 @@ void MacroManagerWindow::Finish(bool ok) {
         SetCapture(false);
     }
     CloseDelayEditor(true);
-    if (ok && Commit()) {
+    // Without a key there is nothing to build when no macro is selected (say, the last one was
+    // deleted); the store's changes are still kept.
+    const bool nothingToBuild = !withKey_ && store_.Selection() < 0;
+    if (ok && (nothingToBuild || Commit())) {
         store_.GiveDefaultNames(true);
         store_.SaveStore();
         done(QDialog::Accepted);

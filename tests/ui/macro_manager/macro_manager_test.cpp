@@ -74,13 +74,13 @@ class MacroManagerTest : public ::testing::Test {
     }
 
     // Opens the window on `record` and runs `body` inside it; the body closes it.
-    int Open(KeyFunctionRecord& record, const std::function<void()>& body) {
+    int Open(KeyFunctionRecord& record, const std::function<void()>& body, bool withKey = true) {
         QTimer::singleShot(0, &window, [&] {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
             body();
             if (window.isVisible()) window.ClickElement("BUTTON_CANCEL");
         });
-        return window.Run(kSkins, record, true, QRect(0, 0, 1024, 768));
+        return window.Run(kSkins, record, withKey, QRect(0, 0, 1024, 768));
     }
 
     // The server handles the event `after` ms later, so its time stamp is at least that far on.
@@ -203,6 +203,26 @@ TEST_F(MacroManagerTest, ExportAndImportThroughFilesAndADamagedFileChangesNothin
         EXPECT_EQ(store.Image().count, image.count);
         EXPECT_EQ(store.Image().records, image.records);
     });
+}
+
+TEST_F(MacroManagerTest, WithoutAKeyOkKeepsTheDeletionOfTheLastMacro) {
+    KeyFunctionRecord scratch = macros::DefaultRecord();
+    window.confirm = [](const QString&) { return true; };
+    const int result = Open(
+        scratch,
+        [&] {
+            store.SelectMacro(0);
+            window.ClickElement("BUTTON_Delete");
+            window.ClickElement("BUTTON_Delete");
+            EXPECT_EQ(store.Count(), 0);
+            EXPECT_EQ(store.Selection(), -1);
+            window.ClickElement("BUTTON_OK");
+        },
+        false);
+    EXPECT_EQ(result, 1);
+    macros::MacroStore reread(dir / "macro.ryn");
+    reread.LoadStore();
+    EXPECT_EQ(reread.Count(), 0);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Recording in the macro manager: starting and stopping, and the input it captures. The keyboard
-// is grabbed while the application is active and a recording runs, so keys reach nothing but the
-// recorder; mouse buttons come from this window's own events and count only away from its
-// controls. Both carry the server's time stamps, from which the recorder takes the delays.
+// is grabbed (on a connection of its own) while the application is active and a recording runs,
+// so keys reach nothing but the recorder; mouse buttons come from this window's own events and
+// count only away from its controls. Both carry the server's time stamps, from which the
+// recorder takes the delays.
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <QSocketNotifier>
+
+#include "platform/key_capture/key_capture.h"
 #include "platform/key_names.h"
-#include "platform/system/scan_codes.h"
 #include "ui/lang/lang_text.h"
 #include "ui/macro_manager/event_list_view.h"
 #include "ui/macro_manager/macro_manager_elements.h"
@@ -19,18 +22,6 @@ namespace vt {
 namespace {
 
 constexpr skin::Colour kWhite = 0xFFFFFF;
-// X key codes are the input layer's codes plus this.
-constexpr int kXKeyCodeOffset = 8;
-
-macros::KeyChange KeyChangeOf(const QKeyEvent& event) {
-    const EventScanCode scan =
-        ScanCodeFromEvdev(static_cast<int>(event.nativeScanCode()) - kXKeyCodeOffset);
-    const std::uint32_t flags = (scan.extended ? 0x01u : 0u) | (scan.media ? 0x11u : 0u);
-    KeyName key = KeyNameFromEvent(event.nativeVirtualKey(),
-                                   static_cast<std::uint32_t>(scan.scanCode), flags);
-    return {key.keyCode, std::move(key.name), event.type() == QEvent::KeyPress,
-            event.isAutoRepeat(), static_cast<std::uint32_t>(event.timestamp())};
-}
 
 std::uint8_t ButtonOf(Qt::MouseButton button) {
     switch (button) {
@@ -114,11 +105,32 @@ void MacroManagerWindow::SetCapture(bool on) {
     recorder_.ResetClocks();
     if (on) {
         qApp->installEventFilter(this);
-        if (QApplication::applicationState() == Qt::ApplicationActive) grabKeyboard();
+        if (QApplication::applicationState() == Qt::ApplicationActive) GrabKeys(true);
     } else {
         qApp->removeEventFilter(this);
-        releaseKeyboard();
+        GrabKeys(false);
     }
+}
+
+void MacroManagerWindow::GrabKeys(bool on) {
+    if (!on) {
+        if (keyCapture_) keyCapture_->Stop();
+        return;
+    }
+    if (!keyCapture_) {
+        keyCapture_ = std::make_unique<KeyCapture>([this](const CapturedKey& key) {
+            RecordResult(recorder_.OnKey({key.keyCode, KeyNameFromCode(key.keyCode).name, key.press,
+                                          key.autoRepeat, key.time}));
+        });
+        if (keyCapture_->FileDescriptor() >= 0) {
+            auto* notifier =
+                new QSocketNotifier(keyCapture_->FileDescriptor(), QSocketNotifier::Read, this);
+            connect(notifier, &QSocketNotifier::activated, this, [this] {
+                if (keyCapture_) keyCapture_->Pump();
+            });
+        }
+    }
+    keyCapture_->Start(winId());
 }
 
 void MacroManagerWindow::RecordResult(macros::MacroRecorder::Result result) {
@@ -137,20 +149,13 @@ bool MacroManagerWindow::CaptureEvent(QObject* watched, QEvent* event) {
         case QEvent::ApplicationStateChange:
             // the grab is only held while the application is active; clocks restart either way
             recorder_.ResetClocks();
-            if (QApplication::applicationState() == Qt::ApplicationActive)
-                grabKeyboard();
-            else
-                releaseKeyboard();
+            GrabKeys(QApplication::applicationState() == Qt::ApplicationActive);
             return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride: {
-            if (event->type() == QEvent::ShortcutOverride) return true;
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!watched->isWidgetType()) return false;
-            RecordResult(recorder_.OnKey(KeyChangeOf(*key)));
+        case QEvent::ShortcutOverride:
+            // keys are the recorder's (through the grab): none reaches the window's controls
             return true;
-        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {

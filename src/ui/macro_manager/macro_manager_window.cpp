@@ -9,6 +9,7 @@
 
 #include "macros/block_builder.h"
 #include "macros/exchange_file.h"
+#include "platform/key_capture/key_capture.h"
 #include "skin/center_edit.h"
 #include "ui/controls/control_placement.h"
 #include "ui/lang/lang_text.h"

@@ -32,6 +32,7 @@ class QMenu;
 namespace vt {
 
 class EventListView;
+class KeyCapture;
 
 class MacroManagerWindow : public QDialog {
     Q_OBJECT
@@ -120,6 +121,7 @@ class MacroManagerWindow : public QDialog {
     void StartRecording(int insertPos, bool fromInsertPage);
     void StopRecording(bool keep = true);
     void SetCapture(bool on);
+    void GrabKeys(bool on);
     void RecordResult(macros::MacroRecorder::Result result);
     // Input while capturing: true when the event is swallowed.
     bool CaptureEvent(QObject* watched, QEvent* event);
@@ -149,6 +151,7 @@ class MacroManagerWindow : public QDialog {
     bool withKey_ = true;
     int pendingRefreshes_ = 0;
     bool capture_ = false;
+    std::unique_ptr<KeyCapture> keyCapture_;
     // The insert page and its recording: the page's own settings (name and editor settings), the
     // mode, and the state saved when its first recording started.
     bool insertShown_ = false;

@@ -103,13 +103,7 @@ void MacroManagerWindow::SetCapture(bool on) {
     if (on == capture_) return;
     capture_ = on;
     recorder_.ResetClocks();
-    if (on) {
-        qApp->installEventFilter(this);
-        if (QApplication::applicationState() == Qt::ApplicationActive) GrabKeys(true);
-    } else {
-        qApp->removeEventFilter(this);
-        GrabKeys(false);
-    }
+    GrabKeys(on && QApplication::applicationState() == Qt::ApplicationActive);
 }
 
 void MacroManagerWindow::GrabKeys(bool on) {

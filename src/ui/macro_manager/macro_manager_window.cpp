@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "macros/block_builder.h"
 #include "macros/exchange_file.h"
@@ -144,7 +145,10 @@ int MacroManagerWindow::Run(const QString& skinsFolder, macros::KeyFunctionRecor
     if (store_.Selection() < 0) LoadControls();
     skin_->Present(true);
 
+    // the application's input passes this window while it is open (recording, the name edit)
+    qApp->installEventFilter(this);
     const int result = exec();
+    qApp->removeEventFilter(this);
     SetCapture(false);
     recorder_.Stop();
     if (result == QDialog::Accepted) record = store_.Current();
@@ -474,6 +478,7 @@ void MacroManagerWindow::NameEdited() {
 
 bool MacroManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (capture_ && CaptureEvent(watched, event)) return true;
+    if (event->type() == QEvent::MouseButtonPress) NamePressElsewhere(watched, event);
     if (watched == nameEdit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -494,6 +499,28 @@ bool MacroManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == delayEditor_ && event->type() == QEvent::FocusOut) CloseDelayEditor(true);
     return QDialog::eventFilter(watched, event);
+}
+
+void MacroManagerWindow::NamePressElsewhere(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* press = static_cast<QMouseEvent*>(event);
+    // one decision per press: the widget under the pointer receives it first
+    if (widget == nullptr || widget->window() != this ||
+        QApplication::widgetAt(press->globalPosition().toPoint()) != widget)
+        return;
+    if (!nameEdit_->isVisible() || !nameEdit_->isEnabled() || recorder_.Recording() ||
+        !isActiveWindow() || (store_.Selection() < 0 && nameEdit_->text().isEmpty()))
+        return;
+    const QWidget* own[] = {nameEdit_, eventView_, macroList_, delayEditor_};
+    for (const QWidget* w : own)
+        if (widget == w || w->isAncestorOf(widget)) return;
+    const bool left = press->button() == Qt::LeftButton;
+    if (!left && press->button() != Qt::RightButton) return;
+    if (left && skin_->IsElementHot("BUTTON_New")) return;
+    if (left && !skin_->IsElementHot(kMacroSelect))
+        NameEntered();
+    else
+        NameEscaped();
 }
 
 void MacroManagerWindow::reject() {

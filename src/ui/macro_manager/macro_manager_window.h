@@ -93,6 +93,8 @@ class MacroManagerWindow : public QDialog {
     void NameEntered();
     void NameEscaped();
     void NameEdited();
+    // A press elsewhere in the window while a name is being edited: left confirms, right undoes.
+    void NamePressElsewhere(QObject* watched, QEvent* event);
     void Finish(bool ok);
     void ExportMacro();
     void ImportMacro();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -88,11 +89,11 @@ class MacroManagerTest : public ::testing::Test {
         XTestFakeKeyEvent(env->input, XKeysymToKeycode(env->input, keysym), press, after);
         XFlush(env->input);
     }
-    void ClickAt(QWidget* over, QPoint at) {
+    void ClickAt(QWidget* over, QPoint at, unsigned button = 1) {
         const QPoint g = over->mapToGlobal(at);
         XTestFakeMotionEvent(env->input, -1, g.x(), g.y(), CurrentTime);
-        XTestFakeButtonEvent(env->input, 1, True, CurrentTime);
-        XTestFakeButtonEvent(env->input, 1, False, 30);
+        XTestFakeButtonEvent(env->input, button, True, CurrentTime);
+        XTestFakeButtonEvent(env->input, button, False, 30);
         XFlush(env->input);
     }
     std::vector<std::uint16_t> Codes() {
@@ -183,8 +184,18 @@ TEST_F(MacroManagerTest, NameEditSelectsATakenNameAndRenamesWithAFreeOne) {
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Hop & Run"));
         EXPECT_FALSE(edit->property("nameTaken").toBool());
-        QTest::keyClick(edit, Qt::Key_Return);
+        // a left press elsewhere in the window confirms the name, a right press undoes typing
+        ClickAt(&window, QPoint(10, window.height() - 20));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return store.Names()[1] == u"Hop & Run"; }, 5000));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Zzz"));
+        ClickAt(&window, QPoint(10, window.height() - 20), 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == u"Hop & Run"; }, 5000));
         EXPECT_EQ(store.Names()[1], u"Hop & Run");
+        // the macro popup shows the "&" as such
+        const auto* popup = window.findChild<QMenu*>(QStringLiteral("macroPopup"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->actions().at(1)->text(), QStringLiteral("Hop && Run"));
     });
 }
 

@@ -2,15 +2,18 @@
 // - recorded delay accuracy: key presses injected through XTest with known gaps (the server
 //   holds each event back by the gap) are recorded through the key capture; the error is the
 //   recorded delay minus the gap (median and worst over the run);
-// - opening the manager on a full store (100 macros, 125 events in the selected one) until its
-//   event list is first painted;
+// - opening the manager on a full store (100 macros, 125 events in the selected one) until it is
+//   painted whole;
 // - one scroll step of the event list, painted.
+// Painting is measured by rendering into an image, which runs the same paint code as the screen
+// without waiting for the server.
 // Run: bench_macro_manager (needs Xvfb; it starts its own server)
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -101,37 +104,25 @@ void FillStore(vt::macros::MacroStore& store) {
     store.SaveStore();
 }
 
-// Notes the first paint of the event list.
-class PaintSpy : public QObject {
-  public:
-    qint64 paintedAt = -1;
-    QElapsedTimer clock;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && paintedAt < 0) paintedAt = clock.nsecsElapsed();
-        return false;
-    }
-};
-
 void BM_OpenFullMacroManager(benchmark::State& state) {
     vt::test::TempDir dir;
     vt::macros::MacroStore store(dir / "macro.ryn");
     FillStore(store);
     vt::MacroManagerWindow window(store);
-    PaintSpy spy;
-    window.EventView()->installEventFilter(&spy);
     for (auto _ : state) {
         vt::macros::KeyFunctionRecord record = store.Slot(0);
-        spy.paintedAt = -1;
-        spy.clock.start();
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-            if (spy.paintedAt >= 0) window.done(2);
+        QElapsedTimer clock;
+        qint64 painted = 0;
+        clock.start();
+        // the first turn of the window's loop paints it whole, then closes it
+        QTimer::singleShot(0, &window, [&] {
+            QImage image(window.size(), QImage::Format_RGB32);
+            window.render(&image);
+            painted = clock.nsecsElapsed();
+            window.done(2);
         });
-        poll.start(1);
         window.Run(QStringLiteral(VT_SKINS_FOLDER), record, true, QRect(0, 0, 1024, 768));
-        state.SetIterationTime(static_cast<double>(spy.paintedAt) / 1e9);
+        state.SetIterationTime(static_cast<double>(painted) / 1e9);
     }
 }
 BENCHMARK(BM_OpenFullMacroManager)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -144,11 +135,12 @@ void BM_ScrollEventList(benchmark::State& state) {
     vt::macros::KeyFunctionRecord record = store.Slot(0);
     QTimer::singleShot(0, &window, [&] {
         vt::EventListView* view = window.EventView();
+        QImage image(view->size(), QImage::Format_RGB32);
         int row = 0;
         for (auto _ : state) {
             row = (row + 1) % 100;
             view->SetTopRow(row);
-            view->repaint();
+            view->render(&image);
         }
         window.done(2);
     });

@@ -67,6 +67,7 @@ bool EventListView::Attach(skin::SkinPage* page, Icons icons) {
             .convertToFormat(QImage::Format_RGB32);
     setGeometry(areaRect);
     show();
+    raise();
     Reload();
     return true;
 }

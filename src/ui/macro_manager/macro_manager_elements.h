@@ -59,10 +59,12 @@ inline constexpr std::array<Caption, 4> kListCaptions = {{
     {"Caption Key SeqEx Action", 210},
     {"Caption Key SeqEx Key", 211},
 }};
-inline constexpr std::array<Caption, 3> kButtonCaptions = {{
+inline constexpr std::array<Caption, 5> kButtonCaptions = {{
     {"BUTTON_OK", 80},
     {"BUTTON_CANCEL", 82},
     {"BUTTON_Start_Record", 206},
+    {"BUTTON_ImportMacro", 181},
+    {"BUTTON_ExportMacro", 182},
 }};
 
 // Event list popup commands (their captions' rows).

@@ -171,6 +171,7 @@ void MacroManagerWindow::BuildControls() {
                                         font);
     };
     place(skin_.get(), kNameEditElement, nameEdit_);
+    namePalette_ = nameEdit_->palette();
     place(skin_.get(), kMacroListElement, macroList_);
     place(skin_.get(), kRepeatEditElement, repeatEdit_);
     place(skin_.get(), kFixedDelayElement, fixedDelayEdit_);
@@ -226,18 +227,20 @@ void MacroManagerWindow::BuildControls() {
 
 void MacroManagerWindow::SetCaptions() {
     const auto bold = skin::kBold;
-    const auto caption = [&](skin::SkinPage* page, std::string_view name, int row, int size = 11,
-                             skin::Colour colour = kWhite, int align = -1) {
+    // labels stay on one line; the two long playback texts wrap in their taller elements
+    const auto caption = [&](skin::SkinPage* page, std::string_view name, int row, int size = 10,
+                             skin::Colour colour = kWhite, int align = -1, bool wrap = false) {
         if (page)
-            page->SetElementCaption(name, LangText(row), align, size, colour, bold, true, true,
+            page->SetElementCaption(name, LangText(row), align, size, colour, bold, true, wrap,
                                     false);
     };
     caption(skin_.get(), "Caption Title", 204, 20, kAccent);
     for (const auto& [name, row] : kMainCaptions) caption(skin_.get(), name, row);
-    for (const auto& [name, row] : kListCaptions) caption(skin_.get(), name, row, 11, kWhite, 0);
-    caption(skin_.get(), "Caption BUTTON_LoopTimes_Until_Press", 326, 9);
-    caption(skin_.get(), "Caption BUTTON_LoopTimes_Until_Release", 327, 9);
+    for (const auto& [name, row] : kListCaptions) caption(skin_.get(), name, row, 9, kWhite, 0);
+    caption(skin_.get(), "Caption BUTTON_LoopTimes_Until_Press", 326, 8, kWhite, -1, true);
+    caption(skin_.get(), "Caption BUTTON_LoopTimes_Until_Release", 327, 8, kWhite, -1, true);
     caption(skin_.get(), kInsertCaption, withKey_ ? 320 : -1, 11, kAccent);
+    caption(skin_.get(), "Caption Edit Times", 215, 8, kWhite, -1, true);
     for (const auto& [name, row] : kButtonCaptions)
         skin_->SetElementCaption(name, LangText(row), 0, 10, kWhite, bold, false, false, false);
     if (insertSkin_) {
@@ -469,9 +472,8 @@ void MacroManagerWindow::NameEscaped() {
 void MacroManagerWindow::NameEdited() {
     const int other = store_.FindByName(ToU16(nameEdit_->text()));
     const bool taken = !nameEdit_->text().isEmpty() && other >= 0 && other != store_.Selection();
-    QPalette palette = nameEdit_->palette();
-    palette.setColor(QPalette::Text,
-                     taken ? kTakenName : QApplication::palette().color(QPalette::Text));
+    QPalette palette = namePalette_;
+    if (taken) palette.setColor(QPalette::Text, kTakenName);
     nameEdit_->setPalette(palette);
     nameEdit_->setProperty("nameTaken", taken);
 }

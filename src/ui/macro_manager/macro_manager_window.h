@@ -13,6 +13,7 @@
 // Delays come from the input events' server time stamps.
 
 #include <QDialog>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -138,6 +139,7 @@ class MacroManagerWindow : public QDialog {
     QWidget* insertHolder_ = nullptr;
     QWidget* insertDelayHolder_ = nullptr;
     QLineEdit* nameEdit_ = nullptr;
+    QPalette namePalette_;  // the name edit's colours as placed on the skin
     QListWidget* macroList_ = nullptr;
     EventListView* eventView_ = nullptr;
     QLineEdit* repeatEdit_ = nullptr;

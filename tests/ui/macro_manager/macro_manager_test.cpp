@@ -121,6 +121,7 @@ TEST_F(MacroManagerTest, RecordsKeysAndClicksButNotTheWindowsControls) {
         EXPECT_EQ(window.Events().Count(), 0);
         Key(XK_b, true);
         Key(XK_b, false, 30);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 3; }, 5000));
         // the empty part of the event list is recorded, the start/stop control is not
         ClickAt(window.EventView(), QPoint(20, window.EventView()->height() - 10));
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 6; }, 5000));

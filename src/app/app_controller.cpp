@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "app/firmware_update_host.h"
 #include "app/key_editor_host.h"
+#include "app/macro_manager_host.h"
 #include "app/main_device_host.h"
 #include "app/main_page_services.h"
 #include "app/main_settings.h"
@@ -18,6 +19,7 @@
 #include "app/tray_controller.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "device/profiles/profile_records.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
 #include "platform/atomic_file.h"
@@ -96,6 +98,11 @@ void AppController::CreateParts() {
 
     deviceHost_ = std::make_unique<MainDeviceHost>(*window_, *profiles_);
     pageServices_ = std::make_unique<MainPageServices>(*window_);
+    macros_ = std::make_unique<MacroManagerHost>(*window_, folders_.config, folders_.skins);
+    pageServices_->openMacroManager = [this] { macros_->OpenWithoutKey(); };
+    profiles_->adoptImportedMacro = [this](KeyFunctionRecord* record) {
+        macros_->AdoptImportedMacro(record);
+    };
     InstallDeviceViews();
 }
 
@@ -143,7 +150,7 @@ bool AppController::InitInstance() {
 
     if (!LoadMainSettings()) return false;
     // Only the instance that owns the devices reads (and may repair) the macro store.
-    keyEditor_ = std::make_unique<KeyEditorHost>(*window_, folders_);
+    keyEditor_ = std::make_unique<KeyEditorHost>(*window_, folders_, *macros_);
     tray_->SetDevicesPresent(false);
     if (!window_->BuildMainSkin()) {
         FailStartup("Application Init Fail!!");

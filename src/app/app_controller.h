@@ -30,6 +30,7 @@ class MainPageServices;
 class KeyEditorHost;
 class MainWindow;
 class ProfileSwitcher;
+class MacroManagerHost;
 class TrayController;
 
 class AppController : public QObject, public RegistryHost {
@@ -102,7 +103,8 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<TrayController> tray_;
     std::unique_ptr<ProfileSwitcher> profiles_;
-    // Before the registry: the keyboard uses its macro store until the registry is gone.
+    // Before the registry: the keyboard uses the macro store until the registry is gone.
+    std::unique_ptr<MacroManagerHost> macros_;
     std::unique_ptr<KeyEditorHost> keyEditor_;
     std::unique_ptr<HidSetup> hid_;
     std::unique_ptr<DeviceRegistry> registry_;

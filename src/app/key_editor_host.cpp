@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "app/macro_manager_host.h"
 #include "app/main_window.h"
 #include "device/device.h"
 #include "device/keyboard/keyboard_device.h"
@@ -13,21 +14,20 @@ namespace vt {
 
 namespace {
 
-constexpr const char* kStoreFile = "macro.ryn";
 // A device whose light-sync kind mask is this names its keys plainly in the playback texts.
 constexpr int kPlainKeyTextsKind = 2;
 
 }  // namespace
 
-KeyEditorHost::KeyEditorHost(MainWindow& window, const ProgramFolders& folders)
+KeyEditorHost::KeyEditorHost(MainWindow& window, const ProgramFolders& folders,
+                             MacroManagerHost& macros)
     : window_(window),
       folders_(folders),
-      store_(
-          std::make_unique<macros::MacroStore>(std::filesystem::path(folders.config) / kStoreFile)),
+      macros_(macros),
       editor_(std::make_unique<KeyFunctionEditor>(&window)) {
-    store_->LoadStore();
-    KeyboardDevice::SetMacroStore(store_.get());
-    editor_->SetMacroStore(store_.get());
+    Store().LoadStore();
+    KeyboardDevice::SetMacroStore(&Store());
+    editor_->SetMacroStore(&Store());
     editor_->SetPopup([this](QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                              std::function<void(int)> onChoice) {
         window_.ShowSkinPopup(menu, page, element, onChoice, false);
@@ -40,11 +40,17 @@ KeyEditorHost::KeyEditorHost(MainWindow& window, const ProgramFolders& folders)
 
 KeyEditorHost::~KeyEditorHost() {
     window_.runKeyEditor = nullptr;
-    if (KeyboardDevice::MacroStoreInUse() == store_.get()) KeyboardDevice::SetMacroStore(nullptr);
+}
+
+macros::MacroStore& KeyEditorHost::Store() {
+    return macros_.Store();
 }
 
 bool KeyEditorHost::Run(const KeyEditorRequest& request, macros::KeyFunctionRecord& record,
                         std::uint8_t* smartKey) {
+    if (request.mode == KeyEditorMode::MacroManager ||
+        request.mode == KeyEditorMode::MacroManagerNoKey)
+        return macros_.RunEditor(request, record);
     KeyFunctionEditor::Request editorRequest;
     editorRequest.skinsFolder = QString::fromStdString(folders_.skins);
     editorRequest.skinFile = request.skinFile;

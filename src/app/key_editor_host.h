@@ -1,7 +1,8 @@
 #pragma once
-// The key-function editor as the program runs it: the macro store (config/macro.ryn, loaded at
-// start-up and handed to the keyboard, whose macro synchronisation uses it) and the editor
-// window, which becomes the main window's editor of the parameterised key functions.
+// The key-function editor as the program runs it: it loads the macro store of the macro manager
+// (config/macro.ryn) at start-up and hands it to the keyboard, whose macro synchronisation uses
+// it, and its window becomes the main window's editor of the parameterised key functions; the
+// macro modes go to the macro manager.
 
 #include <memory>
 
@@ -15,16 +16,17 @@ class MacroStore;
 }
 
 class KeyFunctionEditor;
+class MacroManagerHost;
 class MainWindow;
 
 class KeyEditorHost {
   public:
-    KeyEditorHost(MainWindow& window, const ProgramFolders& folders);
+    KeyEditorHost(MainWindow& window, const ProgramFolders& folders, MacroManagerHost& macros);
     ~KeyEditorHost();
     KeyEditorHost(const KeyEditorHost&) = delete;
     KeyEditorHost& operator=(const KeyEditorHost&) = delete;
 
-    macros::MacroStore& Store() { return *store_; }
+    macros::MacroStore& Store();
     KeyFunctionEditor& Editor() { return *editor_; }
 
   private:
@@ -33,7 +35,7 @@ class KeyEditorHost {
 
     MainWindow& window_;
     ProgramFolders folders_;
-    std::unique_ptr<macros::MacroStore> store_;
+    MacroManagerHost& macros_;
     std::unique_ptr<KeyFunctionEditor> editor_;
 };
 

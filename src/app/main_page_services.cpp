@@ -49,4 +49,8 @@ void MainPageServices::ChooseKeyFunction(int key, skin::SkinPage* page, skin::Sk
     window_.ChooseKeyFunction(key, page, element);
 }
 
+void MainPageServices::OpenMacroManager() {
+    if (openMacroManager) openMacroManager();
+}
+
 }  // namespace vt

@@ -26,6 +26,10 @@ class MainPageServices : public PageServices {
     bool IsPopupMenuOpen() override;
     bool MainWindowInFront() override;
     void ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element) override;
+    void OpenMacroManager() override;
+
+    // The macro manager without a key (set by the part that owns it).
+    std::function<void()> openMacroManager;
 
   private:
     MainWindow& window_;

@@ -120,6 +120,50 @@ const std::vector<SkinNames>& ExpectedNames() {
         {"skin_update_exe.ini",
          {"Caption Title", "Caption Path", "local file name", "Borwse", "Close", "ProgressBar",
           "Caption State", "Caption Download FileName", "Caption Hint"}},
+        {"skin_macro_manager.ini",
+         {"Caption Title",
+          "Edit_Macro_Name",
+          "BUTTON_New",
+          "BUTTON_Delete",
+          "BUTTON_List_MacroName",
+          "BUTTON_ImportMacro",
+          "BUTTON_ExportMacro",
+          "Caption Key SeqEx NO",
+          "Caption Key SeqEx Device",
+          "Caption Key SeqEx Action",
+          "Caption Key SeqEx Key",
+          "BUTTON_List_key_sequence_ex",
+          "BUTTON_List_key_sequence_ex_No",
+          "BUTTON_List_key_sequence_ex_Device",
+          "BUTTON_List_key_sequence_ex_Action",
+          "BUTTON_List_key_sequence_ex_Key",
+          "Macro_Item_Insert",
+          "Insert_Delay",
+          "Macro_Item_Delete",
+          "Macro_Item_Delete_All",
+          "Macro_Item_Up",
+          "Macro_Item_Down",
+          "BUTTON_Start_Record",
+          "BUTTON_Delay_ON",
+          "BUTTON_Delay_OFF",
+          "BUTTON_Delay_ON_FIXED",
+          "Edit_Fixed_Delay",
+          "Record Before",
+          "Record After",
+          "Caption Insert Option",
+          "BUTTON_LoopTimes",
+          "BUTTON_LoopTimes_Until_Press",
+          "BUTTON_LoopTimes_Until_Release",
+          "Edit_Times",
+          "Page Insert Option",
+          "Macro_Select",
+          "BUTTON_OK",
+          "BUTTON_CANCEL",
+          "BUTTON_EXIT"}},
+        {"skin_macro_insert.ini",
+         {"Insert Mode Select", "BUTTON_Start_Record", "BUTTON_Delay_ON", "BUTTON_Delay_OFF",
+          "BUTTON_Delay_ON_FIXED", "Edit_Fixed_Delay", "BUTTON_OK", "BUTTON_CANCEL"}},
+        {"skin_macro_insert_delay.ini", {"Caption Delay Fixed", "Edit_Insert_Delay"}},
         {"HVK205/skin_button.ini",
          Join({{"Image Area", "Macro Manager", "RESET DEFAULT", "Game Mode", "RESET DEFAULT String",
                 "Keyboard Mode Caption", "Std Keyboard Caption", "Bmp Keyboard Caption",
@@ -260,10 +304,10 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
 }
 
 TEST(SkinManifest, WindowMasksCutOnlyTheCorners) {
-    for (const char* file :
-         {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
-          "HVK205/skin_pop_option.ini", "skin_shortcut.ini", "skin_fire_button.ini",
-          "skin_fire_click.ini", "skin_select_macro.ini", "skin_ayc_mouse_smartkey_delay.ini"}) {
+    for (const char* file : {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
+                             "HVK205/skin_pop_option.ini", "skin_shortcut.ini",
+                             "skin_fire_button.ini", "skin_fire_click.ini", "skin_select_macro.ini",
+                             "skin_ayc_mouse_smartkey_delay.ini", "skin_macro_manager.ini"}) {
         const SkinFile skin = MustRead(file);
         ASSERT_TRUE(skin.screen.count("Mask")) << file;
         const QImage mask = Picture(skin.folder / skin.screen.at("Mask"));
@@ -273,6 +317,42 @@ TEST(SkinManifest, WindowMasksCutOnlyTheCorners) {
         EXPECT_NE(mask.pixel(mask.width() / 2, mask.height() / 2), cut) << file;
         EXPECT_NE(mask.pixel(mask.width() / 2, 0), cut) << file;
     }
+}
+
+TEST(SkinManifest, MacroManagerPicturesFitWhereTheyAreDrawn) {
+    const SkinFile manager = MustRead("skin_macro_manager.ini");
+    const SkinFile insert = MustRead("skin_macro_insert.ini");
+    const SkinFile insertDelay = MustRead("skin_macro_insert_delay.ini");
+    const struct {
+        const SkinFile& skin;
+        const char* element;
+        const char* picture;
+    } frames[] = {{manager, "Edit_Times", "Macro_RepeatEdit.bmp"},
+                  {manager, "Edit_Fixed_Delay", "Macro_DelayEdit.bmp"},
+                  {insert, "Edit_Fixed_Delay", "Macro_DelayEdit.bmp"},
+                  {insertDelay, "Edit_Insert_Delay", "Macro_DelayEdit.bmp"}};
+    for (const auto& f : frames) {
+        const auto* e = f.skin.Find(f.element);
+        ASSERT_NE(e, nullptr) << f.element;
+        ExpectPictureFits(kSkins / f.picture, e->rect.size());
+    }
+    // the event icons fit the rows and columns they are drawn in
+    const auto* row = manager.Find("BUTTON_List_key_sequence_ex_Device");
+    ASSERT_NE(row, nullptr);
+    for (const char* icon :
+         {"Macro_DeviceKeyboard.bmp", "Macro_DeviceMouse.bmp", "Macro_DeviceDelay.bmp",
+          "Macro_ActionDown.bmp", "Macro_ActionUp.bmp", "Macro_ActionDelay.bmp"}) {
+        const QImage image = Picture(kSkins / icon);
+        ASSERT_FALSE(image.isNull()) << icon;
+        EXPECT_LE(image.height(), row->rect.height()) << icon;
+        EXPECT_LE(image.width(), row->rect.width()) << icon;
+    }
+    // the insert pages lie inside the element that holds them
+    const auto* holder = manager.Find("Page Insert Option");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(NormalSize(insert), holder->rect.size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), NormalSize(insert))
+                    .contains(QRect(QPoint(8, 42), NormalSize(insertDelay))));
 }
 
 TEST(SkinManifest, PagesFitThePageAreaOfTheMainWindow) {

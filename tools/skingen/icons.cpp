@@ -195,6 +195,53 @@ void Hub(QPainter& p) {
     p.drawEllipse(QPointF(12, 20), 1.4, 1.4);
 }
 
+void Plus(QPainter& p) {
+    p.drawLine(QPointF(12, 5), QPointF(12, 19));
+    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+}
+
+void Trash(QPainter& p) {
+    p.drawLine(QPointF(4, 7), QPointF(20, 7));
+    p.drawLine(QPointF(10, 7), QPointF(10, 4));
+    p.drawLine(QPointF(10, 4), QPointF(14, 4));
+    p.drawLine(QPointF(14, 4), QPointF(14, 7));
+    QPainterPath can;
+    can.moveTo(6, 7);
+    can.lineTo(7.2, 20);
+    can.lineTo(16.8, 20);
+    can.lineTo(18, 7);
+    Stroke(p, can);
+    p.drawLine(QPointF(10.5, 10.5), QPointF(10.5, 16.5));
+    p.drawLine(QPointF(13.5, 10.5), QPointF(13.5, 16.5));
+}
+
+// The trash can with a cross: everything goes.
+void TrashAll(QPainter& p) {
+    Trash(p);
+    p.drawLine(QPointF(17, 15), QPointF(22, 20));
+    p.drawLine(QPointF(22, 15), QPointF(17, 20));
+}
+
+void Clock(QPainter& p) {
+    p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+    p.drawLine(QPointF(12, 12), QPointF(12, 7));
+    p.drawLine(QPointF(12, 12), QPointF(15.5, 14));
+}
+
+void Record(QPainter& p) {
+    p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+    p.save();
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QPointF(12, 12), 4, 4);
+    p.restore();
+}
+
+// A key cap seen from above.
+void KeyCap(QPainter& p) {
+    p.drawRoundedRect(QRectF(4, 5, 16, 14), 3, 3);
+    p.drawLine(QPointF(8, 15), QPointF(16, 15));
+}
+
 const std::map<std::string, IconFn>& Icons() {
     static const std::map<std::string, IconFn> icons = {
         {"minimise", Minimise},
@@ -205,6 +252,13 @@ const std::map<std::string, IconFn>& Icons() {
         {"left", [](QPainter& p) { Chevron(p, 180); }},
         {"right", [](QPainter& p) { Chevron(p, 0); }},
         {"down", [](QPainter& p) { Chevron(p, 90); }},
+        {"up", [](QPainter& p) { Chevron(p, 270); }},
+        {"plus", Plus},
+        {"trash", Trash},
+        {"trash-all", TrashAll},
+        {"clock", Clock},
+        {"record", Record},
+        {"keycap", KeyCap},
         {"update", Update},
         {"reset", Reset},
         {"warning", Warning},

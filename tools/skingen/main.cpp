@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "macro_pictures.h"
 #include "shared_pictures.h"
 #include "skin_builder.h"
 
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
         if (ReadLayout(file, layout)) project.layouts[layout.suffix] = layout;
     }
     fs::create_directories(skinsDir, ec);
-    bool ok = WriteSkinsFolderPictures(skinsDir) && WriteIcons(binDir);
+    bool ok =
+        WriteSkinsFolderPictures(skinsDir) && WriteMacroPictures(skinsDir) && WriteIcons(binDir);
     for (const fs::path& file : files) {
         const fs::path outDir = skinsDir / fs::relative(file.parent_path(), sources);
         ok = BuildSkin(file, outDir, project) && ok;

@@ -1,0 +1,248 @@
+// The macro manager on a private X server, driven with XTest input where input is involved.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "macros/exchange_file.h"
+#include "support/temp_dir.h"
+#include "support/xvfb_server.h"
+#include "ui/macro_manager/event_list_view.h"
+#include "ui/macro_manager/macro_manager_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace vt {
+namespace {
+
+using macros::KeyFunctionRecord;
+using macros::MacroItem;
+
+const QString kSkins = QStringLiteral(VT_BUILT_SKINS_DIR);
+
+// One X server, application and input connection for every test here.
+class X11Environment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (!test::XvfbServer::Installed()) return;
+        server = std::make_unique<test::XvfbServer>();
+        if (!server->Running()) return;
+        qputenv("DISPLAY", QByteArray::fromStdString(server->Display()));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        static int argc = 1;
+        static char name[] = "test_macro_manager";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+        input = XOpenDisplay(server->Display().c_str());
+    }
+    void TearDown() override {
+        if (input) XCloseDisplay(input);
+        app.reset();
+        server.reset();
+    }
+    std::unique_ptr<test::XvfbServer> server;
+    std::unique_ptr<QApplication> app;
+    Display* input = nullptr;
+};
+X11Environment* env = nullptr;
+
+KeyFunctionRecord Macro(std::u16string_view name, std::initializer_list<std::uint16_t> codes) {
+    KeyFunctionRecord record = macros::DefaultRecord();
+    record.SetName(name);
+    std::vector<MacroItem> items;
+    for (auto c : codes) items.push_back({c});
+    record.block.SetItems(items);
+    return record;
+}
+
+class MacroManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (env->input == nullptr) GTEST_SKIP() << "no X server";
+        macros::MacroStore seed(dir / "macro.ryn");
+        for (const auto& r : {Macro(u"Fire", {0x0004, 0xC014, 0x4004}), Macro(u"Jump", {0x2001})})
+            seed.AddFromRecord(r.Name(), r);
+        ASSERT_TRUE(seed.SaveStore());
+    }
+
+    // Opens the window on `record` and runs `body` inside it; the body closes it.
+    int Open(KeyFunctionRecord& record, const std::function<void()>& body, bool withKey = true) {
+        QTimer::singleShot(0, &window, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            body();
+            if (window.isVisible()) window.ClickElement("BUTTON_CANCEL");
+        });
+        return window.Run(kSkins, record, withKey, QRect(0, 0, 1024, 768));
+    }
+
+    // The server handles the event `after` ms later, so its time stamp is at least that far on.
+    void Key(unsigned keysym, bool press, unsigned long after = 0) {
+        XTestFakeKeyEvent(env->input, XKeysymToKeycode(env->input, keysym), press, after);
+        XFlush(env->input);
+    }
+    void ClickAt(QWidget* over, QPoint at, unsigned button = 1) {
+        const QPoint g = over->mapToGlobal(at);
+        XTestFakeMotionEvent(env->input, -1, g.x(), g.y(), CurrentTime);
+        XTestFakeButtonEvent(env->input, button, True, CurrentTime);
+        XTestFakeButtonEvent(env->input, button, False, 30);
+        XFlush(env->input);
+    }
+    std::vector<std::uint16_t> Codes() {
+        std::vector<std::uint16_t> codes;
+        for (const MacroItem item : window.Events().Items()) codes.push_back(item.code);
+        return codes;
+    }
+    QPoint ElementCentre(std::string_view name) {
+        const auto& r = window.Skin()->FindElement(name)->main.rect;
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    test::TempDir dir;
+    macros::MacroStore store{dir / "macro.ryn"};
+    MacroManagerWindow window{store};
+};
+
+TEST_F(MacroManagerTest, RecordsKeysAndClicksButNotTheWindowsControls) {
+    KeyFunctionRecord key = Macro(u"Fire", {});
+    const int result = Open(key, [&] {
+        ASSERT_EQ(store.Selection(), 0);
+        window.NameEdit()->setFocus();
+        window.ClickElement("BUTTON_Start_Record");
+        ASSERT_TRUE(window.Recorder().Recording());
+        EXPECT_EQ(window.Events().Count(), 0);
+        Key(XK_b, true);
+        Key(XK_b, false, 30);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 3; }, 5000));
+        // the empty part of the event list is recorded, the start/stop control is not
+        ClickAt(window.EventView(), QPoint(20, window.EventView()->height() - 10));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 6; }, 5000));
+        ClickAt(&window, ElementCentre("BUTTON_Start_Record"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Recorder().Recording(); }, 5000));
+        window.ClickElement("BUTTON_OK");
+    });
+    EXPECT_EQ(result, 1);
+    const auto codes = Codes();
+    ASSERT_EQ(codes.size(), 6u) << ::testing::PrintToString(codes);
+    EXPECT_EQ(codes[0], 0x0005);
+    EXPECT_TRUE(MacroItem{codes[1]}.IsDelay());
+    EXPECT_GE(MacroItem{codes[1]}.DelayMs(), 30);
+    EXPECT_EQ(codes[2], 0x4005);
+    // the mouse clock starts at its first button: no delay before the press
+    EXPECT_EQ(codes[3], 0x2001);
+    EXPECT_GE(MacroItem{codes[4]}.DelayMs(), 30);
+    EXPECT_EQ(codes[5], 0x6001);
+    // typed keys never reached the name edit, and OK gave the key the recorded macro
+    EXPECT_EQ(window.NameEdit()->text(), QStringLiteral("Fire"));
+    EXPECT_EQ(key.Name(), u"Fire");
+    EXPECT_EQ(key.block.itemCount, 6);
+    macros::MacroStore reread(dir / "macro.ryn");
+    reread.LoadStore();
+    EXPECT_EQ(reread.Slot(0).block, key.block);
+}
+
+TEST_F(MacroManagerTest, CancelOnTheInsertPageRestoresTheMacroByteForByte) {
+    KeyFunctionRecord key = Macro(u"Fire", {});
+    Open(key, [&] {
+        const KeyFunctionRecord before = store.Slot(0);
+        window.Events().SelectOnly(1);
+        emit window.EventView()->selectionChanged();
+        window.ClickElement("Macro_Item_Insert");
+        ASSERT_TRUE(window.InsertPageShown());
+        window.ClickElement("BUTTON_Start_Record", true);
+        ASSERT_TRUE(window.Recorder().Recording());
+        Key(XK_c, true);
+        Key(XK_c, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 5; }, 5000));
+        // recorded after the selected event with the insert page's settings
+        EXPECT_EQ(Codes()[2], 0x0006);
+        window.ClickElement("BUTTON_CANCEL", true);
+        EXPECT_FALSE(window.Recorder().Recording());
+        EXPECT_FALSE(window.InsertPageShown());
+        EXPECT_EQ(store.Slot(0), before);
+        EXPECT_EQ(Codes(), (std::vector<std::uint16_t>{0x0004, 0xC014, 0x4004}));
+    });
+}
+
+TEST_F(MacroManagerTest, NameEditSelectsATakenNameAndRenamesWithAFreeOne) {
+    KeyFunctionRecord key = Macro(u"Fire", {});
+    Open(key, [&] {
+        QLineEdit* edit = window.NameEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Jump"));
+        EXPECT_TRUE(edit->property("nameTaken").toBool());
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(store.Selection(), 1);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Hop & Run"));
+        EXPECT_FALSE(edit->property("nameTaken").toBool());
+        // a left press elsewhere in the window confirms the name, a right press undoes typing
+        ClickAt(&window, QPoint(10, window.height() - 20));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return store.Names()[1] == u"Hop & Run"; }, 5000));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Zzz"));
+        ClickAt(&window, QPoint(10, window.height() - 20), 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == u"Hop & Run"; }, 5000));
+        EXPECT_EQ(store.Names()[1], u"Hop & Run");
+        // the macro popup shows the "&" as such
+        const auto* popup = window.findChild<QMenu*>(QStringLiteral("macroPopup"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->actions().at(1)->text(), QStringLiteral("Hop && Run"));
+    });
+}
+
+TEST_F(MacroManagerTest, ExportAndImportThroughFilesAndADamagedFileChangesNothing) {
+    KeyFunctionRecord key = Macro(u"Fire", {});
+    Open(key, [&] {
+        const QString path = QString::fromStdString((dir / "Fire.macro").string());
+        ASSERT_TRUE(window.ExportTo(path));
+        EXPECT_EQ(window.ImportFrom(path), 2);
+        EXPECT_EQ(store.Names()[2], u"Fire#1");
+        EXPECT_EQ(store.Slot(2).block, store.Slot(0).block);
+
+        std::ofstream(dir / "bad.macro", std::ios::binary) << std::string(302, '\x01');
+        const auto image = store.Image();
+        EXPECT_EQ(window.ImportFrom(QString::fromStdString((dir / "bad.macro").string())), -1);
+        EXPECT_EQ(store.Image().count, image.count);
+        EXPECT_EQ(store.Image().records, image.records);
+    });
+}
+
+TEST_F(MacroManagerTest, WithoutAKeyOkKeepsTheDeletionOfTheLastMacro) {
+    KeyFunctionRecord scratch = macros::DefaultRecord();
+    window.confirm = [](const QString&) { return true; };
+    const int result = Open(
+        scratch,
+        [&] {
+            store.SelectMacro(0);
+            window.ClickElement("BUTTON_Delete");
+            window.ClickElement("BUTTON_Delete");
+            EXPECT_EQ(store.Count(), 0);
+            EXPECT_EQ(store.Selection(), -1);
+            window.ClickElement("BUTTON_OK");
+        },
+        false);
+    EXPECT_EQ(result, 1);
+    macros::MacroStore reread(dir / "macro.ryn");
+    reread.LoadStore();
+    EXPECT_EQ(reread.Count(), 0);
+}
+
+}  // namespace
+}  // namespace vt
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    vt::env = new vt::X11Environment;
+    ::testing::AddGlobalTestEnvironment(vt::env);
+    return RUN_ALL_TESTS();
+}

@@ -12,6 +12,7 @@
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
+#include "control/control_commands.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
@@ -126,7 +127,8 @@ bool AppController::InitInstance() {
         End();
         return false;
     }
-    // From now on a second instance reaches this one.
+    // From now on a second instance and the command-line tool reach this one.
+    ServeControlRequests();
     guard_.Listen();
     return true;
 }
@@ -208,6 +210,7 @@ void AppController::Shutdown() {
                     registry_->DeviceAt(i)->DeleteDataFiles();
         });
     SetRegistry(nullptr);
+    control_.reset();
     registry_.reset();
     hid_.reset();
     deviceHost_.reset();

@@ -17,6 +17,7 @@
 
 namespace vt {
 
+class ControlCommands;
 class DeviceRegistry;
 class HidSetup;
 class Localisation;
@@ -79,6 +80,8 @@ class AppController : public QObject, public RegistryHost {
     void ApplyTexts();
     void ApplyFont(const QString& face, int charset);
     void SetRegistry(DeviceRegistry* registry);
+    // Answers the command-line tool's requests (app_controller_control.cpp).
+    void ServeControlRequests();
 
     CommandLine commandLine_;
     ProgramFolders folders_;
@@ -94,6 +97,7 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<DeviceRegistry> registry_;
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
+    std::unique_ptr<ControlCommands> control_;
 };
 
 }  // namespace vt

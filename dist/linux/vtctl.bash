@@ -3,7 +3,7 @@ _vtctl() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="list profile lighting export import firmware doctor"
+    local commands="list profile lighting export import key firmware doctor"
     local devices="keyboard mousepad"
     local global="--simulate --simulate=keyboard --simulate=mousepad --simulate-state --help"
 
@@ -53,14 +53,18 @@ _vtctl() {
         return
     fi
     case $command:$position in
-        profile:0|lighting:0|export:0|import:0|firmware:0)
+        profile:0|lighting:0|export:0|import:0|key:0|firmware:0)
             COMPREPLY=($(compgen -W "$devices" -- "$cur")) ;;
-        profile:1|export:1|import:1)
+        profile:1|export:1|import:1|key:1)
             COMPREPLY=($(compgen -W "1 2 3 4 5" -- "$cur")) ;;
         export:2|import:2)
             _filedir '@(HVK205|HVM205)' ;;
         firmware:1)
             _filedir '@(hex|HEX)' ;;
+        key:2)
+            local functions
+            functions=$("${words[0]}" key --help 2>/dev/null | sed -n '/The names:/{n;p}')
+            COMPREPLY=($(compgen -W "$functions" -- "$cur")) ;;
     esac
 } &&
     complete -F _vtctl vtctl

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "control/control_commands.h"
+
 namespace vt::cli {
 namespace {
 
@@ -12,7 +14,7 @@ struct Page {
     std::string_view description;
 };
 
-constexpr std::array<Page, 7> kPages = {{
+constexpr std::array<Page, 8> kPages = {{
     {"list", "vtctl list [--json]",
      "Lists the devices: index, kind, state (ready, starting, absent, updating,\n"
      "unsupported-firmware), firmware version, active profile and its name, and the\n"
@@ -35,6 +37,11 @@ constexpr std::array<Page, 7> kPages = {{
      "Writes profile N (1 to 5) of DEVICE to FILE, a profile file as the window exports it.\n"},
     {"import", "vtctl import DEVICE N FILE",
      "Reads FILE, a profile file of DEVICE's kind, into profile N (1 to 5) and applies it.\n"},
+    {"key", "vtctl key DEVICE KEY FUNCTION",
+     "Assigns FUNCTION to key KEY (1 to 5 on the keyboard) of DEVICE's active profile, as the\n"
+     "key-function menu does, and applies it. FUNCTION is the function's name in the\n"
+     "catalogue (any case); functions that take parameters (hot keys, macros, repeats,\n"
+     "the smart key) are assigned in the window. The names:\n"},
     {"firmware", "vtctl firmware DEVICE FILE [--yes]",
      "Updates DEVICE's firmware from the Intel HEX file FILE after the same checks as the\n"
      "window. Asks before writing unless --yes is given; without a terminal to ask on,\n"
@@ -89,8 +96,9 @@ std::string CommandHelp(const std::string& command) {
         if (page.command != command) continue;
         std::string out = "NAME\n  vtctl " + command + "\n\nSYNOPSIS\n  ";
         out += page.synopsis;
-        out += "\n\nDESCRIPTION\n" + std::string(page.description) + "\n" + std::string(kCommon) +
-               "\n" + std::string(kExit);
+        out += "\n\nDESCRIPTION\n" + std::string(page.description);
+        if (command == "key") out += "  " + KeyFunctionList() + "\n";
+        out += "\n" + std::string(kCommon) + "\n" + std::string(kExit);
         return out;
     }
     return ToolHelp();

@@ -7,8 +7,8 @@
 namespace vt::cli {
 namespace {
 
-constexpr std::array<std::string_view, 7> kCommands = {"list",   "profile",  "lighting", "export",
-                                                       "import", "firmware", "doctor"};
+constexpr std::array<std::string_view, 8> kCommands = {"list",   "profile", "lighting", "export",
+                                                       "import", "key",     "firmware", "doctor"};
 
 // The position of a command's file word among its words (the command is word 0); 0: none.
 std::size_t FileWordPosition(const std::string& command) {

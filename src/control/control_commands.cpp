@@ -42,6 +42,8 @@ control::Reply ControlCommands::Run(const control::Request& request) {
             return Lighting(*words);
     } else if (command == "export" || command == "import") {
         if ((words = split({}, {}))) return Transfer(command == "import", *words);
+    } else if (command == "key") {
+        if ((words = split({}, {}))) return Key(*words);
     } else if (command == "firmware") {
         if ((words = split({}, {"--yes"}))) return Firmware(*words);
     } else {

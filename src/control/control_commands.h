@@ -57,6 +57,7 @@ class ControlCommands {
     control::Reply Lighting(const CommandWords& words);
     control::Reply Transfer(bool import, const CommandWords& words);
     control::Reply Firmware(const CommandWords& words);
+    control::Reply Key(const CommandWords& words);
 
     // The device the word names, ready for I/O; nullptr with `reply` set otherwise.
     Device* ReadyDevice(const std::string& word, control::Reply& reply);
@@ -68,6 +69,9 @@ class ControlCommands {
     ControlHooks hooks_;
     std::unique_ptr<FirmwareUpdateDriver> firmware_;
 };
+
+// The plain key functions `key` assigns, by name.
+std::string KeyFunctionList();
 
 control::Reply Failure(const std::string& line);
 control::Reply Usage(const std::string& line);

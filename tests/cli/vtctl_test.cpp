@@ -140,6 +140,11 @@ TEST_F(VtctlTest, ExitStatusAndMessages) {
         {{"--simulate=keyboard", "profile", "mousepad"}, 1, "not connected"},
         {{"--simulate", "import", "keyboard", "1", "missing.HVK205"}, 1, "not a profile file"},
         {{"--simulate", "firmware", "keyboard", "missing.hex", "--yes"}, 1, "no such file"},
+        {{"key", "--help"}, 0, "PlayPause"},
+        {{"--simulate", "key", "keyboard", "6", "Mute"}, 2, "1 to 5"},
+        {{"--simulate", "key", "keyboard", "1", "Sparkle"}, 2, "unknown function"},
+        {{"--simulate", "key", "keyboard", "1", "hotkey"}, 1, "takes parameters"},
+        {{"--simulate", "key", "mousepad", "1", "Mute"}, 1, "no assignable keys"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -233,7 +238,13 @@ TEST_F(VtctlTest, TheRunningProgramCarriesTheRequestsOut) {
 
     // A relative file name is the tool's, not the program's working folder.
     ASSERT_EQ(Vtctl({"export", "keyboard", "3", "mine.HVK205"}).status, 0);
-    EXPECT_TRUE(fs::exists(dir_ / "mine.HVK205"));
+    const std::string before = ReadText(dir_ / "mine.HVK205");
+    EXPECT_FALSE(before.empty());
+    const Result key = Vtctl({"key", "keyboard", "2", "playpause"});
+    EXPECT_EQ(key.status, 0) << key.err;
+    EXPECT_EQ(key.out, "key 2: PlayPause\n");
+    ASSERT_EQ(Vtctl({"export", "keyboard", "3", "mine.HVK205"}).status, 0);
+    EXPECT_NE(ReadText(dir_ / "mine.HVK205"), before);
     EXPECT_EQ(Vtctl({"import", "keyboard", "1", "mine.HVK205"}).status, 0);
     EXPECT_EQ(program_.state(), QProcess::Running);
 }

@@ -155,6 +155,23 @@ TEST_F(VtctlTest, ExitStatusAndMessages) {
     }
 }
 
+TEST_F(VtctlTest, DoctorNamesEveryCheckAndAFixForEachProblem) {
+    const Result doctor = Vtctl({"doctor"});
+    ASSERT_TRUE(doctor.status == 0 || doctor.status == 1) << doctor.err;
+    for (const char* check : {"tray:", "session:", "config folder:", "instance guard:"})
+        EXPECT_NE(doctor.out.find(check), std::string::npos) << check << "\n" << doctor.out;
+    std::istringstream lines(doctor.out);
+    std::string line, previous;
+    while (std::getline(lines, line)) {
+        if (previous.starts_with("PROBLEM")) {
+            EXPECT_TRUE(line.starts_with("        fix: ")) << line;
+        }
+        previous = line;
+    }
+    EXPECT_EQ(doctor.status == 1, doctor.out.find("PROBLEM") != std::string::npos);
+    EXPECT_EQ(Vtctl({"doctor", "now"}).status, 2);
+}
+
 TEST_F(VtctlTest, OnItsOwnListsAndSetsTheLightingOfTheSimulatedDevices) {
     // The keyboard's memory holds the active profile: it must outlive each process too.
     const QStringList sim = {"--simulate", "--simulate-state",

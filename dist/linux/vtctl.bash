@@ -3,7 +3,7 @@ _vtctl() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="list profile lighting export import key firmware doctor"
+    local commands="list profile lighting export import key macro firmware doctor"
     local devices="keyboard mousepad"
     local global="--simulate --simulate=keyboard --simulate=mousepad --simulate-state --help"
 
@@ -61,6 +61,10 @@ _vtctl() {
             _filedir '@(HVK205|HVM205)' ;;
         firmware:1)
             _filedir '@(hex|HEX)' ;;
+        macro:0)
+            COMPREPLY=($(compgen -W "list export import" -- "$cur")) ;;
+        macro:*)
+            _filedir ;;
         key:2)
             local functions
             functions=$("${words[0]}" key --help 2>/dev/null | sed -n '/The names:/{n;p}')

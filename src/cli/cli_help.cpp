@@ -14,7 +14,7 @@ struct Page {
     std::string_view description;
 };
 
-constexpr std::array<Page, 8> kPages = {{
+constexpr std::array<Page, 9> kPages = {{
     {"list", "vtctl list [--json]",
      "Lists the devices: index, kind, state (ready, starting, absent, updating,\n"
      "unsupported-firmware), firmware version, active profile and its name, and the\n"
@@ -42,6 +42,10 @@ constexpr std::array<Page, 8> kPages = {{
      "key-function menu does, and applies it. FUNCTION is the function's name in the\n"
      "catalogue (any case); functions that take parameters (hot keys, macros, repeats,\n"
      "the smart key) are assigned in the window. The names:\n"},
+    {"macro", "vtctl macro list | macro export NAME FILE | macro import FILE",
+     "Lists the names in the macro library, writes the macro NAME to FILE as a macro\n"
+     "exchange file, or adds the macro in FILE to the library (under NAME#1, NAME#2 ...\n"
+     "when its name is taken) and prints the name it got.\n"},
     {"firmware", "vtctl firmware DEVICE FILE [--yes]",
      "Updates DEVICE's firmware from the Intel HEX file FILE after the same checks as the\n"
      "window. Asks before writing unless --yes is given; without a terminal to ask on,\n"

@@ -7,13 +7,17 @@
 namespace vt::cli {
 namespace {
 
-constexpr std::array<std::string_view, 8> kCommands = {"list",   "profile", "lighting", "export",
-                                                       "import", "key",     "firmware", "doctor"};
+constexpr std::array<std::string_view, 9> kCommands = {
+    "list", "profile", "lighting", "export", "import", "key", "macro", "firmware", "doctor"};
 
-// The position of a command's file word among its words (the command is word 0); 0: none.
-std::size_t FileWordPosition(const std::string& command) {
+// The position of the file word among the words that are not options (the command is word
+// 0); 0: none.
+std::size_t FileWordPosition(const std::vector<std::string>& words) {
+    const std::string& command = words.front();
     if (command == "export" || command == "import") return 3;
     if (command == "firmware") return 2;
+    if (command == "macro" && words.size() > 1)
+        return words[1] == "export" ? 3 : words[1] == "import" ? 2 : 0;
     return 0;
 }
 
@@ -63,7 +67,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::vector<std::string> RequestWords(const Options& options, const std::string& workingFolder) {
     std::vector<std::string> words = options.words;
-    const std::size_t at = words.empty() ? 0 : FileWordPosition(words.front());
+    const std::size_t at = words.empty() ? 0 : FileWordPosition(words);
     // The file word is the at-th word that is not an option.
     std::size_t seen = 0;
     for (std::size_t i = 1; at != 0 && i < words.size(); ++i) {

@@ -44,6 +44,8 @@ control::Reply ControlCommands::Run(const control::Request& request) {
         if ((words = split({}, {}))) return Transfer(command == "import", *words);
     } else if (command == "key") {
         if ((words = split({}, {}))) return Key(*words);
+    } else if (command == "macro") {
+        if ((words = split({}, {}))) return Macro(*words);
     } else if (command == "firmware") {
         if ((words = split({}, {"--yes"}))) return Firmware(*words);
     } else {

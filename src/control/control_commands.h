@@ -58,6 +58,7 @@ class ControlCommands {
     control::Reply Transfer(bool import, const CommandWords& words);
     control::Reply Firmware(const CommandWords& words);
     control::Reply Key(const CommandWords& words);
+    control::Reply Macro(const CommandWords& words);
 
     // The device the word names, ready for I/O; nullptr with `reply` set otherwise.
     Device* ReadyDevice(const std::string& word, control::Reply& reply);

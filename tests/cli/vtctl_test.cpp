@@ -19,6 +19,8 @@
 #include "device/keyboard/keyboard_descriptor.h"
 #include "firmware/hex_parser.h"
 #include "firmware/hex_writer.h"
+#include "macros/exchange_file.h"
+#include "macros/macro_test_util.h"
 #include "platform/atomic_file.h"
 #include "platform/guard/instance_guard.h"
 #include "sim/bootloader/sample_firmware.h"
@@ -199,6 +201,23 @@ TEST_F(VtctlTest, OnItsOwnListsAndSetsTheLightingOfTheSimulatedDevices) {
     const QJsonObject pad = DeviceInfo(sim, "mousepad")["lighting"].toObject();
     EXPECT_EQ(pad["effect"], "fluid");
     EXPECT_EQ(pad["colour"], "00FF80");
+}
+
+TEST_F(VtctlTest, MacrosMoveInAndOutOfTheLibrary) {
+    const auto file =
+        macros::EncodeExchangeFile(macros::samples::MacroRecord(u"Fire", {0x2001, 0x6001}));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "fire.mcr", std::span<const std::uint8_t>(file)));
+    EXPECT_EQ(Vtctl({"macro", "import", "fire.mcr"}).out, "Fire\n");
+    EXPECT_EQ(Vtctl({"macro", "import", "fire.mcr"}).out, "Fire#1\n");
+    EXPECT_EQ(Vtctl({"macro", "list"}).out, "Fire\nFire#1\n");
+    ASSERT_EQ(Vtctl({"macro", "export", "Fire#1", "out.mcr"}).status, 0);
+    EXPECT_EQ(ReadText(dir_ / "out.mcr").size(), file.size());
+
+    const Result missing = Vtctl({"macro", "export", "Ice", "ice.mcr"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no macro named Ice"), std::string::npos);
+    EXPECT_EQ(Vtctl({"macro", "import", "out.txt"}).status, 1);
+    EXPECT_EQ(Vtctl({"macro", "rename"}).status, 2);
 }
 
 TEST_F(VtctlTest, FirmwareUpdateOfTheSimulatedKeyboard) {

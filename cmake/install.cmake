@@ -7,7 +7,10 @@ set(VT_DATA_DIR ${CMAKE_INSTALL_DATADIR}/varkoss-tallyhall)
 set(VT_APP_ID com.varkoss.Tallyhall)
 set(dist ${CMAKE_SOURCE_DIR}/dist/linux)
 
-install(TARGETS VarkossTallyhall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS VarkossTallyhall vtctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# bash-completion loads a command's file from here on first use.
+install(FILES ${dist}/vtctl.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME vtctl)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/skins DESTINATION ${VT_DATA_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/Icon.ico ${CMAKE_BINARY_DIR}/bin/IconUnplug.ico
         DESTINATION ${VT_DATA_DIR})

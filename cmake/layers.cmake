@@ -1,25 +1,28 @@
 # The layers of the source tree, checked at configure time:
-#   platform (src/platform) <- core (src/device, src/firmware, src/macros, src/sim)
-#   <- ui (src/skin, src/ui) <- app (src/app)
+#   platform (src/platform) <- core (src/device, src/firmware, src/macros, src/sim, src/control)
+#   <- ui (src/skin, src/ui) <- app (src/app), and beside app the command-line tool (src/cli)
 # A file may include only from its own layer or one below it, a target may link only targets of
-# its own layer or below, and no core target may link Qt Gui or Widgets. A break fails the
+# its own layer or below, and no core or tool target may link Qt Gui or Widgets. A break fails the
 # configure step with the file or the target that breaks the rule.
 
 set(VT_LAYER_RANK_platform 0)
 set(VT_LAYER_RANK_core 1)
 set(VT_LAYER_RANK_ui 2)
 set(VT_LAYER_RANK_app 3)
+set(VT_LAYER_RANK_tool 3)
 
 # The layer of a folder directly under src/ (empty for folders outside the layers).
 function(vt_layer_of_area area out)
     if(area STREQUAL "platform")
         set(layer platform)
-    elseif(area MATCHES "^(device|firmware|macros|sim)$")
+    elseif(area MATCHES "^(device|firmware|macros|sim|control)$")
         set(layer core)
     elseif(area MATCHES "^(skin|ui)$")
         set(layer ui)
     elseif(area STREQUAL "app")
         set(layer app)
+    elseif(area STREQUAL "cli")
+        set(layer tool)
     else()
         set(layer "")
     endif()
@@ -96,8 +99,8 @@ function(vt_check_target_layers)
                 message(FATAL_ERROR
                     "Layer rule: ${target} (${layer}) links ${dep} (${dep_layer}).")
             endif()
-            if(layer STREQUAL "core" AND dep MATCHES "^Qt6::(Widgets|Gui)$")
-                message(FATAL_ERROR "Layer rule: ${target} (core) links ${dep}.")
+            if(layer MATCHES "^(core|tool)$" AND dep MATCHES "^Qt6::(Widgets|Gui)$")
+                message(FATAL_ERROR "Layer rule: ${target} (${layer}) links ${dep}.")
             endif()
         endforeach()
     endforeach()

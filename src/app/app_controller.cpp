@@ -17,6 +17,7 @@
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
+#include "control/control_commands.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/profiles/profile_records.h"
@@ -156,6 +157,8 @@ bool AppController::InitInstance() {
         FailStartup("Application Init Fail!!");
         return false;
     }
+    // From now on the command-line tool's requests are carried out.
+    ServeControlRequests();
     return true;
 }
 
@@ -257,6 +260,7 @@ void AppController::Shutdown() {
                     registry_->DeviceAt(i)->DeleteDataFiles();
         });
     SetRegistry(nullptr);
+    control_.reset();
     firmwareUpdate_.reset();
     registry_.reset();
     hid_.reset();

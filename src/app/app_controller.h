@@ -21,6 +21,7 @@ namespace sim {
 class SimSetup;
 }
 
+class ControlCommands;
 class DeviceRegistry;
 class FirmwareUpdateHost;
 class HidSetup;
@@ -92,6 +93,8 @@ class AppController : public QObject, public RegistryHost {
     void ApplyTexts();
     void ApplyFont(const QString& face, int charset);
     void SetRegistry(DeviceRegistry* registry);
+    // Answers the command-line tool's requests (app_controller_control.cpp).
+    void ServeControlRequests();
 
     CommandLine commandLine_;
     ProgramFolders folders_;
@@ -111,6 +114,7 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<FirmwareUpdateHost> firmwareUpdate_;
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
+    std::unique_ptr<ControlCommands> control_;
 };
 
 }  // namespace vt

@@ -1,30 +1,21 @@
 #pragma once
-// The catalogue of key functions: the key-function menu's tree of items, each leaf with its
-// template block (device/keyboard/key_templates, which also names blocks read from profiles),
-// the caption row of every item, and applying a chosen item to a key's assignment.
+// The catalogue of key functions (its items in device/keyboard/key_catalogue.h) as the window
+// uses it: the key-function menu's tree of items, each leaf with its template block
+// (device/keyboard/key_templates, which also names blocks read from profiles), and applying a
+// chosen item to a key's assignment.
 
 #include <QString>
 #include <functional>
 #include <span>
 #include <string_view>
 
+#include "device/keyboard/key_catalogue.h"
 #include "macros/key_function_record.h"
 
 class QMenu;
 class QWidget;
 
 namespace vt {
-
-struct CatalogueItem {
-    std::string_view name;
-    std::string_view parent;  // empty: a top-level item
-    bool visible;             // before the device decides on its four items
-    int captionRow;
-};
-
-// Every item in menu order, each submenu's items right after their parent.
-std::span<const CatalogueItem> KeyFunctionCatalogue();
-const CatalogueItem* FindCatalogueItem(std::string_view name);
 
 // The editor windows of the functions that take parameters.
 enum class KeyEditorMode {

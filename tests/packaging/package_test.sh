@@ -35,6 +35,8 @@ grep -q 'udevadm control --reload-rules' "$scratch/control/postinst" || fail "po
 
 root=$scratch/root
 for f in usr/bin/VarkossTallyhall \
+    usr/bin/vtctl \
+    usr/share/bash-completion/completions/vtctl \
     usr/share/varkoss-tallyhall/skins/skin_main.ini \
     usr/share/varkoss-tallyhall/Icon.ico \
     usr/share/applications/com.varkoss.Tallyhall.desktop \

@@ -141,8 +141,7 @@ class ProfileSet : public ProfileFiles {
     bool Export(int index, const std::filesystem::path& path) {
         if (index < 0 || index >= kProfileCount) return false;
         WaitForWrites();
-        WriteFileAtomic(path, EncodeProfile(profiles_[index]));
-        return true;
+        return WriteFileAtomic(path, EncodeProfile(profiles_[index]));
     }
     // Takes a whole, valid file of this kind over the profile; false (profile unchanged) else.
     bool Import(int index, const std::filesystem::path& path) {

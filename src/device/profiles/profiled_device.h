@@ -98,10 +98,7 @@ class ProfiledDevice : public Device {
         if (profile < 0) profile = currentProfile;
         if (profile >= kProfileCount) return false;
         const std::filesystem::path file = path.toStdString();
-        if (!import) {
-            profiles_.Export(profile, file);
-            return true;
-        }
+        if (!import) return profiles_.Export(profile, file);
         if (!profiles_.Import(profile, file)) return false;
         SyncBoundApps();
         RefreshPage();

@@ -140,6 +140,13 @@ void InstanceGuard::OnNewConnection() {
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            const QByteArray head = socket->peek(static_cast<qint64>(control::kRequestTag.size()));
+            if (!head.isEmpty() &&
+                control::StartsWithTag(std::string_view(head.constData(), head.size()),
+                                       control::kRequestTag)) {
+                ServeRequest(socket);
+                return;
+            }
             // Read everything first: a receiver may pump events that end this connection.
             std::vector<InstanceMessage> messages;
             while (socket->bytesAvailable() >= kMessageSize)

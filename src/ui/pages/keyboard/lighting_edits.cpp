@@ -11,24 +11,6 @@ std::size_t ModeIndex(int mode) {
 
 }  // namespace
 
-int ModeEffect(const profiles::KeyboardProfile& profile, int mode) {
-    return keyboard::ReadModeRecord(profile.header, static_cast<int>(ModeIndex(mode))).effect %
-           keyboard::kEffectCount;
-}
-
-void SetModeEffect(profiles::KeyboardProfile& profile, int mode, int effect) {
-    profile.header[keyboard::ModeRecordOffset(static_cast<int>(ModeIndex(mode))) + 3] =
-        static_cast<std::uint8_t>(effect);
-}
-
-keyboard::LightingRecord& EffectRecord(profiles::KeyboardProfile& profile, int mode) {
-    return profile.effects[ModeIndex(mode)][static_cast<std::size_t>(ModeEffect(profile, mode))];
-}
-
-const keyboard::LightingRecord& EffectRecord(const profiles::KeyboardProfile& profile, int mode) {
-    return profile.effects[ModeIndex(mode)][static_cast<std::size_t>(ModeEffect(profile, mode))];
-}
-
 bool SpeedOffered(int effect, bool random) {
     return effect == 0 ? random : effect != keyboard::kCustomiseEffect;
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The lighting fields of a keyboard profile as the lighting page reads and edits them: a mode's
-// effect lives in the header's mode record, everything else in the per-effect record of the
-// mode's current effect; the custom colours and their selection per mode.
+// The lighting fields of a keyboard profile as the lighting page reads and edits them (the mode
+// fields in device/keyboard/lighting_fields.h), the custom colours and their selection per mode.
 
 #include <cstdint>
 #include <span>
 
+#include "device/keyboard/lighting_fields.h"
 #include "device/keyboard/lighting_record.h"
 #include "device/profiles/profile_records.h"
 
@@ -14,14 +14,6 @@ namespace vt {
 class KeyboardDevice;
 
 namespace lighting {
-
-// Effect 0..9 of mode 0..4.
-int ModeEffect(const profiles::KeyboardProfile& profile, int mode);
-// Changes only the effect byte of the mode's header record.
-void SetModeEffect(profiles::KeyboardProfile& profile, int mode, int effect);
-// The record the edits of mode `mode` change: the one of its current effect.
-keyboard::LightingRecord& EffectRecord(profiles::KeyboardProfile& profile, int mode);
-const keyboard::LightingRecord& EffectRecord(const profiles::KeyboardProfile& profile, int mode);
 
 // Whether the speed can be chosen for an effect (Lightened only with random colour, never for
 // per-key colours).

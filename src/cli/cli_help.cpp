@@ -1,0 +1,111 @@
+#include "cli/cli_help.h"
+
+#include <array>
+#include <string_view>
+
+#include "control/control_commands.h"
+
+namespace vt::cli {
+namespace {
+
+struct Page {
+    std::string_view command;
+    std::string_view synopsis;
+    std::string_view description;
+};
+
+constexpr std::array<Page, 9> kPages = {{
+    {"list", "vtctl list [--json]",
+     "Lists the devices: index, kind, state (ready, starting, absent, updating,\n"
+     "unsupported-firmware), firmware version, active profile and its name, and the\n"
+     "lighting of that profile. --json prints the same as one JSON object.\n"},
+    {"profile", "vtctl profile DEVICE [N]",
+     "Prints the active profile (1 to 5) of DEVICE, or switches to profile N the way\n"
+     "the profile menu does and applies it, so the device and the profile files keep it.\n"},
+    {"lighting",
+     "vtctl lighting DEVICE [--mode N] [--effect NAME] [--colour RRGGBB] [--speed S]\n"
+     "                      [--brightness B]",
+     "Prints or changes the lighting of DEVICE's active profile, then applies it.\n"
+     "  --mode N         keyboard only: the lighting mode 1 to 5 becomes current\n"
+     "  --effect NAME    keyboard: lightened, breathing, reactive, scroll, ripple, radar,\n"
+     "                   fireworks, blink, wave, customize; mouse pad: lightened,\n"
+     "                   breathing, marquee, blink, fluid, radiation (or the number)\n"
+     "  --colour RRGGBB  the colour, six hexadecimal digits\n"
+     "  --speed S        1 fast, 2 middle, 3 slow\n"
+     "  --brightness B   0 off to 3 brightest\n"},
+    {"export", "vtctl export DEVICE N FILE",
+     "Writes profile N (1 to 5) of DEVICE to FILE, a profile file as the window exports it.\n"},
+    {"import", "vtctl import DEVICE N FILE",
+     "Reads FILE, a profile file of DEVICE's kind, into profile N (1 to 5) and applies it.\n"},
+    {"key", "vtctl key DEVICE KEY FUNCTION",
+     "Assigns FUNCTION to key KEY (1 to 5 on the keyboard) of DEVICE's active profile, as the\n"
+     "key-function menu does, and applies it. FUNCTION is the function's name in the\n"
+     "catalogue (any case); functions that take parameters (hot keys, macros, repeats,\n"
+     "the smart key) are assigned in the window. The names:\n"},
+    {"macro", "vtctl macro list | macro export NAME FILE | macro import FILE",
+     "Lists the names in the macro library, writes the macro NAME to FILE as a macro\n"
+     "exchange file, or adds the macro in FILE to the library (under NAME#1, NAME#2 ...\n"
+     "when its name is taken) and prints the name it got.\n"},
+    {"firmware", "vtctl firmware DEVICE FILE [--yes]",
+     "Updates DEVICE's firmware from the Intel HEX file FILE after the same checks as the\n"
+     "window. Asks before writing unless --yes is given; without a terminal to ask on,\n"
+     "--yes is required. Shows a progress bar on a terminal and plain lines otherwise.\n"
+     "Also finishes an update that was interrupted and left the device in its bootloader.\n"},
+    {"doctor", "vtctl doctor",
+     "Checks what stands between this desktop and a working setup: device access (the\n"
+     "udev rule), a tray host, the session type and what it limits, the config folder,\n"
+     "the instance guard's folder, and a device left in its bootloader. Each problem\n"
+     "comes with the fix in one line. Exits 1 when any check fails.\n"},
+}};
+
+constexpr std::string_view kCommon =
+    "DEVICE is keyboard, mousepad or an index from `vtctl list`.\n"
+    "\n"
+    "When the program runs for this user, every command is carried out by it (its window\n"
+    "shows the change); otherwise vtctl opens the devices itself.\n";
+
+constexpr std::string_view kExit =
+    "EXIT STATUS\n"
+    "  0  success\n"
+    "  1  failure, with one line on standard error\n"
+    "  2  usage error\n";
+
+}  // namespace
+
+std::string ToolHelp() {
+    std::string out =
+        "NAME\n"
+        "  vtctl - control the gaming keyboard and the RGB mouse pad from the command line\n"
+        "\nSYNOPSIS\n";
+    for (const Page& page : kPages) out += "  " + std::string(page.synopsis) + "\n";
+    out +=
+        "  vtctl [--simulate[=keyboard|=mousepad]] [--simulate-state DIR] COMMAND ...\n"
+        "  vtctl COMMAND --help\n"
+        "\nDESCRIPTION\n";
+    out += kCommon;
+    out +=
+        "\nOPTIONS\n"
+        "  --simulate, --simulate=keyboard, --simulate=mousepad\n"
+        "      work on simulated devices in this process (the running program is not used)\n"
+        "  --simulate-state DIR\n"
+        "      the simulated devices keep their memory in DIR across runs\n"
+        "  -h, --help\n"
+        "      this page, or a command's page after the command\n\n";
+    out += kExit;
+    return out;
+}
+
+std::string CommandHelp(const std::string& command) {
+    for (const Page& page : kPages) {
+        if (page.command != command) continue;
+        std::string out = "NAME\n  vtctl " + command + "\n\nSYNOPSIS\n  ";
+        out += page.synopsis;
+        out += "\n\nDESCRIPTION\n" + std::string(page.description);
+        if (command == "key") out += "  " + KeyFunctionList() + "\n";
+        out += "\n" + std::string(kCommon) + "\n" + std::string(kExit);
+        return out;
+    }
+    return ToolHelp();
+}
+
+}  // namespace vt::cli

@@ -1,0 +1,62 @@
+#include "cli/local_devices.h"
+
+#include <QElapsedTimer>
+
+#include "device/device.h"
+#include "device/device_runtime.h"
+#include "device/event_pump.h"
+#include "device/registry/device_registry.h"
+#include "device/registry/hid_setup.h"
+
+namespace vt::cli {
+namespace {
+
+constexpr int kAttachWaitMs = 5000;
+constexpr int kSettleMs = 100;
+
+}  // namespace
+
+LocalDevices::LocalDevices(const Options& options, const std::string& configFolder,
+                           ControlHooks hooks) {
+    Runtime().configFolder = configFolder;
+    HidOptions hid;
+    hid.simulateKeyboard = options.simulateKeyboard;
+    hid.simulateMousePad = options.simulateMousePad;
+    hid.simulateState = options.simulateState;
+    hid_ = std::make_unique<HidSetup>(hid);
+    registry_ = std::make_unique<DeviceRegistry>(host_, hid_->Controller());
+    registry_->CreateDevices(false);
+    commands_ = std::make_unique<ControlCommands>(*registry_, hid_->Controller(), std::move(hooks));
+}
+
+LocalDevices::~LocalDevices() {
+    // The devices end as at the program's shutdown: nothing more goes to them.
+    Runtime().terminating = true;
+    commands_.reset();
+    registry_.reset();
+    hid_.reset();
+    Runtime().terminating = false;
+}
+
+void LocalDevices::WaitForAttach() {
+    registry_->HidCtrlDeviceChange();
+    QElapsedTimer clock;
+    clock.start();
+    const auto settled = [this] {
+        for (int i = 0; i < registry_->DeviceCount(); ++i) {
+            const Device& device = *registry_->DeviceAt(i);
+            if (device.IsOpen() && device.IoEnabled() && !registry_->IsDevicePresent(true, i))
+                return false;
+        }
+        return true;
+    };
+    while (clock.elapsed() < kAttachWaitMs && (clock.elapsed() < kSettleMs || !settled()))
+        PumpEvents(std::chrono::milliseconds(10));
+}
+
+control::Reply LocalDevices::Run(const control::Request& request) {
+    WaitForAttach();
+    return commands_->Run(request);
+}
+
+}  // namespace vt::cli

@@ -1,0 +1,93 @@
+// vtctl: the command-line tool. A request goes to the program when it runs for this user (it
+// owns the devices and its window shows the change); otherwise the tool opens the devices itself,
+// without a display. --simulate always works on simulated devices in this process.
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <iostream>
+
+#include "app/app_state.h"
+#include "app/program_folders.h"
+#include "cli/cli_help.h"
+#include "cli/cli_options.h"
+#include "cli/doctor.h"
+#include "cli/local_devices.h"
+#include "cli/terminal.h"
+#include "control/control_commands.h"
+#include "platform/guard/instance_guard.h"
+
+namespace {
+
+using namespace vt;
+
+// A firmware update may take minutes; the running program answers when it is done.
+constexpr int kReplyWaitMs = 10 * 60 * 1000;
+
+control::Reply Carry(const cli::Options& options, const control::Request& request) {
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    InstanceGuard guard(kInstanceGuardName);
+    // The lock is held while the tool works on the devices itself, so the program cannot start
+    // meanwhile and talk to them too.
+    if (!options.Simulated() && guard.Acquire() == InstanceGuard::State::OtherRunning) {
+        const std::optional<control::Reply> reply = guard.SendRequest(request, kReplyWaitMs);
+        if (!reply) return Failure("the running program did not answer");
+        return *reply;
+    }
+    ControlHooks hooks;
+    hooks.progress = cli::DrawProgress;
+    hooks.stateLine = cli::PrintStateLine;
+    const std::string config = ResolveProgramFolders(programFolder, UserConfigHome()).config;
+    cli::LocalDevices devices(options, config, std::move(hooks));
+    return devices.Run(request);
+}
+
+// A firmware update the tool has not been told to make: asks on the terminal and sends the
+// request again with --yes.
+control::Reply Confirm(const cli::Options& options, control::Request request,
+                       const control::Reply& asked) {
+    std::string version = asked.out;
+    while (!version.empty() && version.back() == '\n') version.pop_back();
+    const std::string question =
+        "Update the " + request.words[1] + "'s firmware to version " + version + "?";
+    if (!cli::IsTerminal(STDIN_FILENO))
+        return Failure(question.substr(0, question.size() - 1) + " needs confirmation: add --yes");
+    if (!cli::AskYes(question)) return Failure("firmware update cancelled");
+    request.words.push_back("--yes");
+    return Carry(options, request);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    std::string error;
+    const std::optional<cli::Options> options = cli::ParseOptions(args, error);
+    if (!options) {
+        std::cerr << "vtctl: " << error << " (vtctl --help)\n";
+        return kStatusUsage;
+    }
+    if (options->help) {
+        std::cout << (options->words.empty() ? cli::ToolHelp()
+                                             : cli::CommandHelp(options->words.front()));
+        return kStatusOk;
+    }
+    if (options->words.front() == "doctor") {
+        if (options->words.size() > 1) {
+            std::cerr << "vtctl: usage: doctor\n";
+            return kStatusUsage;
+        }
+        return cli::PrintFindings(
+            cli::RunDoctor(QCoreApplication::applicationDirPath().toStdString()));
+    }
+
+    const control::Request request{cli::RequestWords(*options, QDir::currentPath().toStdString())};
+    control::Reply reply = Carry(*options, request);
+    if (reply.status == kStatusConfirm) reply = Confirm(*options, request, reply);
+    std::cout << reply.out << std::flush;
+    if (!reply.err.empty()) std::cerr << "vtctl: " << reply.err << std::flush;
+    return reply.status;
+}

@@ -1,0 +1,135 @@
+#include "control/control_commands.h"
+
+#include <QString>
+
+#include "control/control_lighting.h"
+#include "device/device.h"
+#include "device/firmware_update/firmware_update.h"
+#include "device/registry/device_registry.h"
+
+namespace vt {
+
+control::Reply Failure(const std::string& line) {
+    return {kStatusFailed, {}, line + "\n"};
+}
+
+control::Reply Usage(const std::string& line) {
+    return {kStatusUsage, {}, line + "\n"};
+}
+
+ControlCommands::ControlCommands(DeviceRegistry& registry, hid::HidController* controller,
+                                 ControlHooks hooks)
+    : registry_(registry), controller_(controller), hooks_(std::move(hooks)) {}
+
+ControlCommands::~ControlCommands() = default;
+
+control::Reply ControlCommands::Run(const control::Request& request) {
+    if (request.words.empty()) return Usage("no command given");
+    const std::string& command = request.words.front();
+    const std::vector<std::string> rest(request.words.begin() + 1, request.words.end());
+    std::string error;
+    const auto split = [&](const std::set<std::string>& valued,
+                           const std::set<std::string>& flags) {
+        return SplitWords(rest, valued, flags, error);
+    };
+    std::optional<CommandWords> words;
+    if (command == "list") {
+        if ((words = split({}, {"--json"}))) return List(*words);
+    } else if (command == "profile") {
+        if ((words = split({}, {}))) return Profile(*words);
+    } else if (command == "lighting") {
+        if ((words = split({"--mode", "--effect", "--colour", "--speed", "--brightness"}, {})))
+            return Lighting(*words);
+    } else if (command == "export" || command == "import") {
+        if ((words = split({}, {}))) return Transfer(command == "import", *words);
+    } else if (command == "key") {
+        if ((words = split({}, {}))) return Key(*words);
+    } else if (command == "macro") {
+        if ((words = split({}, {}))) return Macro(*words);
+    } else if (command == "firmware") {
+        if ((words = split({}, {"--yes"}))) return Firmware(*words);
+    } else {
+        return Usage("unknown command " + command);
+    }
+    return Usage(command + ": " + error);
+}
+
+Device* ControlCommands::ReadyDevice(const std::string& word, control::Reply& reply) {
+    const int index = DeviceIndex(registry_, word);
+    if (index < 0) {
+        reply = Usage("no device " + word + " (keyboard, mousepad or an index from list)");
+        return nullptr;
+    }
+    Device* device = registry_.DeviceAt(index);
+    if (!registry_.IsDevicePresent(true, index) || !registry_.IsDeviceUsable(index)) {
+        reply = Failure("the " + KindName(*device) + " is not connected or not ready");
+        return nullptr;
+    }
+    return device;
+}
+
+void ControlCommands::Apply(Device& device) {
+    device.RefreshPage();
+    device.Commit(true);
+    if (hooks_.refreshWindow) hooks_.refreshWindow();
+}
+
+control::Reply ControlCommands::Profile(const CommandWords& words) {
+    if (words.positional.empty() || words.positional.size() > 2)
+        return Usage("usage: profile DEVICE [N]");
+    control::Reply reply;
+    Device* device = ReadyDevice(words.positional[0], reply);
+    if (!device) return reply;
+    if (words.positional.size() == 2) {
+        const std::optional<int> number =
+            ParseNumber(words.positional[1], 1, Device::kProfileCount);
+        if (!number) return Usage("the profile is a number from 1 to 5");
+        // As the profile menu selects it, then Apply, so the choice lasts.
+        device->SelectProfile(*number - 1);
+        Apply(*device);
+    }
+    reply.out = std::to_string(device->CurrentProfile() + 1) + "\n";
+    return reply;
+}
+
+control::Reply ControlCommands::Transfer(bool import, const CommandWords& words) {
+    if (words.positional.size() != 3)
+        return Usage(std::string("usage: ") + (import ? "import" : "export") + " DEVICE N FILE");
+    const int index = DeviceIndex(registry_, words.positional[0]);
+    if (index < 0) return Usage("no device " + words.positional[0]);
+    const std::optional<int> number = ParseNumber(words.positional[1], 1, Device::kProfileCount);
+    if (!number) return Usage("the profile is a number from 1 to 5");
+    const std::string& path = words.positional[2];
+    Device& device = *registry_.DeviceAt(index);
+    // Every kind must accept the name, as in the window's export and import.
+    for (int i = 0; i < registry_.DeviceCount(); ++i)
+        if (!registry_.DeviceAt(i)->AcceptsProfileFileName(path))
+            return Failure(path + ": not a name a profile file may have here");
+    if (!device.TransferProfileFile(import, *number - 1, QString::fromStdString(path)))
+        return Failure(path + (import ? ": not a profile file of the " + KindName(device)
+                                      : ": cannot be written"));
+    if (import) {
+        // Apply, so the imported profile lasts beyond this request.
+        device.SelectProfile(device.CurrentProfile());
+        Apply(device);
+    }
+    return {};
+}
+
+control::Reply ControlCommands::Lighting(const CommandWords& words) {
+    if (words.positional.size() != 1)
+        return Usage(
+            "usage: lighting DEVICE [--mode N] [--effect NAME] [--colour RRGGBB] [--speed S] "
+            "[--brightness B]");
+    control::Reply reply;
+    Device* device = ReadyDevice(words.positional[0], reply);
+    if (!device) return reply;
+    if (!words.options.empty()) {
+        if (const auto error = EditLighting(*device, words)) return Usage(*error);
+        Apply(*device);
+    }
+    reply.out = LightingLine(DescribeLighting(*device)) + "\n";
+    return reply;
+}
+
+}  // namespace vt

@@ -1,0 +1,80 @@
+#pragma once
+// ControlCommands: the command-line tool's commands, carried out on the device objects through
+// the same operations as the window (select a profile and Apply, the profile files, the
+// firmware update driver), so files and wire are what the window would produce. The running
+// program runs them for requests that arrive over the instance guard's socket; the tool runs
+// them itself when no program runs. Every command answers with an exit status and its texts.
+//
+// The request's first word is the command; file names arrive absolute (the client resolves
+// them against its own working folder).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "control/control_words.h"
+#include "platform/control_message.h"
+
+namespace vt {
+
+class Device;
+class DeviceRegistry;
+class FirmwareUpdateDriver;
+namespace hid {
+class HidController;
+}
+
+// Exit statuses of the tool; kStatusConfirm asks the client to confirm a firmware update and
+// send the request again with --yes (the version to confirm in the reply's text).
+inline constexpr int kStatusOk = 0;
+inline constexpr int kStatusFailed = 1;
+inline constexpr int kStatusUsage = 2;
+inline constexpr int kStatusConfirm = 3;
+
+struct ControlHooks {
+    // The window shows what a command changed (profile selector, the device's page).
+    std::function<void()> refreshWindow;
+    // A firmware update's bar: position `value` between `minimum` and `maximum`.
+    std::function<void(int minimum, int maximum, int value)> progress;
+    // A firmware update's state line, as it is reached.
+    std::function<void(const std::string& line)> stateLine;
+};
+
+class ControlCommands {
+  public:
+    // `controller` may be null: firmware updates are then refused.
+    ControlCommands(DeviceRegistry& registry, hid::HidController* controller,
+                    ControlHooks hooks = {});
+    ~ControlCommands();
+    ControlCommands(const ControlCommands&) = delete;
+    ControlCommands& operator=(const ControlCommands&) = delete;
+
+    control::Reply Run(const control::Request& request);
+
+  private:
+    control::Reply List(const CommandWords& words);
+    control::Reply Profile(const CommandWords& words);
+    control::Reply Lighting(const CommandWords& words);
+    control::Reply Transfer(bool import, const CommandWords& words);
+    control::Reply Firmware(const CommandWords& words);
+    control::Reply Key(const CommandWords& words);
+    control::Reply Macro(const CommandWords& words);
+
+    // The device the word names, ready for I/O; nullptr with `reply` set otherwise.
+    Device* ReadyDevice(const std::string& word, control::Reply& reply);
+    // Apply: the current profile to the device and the files, then the window follows.
+    void Apply(Device& device);
+
+    DeviceRegistry& registry_;
+    hid::HidController* controller_;
+    ControlHooks hooks_;
+    std::unique_ptr<FirmwareUpdateDriver> firmware_;
+};
+
+// The plain key functions `key` assigns, by name.
+std::string KeyFunctionList();
+
+control::Reply Failure(const std::string& line);
+control::Reply Usage(const std::string& line);
+
+}  // namespace vt

@@ -1,0 +1,107 @@
+// `firmware`: one update through the firmware update driver, with the driver's file checks. The
+// confirmation is the client's: without --yes the driver stops where it would ask, and the
+// reply carries the version to confirm.
+
+#include <filesystem>
+
+#include "control/control_commands.h"
+#include "device/device.h"
+#include "device/firmware_update/firmware_update.h"
+#include "device/registry/device_registry.h"
+#include "device/registry/device_version.h"
+#include "firmware/firmware_progress.h"
+
+namespace vt {
+namespace {
+
+std::string StateText(int row) {
+    switch (row) {
+        case firmware::kRowInitialising:
+            return "Device initialising...";
+        case firmware::kRowInitialFailed:
+            return "Device initialisation failed.";
+        case firmware::kRowWriting:
+            return "Writing data...";
+        case firmware::kRowWriteFailed:
+            return "Writing data failed.";
+        case firmware::kRowVerifying:
+            return "Verifying data...";
+        case firmware::kRowVerifyFailed:
+            return "Verifying data failed.";
+        case firmware::kRowRestarting:
+            return "Restarting the device...";
+        case firmware::kRowRestartFailed:
+            return "The device did not restart: unplug it and plug it in again.";
+        case firmware::kRowUpdateSucceeded:
+            return "Firmware update is successful.";
+        default:
+            return "Firmware update state " + std::to_string(row);
+    }
+}
+
+class ToolFirmwareUi : public FirmwareUpdateUi {
+  public:
+    ToolFirmwareUi(std::filesystem::path file, bool confirmed, const ControlHooks& hooks)
+        : file_(std::move(file)), confirmed_(confirmed), hooks_(hooks) {}
+
+    std::optional<std::filesystem::path> ChooseFirmwareFile(const std::string&,
+                                                            const std::string&) override {
+        return file_;
+    }
+    void ShowFirmwareFileName(const std::filesystem::path&) override {}
+    bool ConfirmFirmwareUpdate(const Device&, std::uint16_t version) override {
+        if (!confirmed_) toConfirm = version;
+        return confirmed_;
+    }
+    void ShowFirmwareFileError(const Device&) override { fileError = true; }
+    void ShowUpdateState(int row) override {
+        const std::string line = StateText(row);
+        lines += line + "\n";
+        if (hooks_.stateLine) hooks_.stateLine(line);
+    }
+    void ShowUpdateProgress(int minimum, int maximum, int value) override {
+        if (hooks_.progress) hooks_.progress(minimum, maximum, value);
+    }
+
+    std::optional<std::uint16_t> toConfirm;
+    bool fileError = false;
+    std::string lines;
+
+  private:
+    std::filesystem::path file_;
+    bool confirmed_;
+    const ControlHooks& hooks_;
+};
+
+}  // namespace
+
+control::Reply ControlCommands::Firmware(const CommandWords& words) {
+    if (words.positional.size() != 2) return Usage("usage: firmware DEVICE FILE [--yes]");
+    const int index = DeviceIndex(registry_, words.positional[0]);
+    if (index < 0) return Usage("no device " + words.positional[0]);
+    Device& device = *registry_.DeviceAt(index);
+    const std::string& file = words.positional[1];
+    if (!device.Descriptor().supportsFirmwareUpdate)
+        return Failure("the " + KindName(device) + " takes no firmware updates");
+    if (!controller_) return Failure("no device access for a firmware update");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return Failure(file + ": no such file");
+    if (!firmware_) firmware_ = std::make_unique<FirmwareUpdateDriver>(registry_, *controller_);
+    if (firmware_->IsUpdating()) return Failure("another firmware update is running");
+
+    ToolFirmwareUi ui(file, words.Flag("--yes"), hooks_);
+    const int result = firmware_->RunFirmwareUpdate(device, ui);
+    if (ui.toConfirm) return {kStatusConfirm, FormatDeviceVersion(*ui.toConfirm) + "\n", {}};
+    if (result == FirmwareUpdateDriver::kRejected || ui.fileError)
+        return Failure(file + ": not a firmware file for the " + KindName(device));
+    if (result == FirmwareUpdateDriver::kNoFile) return Failure(file + ": cannot be used");
+    control::Reply reply{kStatusOk, ui.lines, {}};
+    if (firmware_->LastStateRow() != firmware::kRowUpdateSucceeded) {
+        reply.status = kStatusFailed;
+        reply.err = StateText(firmware_->LastStateRow()) + "\n";
+    }
+    if (hooks_.refreshWindow) hooks_.refreshWindow();
+    return reply;
+}
+
+}  // namespace vt

@@ -1,0 +1,48 @@
+// `macro`: the macro library in the config folder (macro.ryn), listed, and single macros moved
+// in and out as exchange files, through the macro store and the exchange-file functions the
+// macro editor uses.
+
+#include <QString>
+
+#include "control/control_commands.h"
+#include "device/device_runtime.h"
+#include "macros/exchange_file.h"
+#include "macros/macro_store.h"
+
+namespace vt {
+namespace {
+
+std::string Utf8(const std::u16string& name) {
+    return QString::fromStdU16String(name).toStdString();
+}
+
+}  // namespace
+
+control::Reply ControlCommands::Macro(const CommandWords& words) {
+    const std::vector<std::string>& p = words.positional;
+    const bool list = p.size() == 1 && p[0] == "list";
+    const bool exporting = p.size() == 3 && p[0] == "export";
+    const bool importing = p.size() == 2 && p[0] == "import";
+    if (!list && !exporting && !importing)
+        return Usage("usage: macro list | macro export NAME FILE | macro import FILE");
+    macros::MacroStore store(Runtime().configFolder / "macro.ryn");
+    store.LoadStore();
+    control::Reply reply;
+    if (list) {
+        for (const std::u16string& name : store.Names()) reply.out += Utf8(name) + "\n";
+    } else if (exporting) {
+        int slot = 0;
+        while (slot < store.Count() && Utf8(store.Names()[slot]) != p[1]) ++slot;
+        if (slot == store.Count()) return Failure("no macro named " + p[1]);
+        store.SelectMacro(slot);
+        if (!macros::ExportMacro(store, p[2])) return Failure(p[2] + ": cannot be written");
+    } else {
+        const int slot = macros::ImportMacro(store, p[1]);
+        if (slot < 0) return Failure(p[1] + ": not a macro file, or the library is full");
+        if (!store.SaveStore()) return Failure("the macro library cannot be written");
+        reply.out = Utf8(store.Names()[static_cast<std::size_t>(slot)]) + "\n";
+    }
+    return reply;
+}
+
+}  // namespace vt

@@ -1,0 +1,289 @@
+// vtctl as a user runs it: real processes on simulated devices, on their own and against a
+// running program. The program and the tool are copied into a fresh folder per test, so their
+// config/ is private, and run with a private runtime folder and home.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_state.h"
+#include "device/keyboard/keyboard_descriptor.h"
+#include "firmware/hex_parser.h"
+#include "firmware/hex_writer.h"
+#include "macros/exchange_file.h"
+#include "macros/macro_test_util.h"
+#include "platform/atomic_file.h"
+#include "platform/guard/instance_guard.h"
+#include "sim/bootloader/sample_firmware.h"
+#include "support/temp_dir.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class VtctlTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+    void SetUp() override {
+        prog_ = dir_ / "prog";
+        fs::create_directories(prog_);
+        fs::copy_file(VT_PROGRAM_BINARY, prog_ / "VarkossTallyhall");
+        fs::copy_file(VT_TOOL_BINARY, prog_ / "vtctl");
+        const fs::path skins = fs::path(VT_PROGRAM_BINARY).parent_path() / "skins";
+        if (fs::exists(skins)) fs::create_directory_symlink(skins, prog_ / "skins");
+        fs::create_directories(dir_ / "run");
+        ::chmod((dir_ / "run").c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir_ / "run").string()));
+        qputenv("HOME", QByteArray::fromStdString((dir_ / "home").string()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_ / "home/.config").string()));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+    }
+
+    Result Vtctl(const QStringList& args) {
+        QProcess tool;
+        tool.setWorkingDirectory(QString::fromStdString(dir_.path().string()));
+        tool.start(QString::fromStdString((prog_ / "vtctl").string()), args);
+        tool.closeWriteChannel();
+        QElapsedTimer clock;
+        clock.start();
+        // Pumping lets nothing in this process stand in the way; the program is another process.
+        while (!tool.waitForFinished(50) && clock.elapsed() < 60000) {
+        }
+        return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+                tool.readAllStandardOutput().toStdString(),
+                tool.readAllStandardError().toStdString()};
+    }
+    QJsonObject DeviceInfo(const QStringList& global, const QString& kind) {
+        const Result list = Vtctl(global + QStringList{"list", "--json"});
+        EXPECT_EQ(list.status, 0) << list.err;
+        const QJsonArray devices =
+            QJsonDocument::fromJson(QByteArray::fromStdString(list.out))["devices"].toArray();
+        for (const QJsonValue& device : devices)
+            if (device["kind"] == kind) return device.toObject();
+        return {};
+    }
+    void StartProgram() {
+        program_.start(
+            QString::fromStdString((prog_ / "VarkossTallyhall").string()),
+            {"--simulate", "Hide", "--trace-hid", QString::fromStdString(Trace().string())});
+        ASSERT_TRUE(program_.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        // Until it listens, the tool would open the devices itself.
+        const fs::path socket = InstanceGuard(kInstanceGuardName).SocketPath().toStdString();
+        while (clock.elapsed() < 20000 && !fs::exists(socket)) program_.waitForFinished(50);
+        while (clock.elapsed() < 20000 && (DeviceInfo({}, "keyboard")["state"] != "ready" ||
+                                           DeviceInfo({}, "mousepad")["state"] != "ready"))
+            program_.waitForFinished(100);
+        ASSERT_EQ(DeviceInfo({}, "keyboard")["state"], "ready");
+    }
+    fs::path Trace() const { return dir_ / "trace.txt"; }
+
+    test::TempDir dir_;
+    fs::path prog_;
+    QProcess program_;
+};
+
+TEST_F(VtctlTest, ExitStatusAndMessages) {
+    struct Case {
+        QStringList args;
+        int status;
+        const char* text;  // in standard output for status 0, else in standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "SYNOPSIS"},
+        {{"lighting", "--help"}, 0, "--brightness"},
+        {{}, 2, "no command"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"--simulate=both", "list"}, 2, "--simulate="},
+        {{"--simulate", "list", "extra"}, 2, "usage: list"},
+        {{"--simulate", "list", "--colour"}, 2, "unknown option"},
+        {{"--simulate", "profile", "toaster"}, 2, "no device toaster"},
+        {{"--simulate", "profile", "keyboard", "6"}, 2, "1 to 5"},
+        {{"--simulate", "profile", "3", "1"}, 2, "no device 3"},
+        {{"--simulate", "lighting", "keyboard", "--colour", "red"}, 2, "RRGGBB"},
+        {{"--simulate", "lighting", "keyboard", "--effect", "sparkle"}, 2, "unknown effect"},
+        {{"--simulate", "lighting", "mousepad", "--mode", "2"}, 2, "no lighting modes"},
+        {{"--simulate", "lighting", "keyboard", "--speed"}, 2, "needs a value"},
+        {{"--simulate=keyboard", "profile", "mousepad"}, 1, "not connected"},
+        {{"--simulate", "import", "keyboard", "1", "missing.HVK205"}, 1, "not a profile file"},
+        {{"--simulate", "firmware", "keyboard", "missing.hex", "--yes"}, 1, "no such file"},
+        {{"key", "--help"}, 0, "PlayPause"},
+        {{"--simulate", "key", "keyboard", "6", "Mute"}, 2, "1 to 5"},
+        {{"--simulate", "key", "keyboard", "1", "Sparkle"}, 2, "unknown function"},
+        {{"--simulate", "key", "keyboard", "1", "hotkey"}, 1, "takes parameters"},
+        {{"--simulate", "key", "mousepad", "1", "Mute"}, 1, "no assignable keys"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result result = Vtctl(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE((c.status == 0 ? result.out : result.err).find(c.text), std::string::npos)
+            << result.out << result.err;
+    }
+}
+
+TEST_F(VtctlTest, DoctorNamesEveryCheckAndAFixForEachProblem) {
+    const Result doctor = Vtctl({"doctor"});
+    ASSERT_TRUE(doctor.status == 0 || doctor.status == 1) << doctor.err;
+    for (const char* check : {"tray:", "session:", "config folder:", "instance guard:"})
+        EXPECT_NE(doctor.out.find(check), std::string::npos) << check << "\n" << doctor.out;
+    std::istringstream lines(doctor.out);
+    std::string line, previous;
+    while (std::getline(lines, line)) {
+        if (previous.starts_with("PROBLEM")) {
+            EXPECT_TRUE(line.starts_with("        fix: ")) << line;
+        }
+        previous = line;
+    }
+    EXPECT_EQ(doctor.status == 1, doctor.out.find("PROBLEM") != std::string::npos);
+    EXPECT_EQ(Vtctl({"doctor", "now"}).status, 2);
+}
+
+TEST_F(VtctlTest, OnItsOwnListsAndSetsTheLightingOfTheSimulatedDevices) {
+    // The keyboard's memory holds the active profile: it must outlive each process too.
+    const QStringList sim = {"--simulate", "--simulate-state",
+                             QString::fromStdString((dir_ / "state").string())};
+    const QJsonObject keyboard = DeviceInfo(sim, "keyboard");
+    EXPECT_EQ(keyboard["state"], "ready");
+    EXPECT_EQ(keyboard["index"], 1);
+    EXPECT_FALSE(keyboard["firmware"].toString().isEmpty());
+    EXPECT_EQ(DeviceInfo(sim, "mousepad")["state"], "ready");
+
+    Result set =
+        Vtctl(sim + QStringList{"lighting", "keyboard", "--mode", "2", "--effect", "wave",
+                                "--colour", "12ab34", "--speed", "3", "--brightness", "1"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    set = Vtctl(sim + QStringList{"lighting", "2", "--effect", "fluid", "--colour", "#00FF80"});
+    ASSERT_EQ(set.status, 0) << set.err;
+
+    // Read back by new processes: the profile files keep it.
+    const QJsonObject lit = DeviceInfo(sim, "keyboard")["lighting"].toObject();
+    EXPECT_EQ(lit["mode"], 2);
+    EXPECT_EQ(lit["effect"], "wave");
+    EXPECT_EQ(lit["colour"], "12AB34");
+    EXPECT_EQ(lit["speed"], 3);
+    EXPECT_EQ(lit["brightness"], 1);
+    const QJsonObject pad = DeviceInfo(sim, "mousepad")["lighting"].toObject();
+    EXPECT_EQ(pad["effect"], "fluid");
+    EXPECT_EQ(pad["colour"], "00FF80");
+}
+
+TEST_F(VtctlTest, MacrosMoveInAndOutOfTheLibrary) {
+    const auto file =
+        macros::EncodeExchangeFile(macros::samples::MacroRecord(u"Fire", {0x2001, 0x6001}));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "fire.mcr", std::span<const std::uint8_t>(file)));
+    EXPECT_EQ(Vtctl({"macro", "import", "fire.mcr"}).out, "Fire\n");
+    EXPECT_EQ(Vtctl({"macro", "import", "fire.mcr"}).out, "Fire#1\n");
+    EXPECT_EQ(Vtctl({"macro", "list"}).out, "Fire\nFire#1\n");
+    ASSERT_EQ(Vtctl({"macro", "export", "Fire#1", "out.mcr"}).status, 0);
+    EXPECT_EQ(ReadText(dir_ / "out.mcr").size(), file.size());
+
+    const Result missing = Vtctl({"macro", "export", "Ice", "ice.mcr"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no macro named Ice"), std::string::npos);
+    EXPECT_EQ(Vtctl({"macro", "import", "out.txt"}).status, 1);
+    EXPECT_EQ(Vtctl({"macro", "rename"}).status, 2);
+}
+
+TEST_F(VtctlTest, FirmwareUpdateOfTheSimulatedKeyboard) {
+    const QString state = QString::fromStdString((dir_ / "state").string());
+    const QStringList sim = {"--simulate", "--simulate-state", state};
+    const DeviceDescriptor& facts = kKeyboardDescriptor;
+    const std::string mask = facts.firmwareFileMask;
+    const auto image =
+        firmware::sim::SampleFirmwareImage(facts.bootloaderKind, facts.firmwareImageName, 0x0140);
+    const std::string name = firmware::sim::SampleFirmwareFileName(mask.substr(0, mask.find('?')),
+                                                                   0x0140, firmware::Sum16(*image));
+    ASSERT_TRUE(WriteFileAtomic(
+        dir_ / name, firmware::JoinHexLines(firmware::WriteHexLines(*image, 0, image->size()))));
+
+    const Result unconfirmed =
+        Vtctl(sim + QStringList{"firmware", "keyboard", QString::fromStdString(name)});
+    EXPECT_EQ(unconfirmed.status, 1);
+    EXPECT_NE(unconfirmed.err.find("1.40 needs confirmation: add --yes"), std::string::npos)
+        << unconfirmed.err;
+    EXPECT_NE(DeviceInfo(sim, "keyboard")["firmware"], "1.40");
+
+    const Result update =
+        Vtctl(sim + QStringList{"firmware", "keyboard", QString::fromStdString(name), "--yes"});
+    EXPECT_EQ(update.status, 0) << update.err;
+    EXPECT_NE(update.out.find("successful"), std::string::npos) << update.out;
+    EXPECT_EQ(DeviceInfo(sim, "keyboard")["firmware"], "1.40");
+
+    const Result wrongKind =
+        Vtctl(sim + QStringList{"firmware", "mousepad", QString::fromStdString(name), "--yes"});
+    EXPECT_EQ(wrongKind.status, 1);
+    EXPECT_NE(wrongKind.err.find("not a firmware file for the mousepad"), std::string::npos);
+}
+
+TEST_F(VtctlTest, TheRunningProgramCarriesTheRequestsOut) {
+    StartProgram();
+    const auto traceBefore = ReadText(Trace()).size();
+    const Result profile = Vtctl({"profile", "keyboard", "3"});
+    ASSERT_EQ(profile.status, 0) << profile.err;
+    EXPECT_EQ(profile.out, "3\n");
+    // On the wire, in the profile ini and in what the program reports.
+    const auto onTheWire = [&] {
+        return ReadText(Trace()).substr(traceBefore).find(" keyboard out ") != std::string::npos;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!onTheWire() && clock.elapsed() < 5000) program_.waitForFinished(50);
+    EXPECT_TRUE(onTheWire());
+    EXPECT_NE(ReadText(prog_ / "config" / "Config_HVK205.ini").find("ActiveProfile=2"),
+              std::string::npos);
+    EXPECT_EQ(DeviceInfo({}, "keyboard")["activeProfile"], 3);
+
+    ASSERT_EQ(Vtctl({"lighting", "mousepad", "--colour", "0000FF"}).status, 0);
+    EXPECT_EQ(DeviceInfo({}, "mousepad")["lighting"].toObject()["colour"], "0000FF");
+
+    // A relative file name is the tool's, not the program's working folder.
+    ASSERT_EQ(Vtctl({"export", "keyboard", "3", "mine.HVK205"}).status, 0);
+    const std::string before = ReadText(dir_ / "mine.HVK205");
+    EXPECT_FALSE(before.empty());
+    const Result key = Vtctl({"key", "keyboard", "2", "playpause"});
+    EXPECT_EQ(key.status, 0) << key.err;
+    EXPECT_EQ(key.out, "key 2: PlayPause\n");
+    ASSERT_EQ(Vtctl({"export", "keyboard", "3", "mine.HVK205"}).status, 0);
+    EXPECT_NE(ReadText(dir_ / "mine.HVK205"), before);
+    EXPECT_EQ(Vtctl({"import", "keyboard", "1", "mine.HVK205"}).status, 0);
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace vt

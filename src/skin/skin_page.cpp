@@ -89,20 +89,8 @@ std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QStri
 
     page->ownsSurface_ = surface == nullptr;
     page->surface_ = surface != nullptr ? surface : new SkinSurface(parent);
-    page->surface_->SetPointerHandler([p](int x, int y, bool press) {
-        const bool down = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
-        bool active = p->parent_ != nullptr && p->parent_->isActiveWindow();
-        // A press brings the window to the front; where the window system reports that only
-        // after the press, the press still counts as one on the front window.
-        if (press && down && !active && p->parent_ != nullptr) {
-            p->parent_->activateWindow();
-            active = true;
-        }
-        if (press && down)
-            p->PointerPress(x, y, active);
-        else
-            p->PointerEvent(x, y, down, active);
-    });
+    page->surface_->SetPointerHandler(
+        [p](int x, int y, bool press) { p->SurfacePointer(x, y, press); });
     page->surface_->setCursor(Qt::ArrowCursor);
     page->surface_->setEnabled(true);
     page->surface_->ShowPage([p]() -> const QImage& { return p->Bitmap(); });

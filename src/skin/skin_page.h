@@ -196,6 +196,8 @@ class SkinPage {
     void LayoutText(SkinButton& e, const QString& text);
 
     // Pointer (skin_page_pointer.cpp).
+    // Input from the surface: press is a button press, the buttons' state is read here.
+    void SurfacePointer(int x, int y, bool press);
     void DragStep(bool down, bool active);
     void UpdateElements(int x, int y, bool down, bool active, bool& anyChanged);
     void HandleHint(SkinButton& e);
@@ -233,6 +235,8 @@ class SkinPage {
     // opened and still held when it closed) is ignored until the button is seen up.
     bool suppressPress_ = false;
     int dispatching_ = 0;  // the page's handler is running (nesting count)
+    // A press asked to activate the window, which is not active yet.
+    bool activating_ = false;
     bool handCursor_ = false;
 };
 

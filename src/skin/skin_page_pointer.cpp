@@ -72,6 +72,26 @@ void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
     if (anyChanged) StartHoverTimer();
 }
 
+void SkinPage::SurfacePointer(int x, int y, bool press) {
+    const bool down = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+    bool active = parent_ != nullptr && parent_->isActiveWindow();
+    if (active) activating_ = false;
+    // A press brings the window to the front. The window system may report that only after
+    // the button is up again (always so when nothing else activates the window, as after a
+    // modal window closed), so the press and the moves and release that follow it count as on
+    // the front window meanwhile.
+    if (press && down && !active && parent_ != nullptr) {
+        parent_->activateWindow();
+        activating_ = true;
+    }
+    if (activating_) active = true;
+    if (!down) activating_ = false;
+    if (press && down)
+        PointerPress(x, y, active);
+    else
+        PointerEvent(x, y, down, active);
+}
+
 void SkinPage::PointerPress(int x, int y, bool active) {
     if (dispatching_ == 0) suppressPress_ = false;
     PointerEvent(x, y, true, active);

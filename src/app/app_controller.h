@@ -50,6 +50,8 @@ class AppController : public QObject, public RegistryHost {
     TrayController& Tray() { return *tray_; }
     ProfileSwitcher& Profiles() { return *profiles_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
+    // The HID controller of the run and its simulated devices.
+    HidSetup* Hid() const { return hid_.get(); }
 
     // RegistryHost.
     bool IsStarted() override;

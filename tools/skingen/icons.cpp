@@ -205,6 +205,7 @@ const std::map<std::string, IconFn>& Icons() {
         {"left", [](QPainter& p) { Chevron(p, 180); }},
         {"right", [](QPainter& p) { Chevron(p, 0); }},
         {"down", [](QPainter& p) { Chevron(p, 90); }},
+        {"up", [](QPainter& p) { Chevron(p, 270); }},
         {"update", Update},
         {"reset", Reset},
         {"warning", Warning},

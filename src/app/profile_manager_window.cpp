@@ -86,8 +86,11 @@ int ProfileManagerWindow::ManageProfileNames(const QString& skinsFolder, const Q
         result = exec() == QDialog::Accepted ? 1 : 2;
         qApp->removeEventFilter(this);
     }
-    nameEdit_->hide();
-    pathEdit_->hide();
+    // The edits outlive the page's surface they sat on.
+    for (QLineEdit* edit : {nameEdit_, pathEdit_}) {
+        edit->hide();
+        edit->setParent(this);
+    }
     skin_.reset();
     if (result == 1 && buffer_) *buffer_ = working_;
     buffer_ = nullptr;

@@ -2,6 +2,7 @@
 // previews on the wire, cancel putting the keyboard back byte for byte, OK keeping the choice,
 // and user colours kept in their file across a restart.
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -12,7 +13,9 @@
 #include "device/keyboard/keyboard_device.h"
 #include "device/keyboard/lighting_record.h"
 #include "sim/keyboard/sim_keyboard.h"
+#include "sim/mousepad/sim_mouse_pad.h"
 #include "ui/colour/colour_dialog.h"
+#include "ui/controls/colour_panel.h"
 #include "ui/pages/view/skin_device_page.h"
 
 namespace vt {
@@ -34,9 +37,10 @@ class ColourDialogTest : public test::SimulatedApp {
     }
     KeyboardDevice& Keyboard() { return dynamic_cast<KeyboardDevice&>(Current()); }
 
-    // Opens the dialog from the first mode's colour swatch and runs `inside` while it is open;
-    // returns what ChooseColour returned to the page (through the keyboard's record).
-    void RunDialog(const std::function<void(ColourDialog&)>& inside) {
+    // Opens the dialog from a colour swatch (the keyboard's first mode by default) and runs
+    // `inside` while it is open.
+    void RunDialog(const std::function<void(ColourDialog&)>& inside, int page = 2,
+                   const char* element = "Mode1 Color") {
         bool ran = false;
         test::WhenReady(
             [this] {
@@ -47,9 +51,9 @@ class ColourDialogTest : public test::SimulatedApp {
                 inside(*Window().ColourDialogWindow());
                 ran = true;
             });
-        skin::SkinPage* lighting = PageSkin(Current(), 2);
+        skin::SkinPage* lighting = PageSkin(Current(), page);
         ASSERT_NE(lighting, nullptr);
-        lighting->FireElement("Mode1 Color");
+        lighting->FireElement(element);
         EXPECT_TRUE(ran);
         EXPECT_FALSE(Window().ColourDialogWindow()->IsOpen());
     }
@@ -123,6 +127,35 @@ TEST_F(ColourDialogTest, UserColoursSurviveARestart) {
         EXPECT_EQ(dialog.Working().colour, 0x563412);
         dialog.Skin()->FireElement("BUTTON_EXIT");
     });
+}
+
+TEST_F(ColourDialogTest, TheMousePadsChosenSwatchOpensItAndCancelRestoresThePad) {
+    Start(false, true);
+    Window().ShowPage(0);
+    skin::SkinPage* page = PageSkin(Current(), 0);
+    ASSERT_NE(page, nullptr);
+    page->FireElement("UserDef2");
+    const auto live = [this] {
+        const auto bytes = Sim().MousePad()->LiveSettings();
+        return Bytes(bytes.begin(), bytes.end());
+    };
+    const Bytes before = live();
+    RunDialog(
+        [&](ColourDialog& dialog) {
+            Slide(*dialog.Skin(), "green", 3);
+            EXPECT_EQ(live()[5], 3);
+            dialog.Skin()->FireElement("BUTTON_CANCEL");
+        },
+        0, "UserDef2");
+    EXPECT_EQ(live(), before);
+    RunDialog(
+        [&](ColourDialog& dialog) {
+            Slide(*dialog.Skin(), "green", 3);
+            dialog.Skin()->FireElement("BUTTON_OK");
+        },
+        0, "UserDef2");
+    EXPECT_EQ(live()[5], 3);
+    EXPECT_EQ(page->FindElement("green")->trackPosition, 3);
 }
 
 // The dialog on its own, with a record as a device page builds it.
@@ -204,6 +237,32 @@ TEST(ColourDialogAlone, PushedValuesAreTakenWhereThePushOffersThem) {
         EXPECT_EQ(dialog.Skin()->FindElement("Light Bright TrackBar")->trackPosition, 3);
         dialog.Skin()->FireElement("BUTTON_CANCEL");
     });
+}
+
+TEST(ColourDialogAlone, PanelMovesArePreviewedOnceAfterAPause) {
+    ColourDialogSettings settings;
+    settings.customPage = 1;
+    settings.colour = 0x0000FF;  // bright: the panel's hues change it
+    std::vector<ColourDialogSettings> previews;
+    RunStandalone(
+        settings,
+        [&](ColourDialog& dialog) {
+            ColourField* field = dialog.Panel()->Panel();
+            for (const int hue : {30, 60, 90}) {
+                field->SetHueSaturation(hue, 255);
+                emit field->picked(hue, 255);
+            }
+            EXPECT_EQ(previews.size(), 1u) << "only the opening so far";
+            EXPECT_TRUE(test::WaitFor([&] { return previews.size() == 2; }, 2000));
+            QElapsedTimer quiet;
+            quiet.start();
+            while (quiet.elapsed() < 3 * ColourDialog::kPanelPreviewDelayMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(previews.size(), 2u);
+            EXPECT_EQ(previews.back().colour, dialog.Working().colour);
+            dialog.Skin()->FireElement("BUTTON_OK");
+        },
+        &previews);
 }
 
 TEST(ColourDialogAlone, CancelPreviewsTheCallersRecordOnceMore) {

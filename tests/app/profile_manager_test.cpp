@@ -126,6 +126,12 @@ TEST_F(ProfileManagerTest, CancelAfterApplyKeepsWhatWasApplied) {
               }),
               -1);
     EXPECT_EQ(Profiles().ProfileName(0), "Applied");
+    // the window is used again for the next opening
+    EXPECT_EQ(RunManager([&](ProfileManagerWindow& manager) {
+                  EXPECT_EQ(manager.NameEdit()->text(), "Applied");
+                  manager.Skin()->FireElement("BUTTON_CANCEL");
+              }),
+              -1);
 }
 
 }  // namespace

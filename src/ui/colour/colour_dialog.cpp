@@ -100,7 +100,7 @@ void ColourDialog::Build() {
                                    false, false, false, text);
         }
     }
-    page.SetElementCaption(kRgbText, QString(), 0, 11, kWhite, bold, true, false, false);
+    page.SetElementCaption(kRgbText, QString(), 0, 10, kWhite, bold, true, false, false);
 
     page.MakeToggleGroup(kPageRadios, kPageGroup);
     page.MakeToggleGroup(kStandardCells, kStandardGroup);

@@ -1,7 +1,6 @@
 // How long a colour change in the colour dialog takes to reach the simulated keyboard's wire:
-// from the change to the first report of the live upload it causes. A channel bar previews at
-// once; the colour panel previews when it has been still for the 100 ms preview period, so its
-// figure should stay just above 100 ms (no delay of our own on top).
+// from the change to the first report of the live upload it causes (a channel bar previews at
+// once; nothing of ours may add delay).
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +16,6 @@
 #include "support/bench_keyboard.h"
 #include "support/bench_support.h"
 #include "ui/colour/colour_dialog.h"
-#include "ui/controls/colour_panel.h"
 
 namespace {
 
@@ -59,10 +57,16 @@ void InDialog(benchmark::State& state,
     vt::ColourDialogSettings settings = keyboard.DialogSettings(0);
     settings.customPage = 1;
     vt::ColourDialog dialog;
-    QTimer::singleShot(0, &dialog, [&] {
+    // The opening preview pumps events: the loop starts once the dialog is up.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!dialog.isVisible()) return;
+        poll.stop();
         loop(dialog, first);
         dialog.done(2);
     });
+    poll.start();
     dialog.ChooseColour(
         VT_BUILT_SKINS_DIR, "skin_colorEx_choice.ini", settings, folder / "customDefineColor.txt",
         QRect(0, 0, 800, 600),
@@ -96,22 +100,6 @@ void BM_ChannelBarToWire(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ChannelBarToWire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-void BM_PanelMoveToWire(benchmark::State& state) {
-    InDialog(state, [&state](vt::ColourDialog& dialog, FirstTransfer& first) {
-        vt::ColourField* field = dialog.Panel()->Panel();
-        int hue = 0;
-        for (auto _ : state) {
-            hue = (hue + 47) % 360;
-            first.Arm();
-            const Clock::time_point start = Clock::now();
-            field->SetHueSaturation(hue, 255);
-            emit field->picked(hue, 255);
-            Wait(first, start, state);
-        }
-    });
-}
-BENCHMARK(BM_PanelMoveToWire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

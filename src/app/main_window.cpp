@@ -35,7 +35,6 @@ MainWindow::MainWindow(const ProgramFolders& folders, Localisation& localisation
     formHint_ = std::make_unique<MessageBoxWindow>();
     lightSync_ = std::make_unique<LightSyncPage>(
         *this, std::filesystem::path(folders_.config) / light_sync::kFileName);
-    lightSync_->Load();
     balloon_ = std::make_unique<BalloonHint>();
     skin::SetSkinBalloon(balloon_.get());
 }

@@ -71,6 +71,8 @@ constexpr TextStyle kTextStyles[] = {
 
 bool MainWindow::BuildMainSkin() {
     if (!deviceMenu_) deviceMenu_ = new QMenu(this);
+    // Read when the program really starts (a run that only stops another touches no file).
+    lightSync_->Load();
     lightSync_->Attach(nullptr);
     lightSyncSkin_.reset();
     mainSkin_.reset();

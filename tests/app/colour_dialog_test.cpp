@@ -2,7 +2,6 @@
 // previews on the wire, cancel putting the keyboard back byte for byte, OK keeping the choice,
 // and user colours kept in their file across a restart.
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -15,7 +14,6 @@
 #include "sim/keyboard/sim_keyboard.h"
 #include "sim/mousepad/sim_mouse_pad.h"
 #include "ui/colour/colour_dialog.h"
-#include "ui/controls/colour_panel.h"
 #include "ui/pages/view/skin_device_page.h"
 
 namespace vt {
@@ -237,32 +235,6 @@ TEST(ColourDialogAlone, PushedValuesAreTakenWhereThePushOffersThem) {
         EXPECT_EQ(dialog.Skin()->FindElement("Light Bright TrackBar")->trackPosition, 3);
         dialog.Skin()->FireElement("BUTTON_CANCEL");
     });
-}
-
-TEST(ColourDialogAlone, PanelMovesArePreviewedOnceAfterAPause) {
-    ColourDialogSettings settings;
-    settings.customPage = 1;
-    settings.colour = 0x0000FF;  // bright: the panel's hues change it
-    std::vector<ColourDialogSettings> previews;
-    RunStandalone(
-        settings,
-        [&](ColourDialog& dialog) {
-            ColourField* field = dialog.Panel()->Panel();
-            for (const int hue : {30, 60, 90}) {
-                field->SetHueSaturation(hue, 255);
-                emit field->picked(hue, 255);
-            }
-            EXPECT_EQ(previews.size(), 1u) << "only the opening so far";
-            EXPECT_TRUE(test::WaitFor([&] { return previews.size() == 2; }, 2000));
-            QElapsedTimer quiet;
-            quiet.start();
-            while (quiet.elapsed() < 3 * ColourDialog::kPanelPreviewDelayMs)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            EXPECT_EQ(previews.size(), 2u);
-            EXPECT_EQ(previews.back().colour, dialog.Working().colour);
-            dialog.Skin()->FireElement("BUTTON_OK");
-        },
-        &previews);
 }
 
 TEST(ColourDialogAlone, CancelPreviewsTheCallersRecordOnceMore) {

@@ -62,6 +62,8 @@ class AppController : public QObject, public RegistryHost {
     FirmwareUpdateHost* FirmwareUpdate() const { return firmwareUpdate_.get(); }
     // The simulated devices of a --simulate run (null otherwise), for churn from outside.
     sim::SimSetup* Simulation() const;
+    // The HID controller of the run and its simulated devices.
+    HidSetup* Hid() const { return hid_.get(); }
 
     // RegistryHost.
     bool IsStarted() override;

@@ -2,6 +2,7 @@
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
+#include "app/light_sync_page.h"
 #include "app/main_window.h"
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
@@ -75,7 +76,7 @@ void AppController::RunUpdateCheck() {
 }
 
 void AppController::RefreshLightSyncIcons() {
-    // The light-sync page redraws its device icons here once it exists.
+    if (window_) window_->LightSync().DevicesChanged();
 }
 
 }  // namespace vt

@@ -35,6 +35,10 @@ void MainDeviceHost::RefreshProfileControls() {
     profiles_.RefreshProfileSelector();
 }
 
+void MainDeviceHost::ColourDialogLiveUpdate(const ColourDialogSettings& settings) {
+    window_.ColourDialogLiveUpdate(settings);
+}
+
 void MainDeviceHost::PauseForegroundWatcher(bool pause) {
     profiles_.SetShellHookActive(!pause, false);
 }

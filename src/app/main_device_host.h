@@ -23,6 +23,7 @@ class MainDeviceHost : public DeviceHost {
     bool MainWindowVisible() override;
     bool IsCurrentDevice(const Device* device) override;
     void RefreshProfileControls() override;
+    void ColourDialogLiveUpdate(const ColourDialogSettings& settings) override;
     void PauseForegroundWatcher(bool pause) override;
     bool LockKeyOn(int index) override;
 

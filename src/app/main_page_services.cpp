@@ -45,6 +45,10 @@ bool MainPageServices::MainWindowInFront() {
     return window_.isVisible() && !window_.isMinimized() && window_.InForeground();
 }
 
+int MainPageServices::ChooseColour(ColourDialogSettings& settings) {
+    return window_.ChooseColour(settings);
+}
+
 void MainPageServices::ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element) {
     window_.ChooseKeyFunction(key, page, element);
 }

@@ -25,6 +25,7 @@ class MainPageServices : public PageServices {
                    const QString& message2) override;
     bool IsPopupMenuOpen() override;
     bool MainWindowInFront() override;
+    int ChooseColour(ColourDialogSettings& settings) override;
     void ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element) override;
     void OpenMacroManager() override;
 

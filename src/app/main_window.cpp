@@ -6,11 +6,14 @@
 #include <QTimer>
 
 #include "app/app_state.h"
+#include "app/light_sync_file.h"
+#include "app/light_sync_page.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
 #include "platform/system/message_pump.h"
 #include "platform/system/window_utils.h"
+#include "ui/colour/colour_dialog.h"
 #include "ui/message_box/balloon_hint.h"
 #include "ui/message_box/message_box_window.h"
 
@@ -30,6 +33,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, Localisation& localisation
     timerAutoUpdateHint_->setInterval(kAutoUpdateHintMs);
     connect(timerAutoUpdateHint_, &QTimer::timeout, this, &MainWindow::TimerAutoUpdateHintTimer);
     formHint_ = std::make_unique<MessageBoxWindow>();
+    lightSync_ = std::make_unique<LightSyncPage>(
+        *this, std::filesystem::path(folders_.config) / light_sync::kFileName);
     balloon_ = std::make_unique<BalloonHint>();
     skin::SetSkinBalloon(balloon_.get());
 }
@@ -43,7 +48,9 @@ void MainWindow::ReleaseSkins() {
     if (balloon_) skin::SetSkinBalloon(nullptr);
     balloon_.reset();
     formHint_.reset();
+    colourDialog_.reset();
     mainSkin_.reset();
+    lightSync_->Attach(nullptr);
     lightSyncSkin_.reset();
     pageButtons_.fill(nullptr);
 }
@@ -70,6 +77,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (formHint_ && formHint_->isVisible()) formHint_->done(2);
+    if (colourDialog_ && colourDialog_->isVisible()) colourDialog_->done(2);
     if (!exiting_) {
         SetLightSyncOpen(false);
         // A hidden window without a tray icon leaves the user nothing to click: keep it on the

@@ -26,7 +26,10 @@ class QTimer;
 namespace vt {
 
 class BalloonHint;
+class ColourDialog;
 class DeviceRegistry;
+class LightSyncPage;
+struct ColourDialogSettings;
 class Localisation;
 class MessageBoxWindow;
 
@@ -64,6 +67,8 @@ class MainWindow : public QWidget {
     // index -1: the current device's remembered page.
     void ShowPage(int index);
     bool LightSyncPageOpen() const { return lightSyncOpen_; }
+    LightSyncPage& LightSync() { return *lightSync_; }
+    skin::SkinPage* LightSyncSkin() const { return lightSyncSkin_.get(); }
     void ShowMainWindow(bool show, bool force);
     // False while no device is present: the window is hidden and cannot be opened.
     void SetOpenable(bool openable);
@@ -87,6 +92,12 @@ class MainWindow : public QWidget {
                                const std::function<void(int)>& onClick, bool toTheRight);
     int MessageBox(const QString& skinFile, const QString& message, const QString& title,
                    const QString& message2);
+    // The colour dialog for the current device, previewing on it: 1 OK (settings hold the
+    // choice), 2 cancel (the device shows its old lighting again).
+    int ChooseColour(ColourDialogSettings& settings);
+    // Values the current device pushed while the colour dialog is open.
+    void ColourDialogLiveUpdate(const ColourDialogSettings& settings);
+    ColourDialog* ColourDialogWindow() const { return colourDialog_.get(); }
     // The key-function menu at the element; the chosen function becomes the assignment of key
     // `key` of the current device in its current profile.
     void ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element);
@@ -133,6 +144,7 @@ class MainWindow : public QWidget {
     RuntimeControls controls_{this};
     std::unique_ptr<skin::SkinPage> mainSkin_;
     std::unique_ptr<skin::SkinPage> lightSyncSkin_;
+    std::unique_ptr<LightSyncPage> lightSync_;
     std::array<skin::SkinButton*, 4> pageButtons_{};
     QRect pageRect_;
     bool lightSyncOpen_ = false;
@@ -150,6 +162,7 @@ class MainWindow : public QWidget {
     QTimer* timerAutoUpdateHint_ = nullptr;
 
     std::unique_ptr<MessageBoxWindow> formHint_;
+    std::unique_ptr<ColourDialog> colourDialog_;
     std::unique_ptr<BalloonHint> balloon_;
 };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/light_sync_page.h"
 #include "app/main_skin_elements.h"
 #include "app/main_window.h"
 #include "app/program_folders.h"
@@ -81,7 +82,7 @@ void MainWindow::MainSkinClick(skin::SkinPage* page, skin::SkinButton* element) 
 }
 
 void MainWindow::CommitAll(bool close) {
-    // The light-sync page stores and sends its settings here once it exists.
+    if (lightSyncOpen_) lightSync_->Commit();
     for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->Commit(true);
     registry_->SendKeepAlive(-1);
     if (close) this->close();
@@ -94,7 +95,8 @@ void MainWindow::ResetDefault() {
                    vt::LangText(154)) != 1)
         return;
     if (lightSyncOpen_) {
-        // The light-sync page resets, saves and shows its settings here once it exists.
+        lightSync_->Reset();
+        ShowPage(-1);
         return;
     }
     if (Device* device = registry_->CurrentDevice()) device->ResetToDefault();

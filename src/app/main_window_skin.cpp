@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/light_sync_page.h"
 #include "app/main_skin_elements.h"
 #include "app/main_window.h"
 #include "device/device.h"
@@ -71,6 +72,9 @@ constexpr TextStyle kTextStyles[] = {
 
 bool MainWindow::BuildMainSkin() {
     if (!deviceMenu_) deviceMenu_ = new QMenu(this);
+    // Read when the program really starts (a run that only stops another touches no file).
+    lightSync_->Load();
+    lightSync_->Attach(nullptr);
     lightSyncSkin_.reset();
     mainSkin_.reset();
     pageButtons_.fill(nullptr);
@@ -95,12 +99,10 @@ bool MainWindow::BuildMainSkin() {
         mainSkin_->SetElementVisible("Page Pos", false);
         lightSyncSkin_ = skin::CreateSkinPage(
             skins, QStringLiteral("skin_main_synchronize.ini"), this,
-            [](skin::SkinPage*, skin::SkinButton*) {
-                // The light-sync page handles its clicks here once it exists.
-            },
-            r.left, r.top);
+            [this](skin::SkinPage*, skin::SkinButton* e) { lightSync_->Click(e); }, r.left, r.top);
         if (!lightSyncSkin_) return false;
         if (lightSyncSkin_->Surface()) lightSyncSkin_->Surface()->hide();
+        lightSync_->Attach(lightSyncSkin_.get());
         for (int i = 0; i < registry_->DeviceCount(); ++i) {
             PumpMessages(0);
             if (registry_->DeviceAt(i)->BuildPages(folders_.skins, this, r.left, r.top) == 0)
@@ -139,6 +141,7 @@ void MainWindow::ApplyTexts() {
         UpdatePageButtons();
         UpdateDeviceCaption();
     }
+    lightSync_->ApplyLanguage();
 }
 
 void MainWindow::ApplyFont(const QString& face) {
@@ -264,10 +267,13 @@ void MainWindow::ShowPage(int index) {
 
 void MainWindow::SetLightSyncOpen(bool open) {
     lightSyncOpen_ = open && lightSyncSkin_;
+    // Leaving the page gives every device its own lighting back.
+    if (!lightSyncOpen_) lightSync_->Leave();
     if (!lightSyncSkin_ || !lightSyncSkin_->Surface()) return;
     if (lightSyncOpen_) {
         lightSyncSkin_->Surface()->show();
         lightSyncSkin_->BringToFront();
+        lightSync_->Open();
         lightSyncSkin_->Present(true);
     } else {
         lightSyncSkin_->Surface()->hide();

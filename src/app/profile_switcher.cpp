@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "app/main_window.h"
+#include "app/profile_manager_window.h"
 #include "device/device.h"
 #include "device/registry/device_registry.h"
 #include "platform/display_text.h"
@@ -53,6 +54,9 @@ ProfileSwitcher::ProfileSwitcher(MainWindow& window, const ProgramFolders& folde
     connect(&window, &MainWindow::profileMenuRequested, this, &ProfileSwitcher::ShowProfileMenu);
     connect(&window, &MainWindow::profileManagerRequested, this,
             &ProfileSwitcher::OpenProfileManager);
+    profileManagerDialog = [this](ProfileExchange& buffer, const QRect& bounds) {
+        return RunProfileManager(buffer, bounds);
+    };
 }
 
 ProfileSwitcher::~ProfileSwitcher() = default;
@@ -123,7 +127,27 @@ int ProfileSwitcher::ManageProfiles(int mode, const QRect& bounds) {
     }
     RefreshProfileSelector();
     SetProfile(profileBuffer_.selected, -1);
+    device->Commit(false);
     return profileBuffer_.selected;
+}
+
+int ProfileSwitcher::RunProfileManager(ProfileExchange& buffer, const QRect& bounds) {
+    if (!profileManager_) profileManager_ = std::make_unique<ProfileManagerWindow>();
+    ProfileManagerWindow::Actions actions;
+    actions.apply = [this, bounds] { ManageProfiles(1, bounds); };
+    actions.snapshot = [this, bounds] { ManageProfiles(-1, bounds); };
+    actions.exportProfile = [this](int profile) { ExportProfile(profile); };
+    actions.importProfile = [this](int profile) { ImportProfile(profile); };
+    actions.browse = [this](const QString& current) {
+        return ProfileManagerWindow::BrowseForProgram(profileManager_.get(), current);
+    };
+    // Switching by game waits while the profiles are edited.
+    SetShellHookActive(false, false);
+    const int result = profileManager_->ManageProfileNames(
+        QString::fromStdString(folders_.skins), QStringLiteral("skin_profile_manager.ini"), &buffer,
+        bounds, std::move(actions));
+    SetShellHookActive(true, false);
+    return result;
 }
 
 void ProfileSwitcher::OpenProfileManager(skin::SkinButton* element) {

@@ -20,6 +20,7 @@ namespace vt {
 class DeviceRegistry;
 class ForegroundWatcher;
 class MainWindow;
+class ProfileManagerWindow;
 struct KeyFunctionRecord;
 
 namespace skin {
@@ -44,7 +45,12 @@ class ProfileSwitcher : public QObject {
     void ShowProfileMenu(skin::SkinButton* element);
 
     // ---- Profile manager and files ------------------------------------------------------------
+    // mode 0: snapshot and the profile manager; mode < 0: snapshot only; mode > 0: apply the
+    // buffer. An applied buffer is committed, so that names and bound games reach the profile
+    // files and the switch by game at once. The selected profile, or -1 when cancelled.
     int ManageProfiles(int mode, const QRect& bounds);
+    // The profile manager window (null until first opened).
+    ProfileManagerWindow* ProfileManager() const { return profileManager_.get(); }
     ProfileExchange& ProfileBuffer() { return profileBuffer_; }
     void OpenProfileManager(skin::SkinButton* element);
     void ExportProfile(int index);
@@ -74,6 +80,8 @@ class ProfileSwitcher : public QObject {
     std::function<void(KeyFunctionRecord* record)> adoptImportedMacro;
 
   private:
+    int RunProfileManager(ProfileExchange& buffer, const QRect& bounds);
+
     MainWindow& window_;
     ProgramFolders folders_;
     DeviceRegistry* registry_ = nullptr;
@@ -81,6 +89,7 @@ class ProfileSwitcher : public QObject {
     ProfileExchange profileBuffer_;
     ProfilePlaces profilePlaces_;
     std::unique_ptr<ForegroundWatcher> watcher_;
+    std::unique_ptr<ProfileManagerWindow> profileManager_;
     bool shellHookWanted_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 namespace vt::test {
 
@@ -30,6 +31,21 @@ bool WaitFor(Pred pred, int ms = 10000) {
         QThread::msleep(5);
     }
     return true;
+}
+
+// Runs `action` once, from the event loop, as soon as `ready` holds (checked every 10 ms): for
+// acting inside a modal window that opens after events were processed on the way to it.
+template <typename Ready, typename Action>
+void WhenReady(Ready ready, Action action) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, action] {
+        if (!ready()) return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
 }
 
 }  // namespace vt::test

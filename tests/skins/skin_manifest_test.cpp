@@ -115,6 +115,50 @@ const std::vector<SkinNames>& ExpectedNames() {
                 "Device Icon Chassis", "Device Icon Fan", "Device Icon Hub"}})},
         {"skin_message.ini",
          {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_OK", "BUTTON_CANCEL"}},
+        {"skin_colorEx_choice.ini", Join({{"Caption Color Control",
+                                           "BUTTON_EXIT",
+                                           "standard color",
+                                           "custom color",
+                                           "red",
+                                           "green",
+                                           "blue",
+                                           "red_caption",
+                                           "green_caption",
+                                           "blue_caption",
+                                           "red_edit",
+                                           "green_edit",
+                                           "blue_edit",
+                                           "color_select",
+                                           "color_select_bar",
+                                           "current color",
+                                           "rgb_edit",
+                                           "AppendToUser",
+                                           "Light Speed Caption",
+                                           "Light Speed TrackBar",
+                                           "Light Bright Caption",
+                                           "Light Bright TrackBar",
+                                           "Direction Caption",
+                                           "Direction Area",
+                                           "Direction Right",
+                                           "Direction Left",
+                                           "Play Time Caption",
+                                           "Play Time UpDownBox",
+                                           "Play Time Edit",
+                                           "Play Time Caption1",
+                                           "BUTTON_OK",
+                                           "BUTTON_CANCEL"},
+                                          Numbered("[0][", 0, 7, "]"),
+                                          Numbered("[1][", 0, 7, "]"),
+                                          Numbered("[2][", 0, 7, "]"),
+                                          Numbered("[3][", 0, 4, "]"),
+                                          Numbered("UserDef", 1, 9)})},
+        {"skin_profile_manager.ini",
+         Join({{"Caption Title", "Caption Profile List", "Caption Profile Item",
+                "Caption Profile Name", "Caption Hint Profile Name", "Caption Profile Path",
+                "Profile name", "Gaming path to executeable", "browser1", "BUTTON_OK",
+                "BUTTON_CANCEL", "BUTTON_EXIT", "Profile Apply", "Import", "Export"},
+               Numbered("Profile", 1, 5),
+               Numbered("Profile", 1, 5, "_1")})},
         {"skin_message_notice.ini",
          {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_OK1"}},
         {"skin_update_exe.ini",
@@ -304,10 +348,11 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
 }
 
 TEST(SkinManifest, WindowMasksCutOnlyTheCorners) {
-    for (const char* file : {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
-                             "HVK205/skin_pop_option.ini", "skin_shortcut.ini",
-                             "skin_fire_button.ini", "skin_fire_click.ini", "skin_select_macro.ini",
-                             "skin_ayc_mouse_smartkey_delay.ini", "skin_macro_manager.ini"}) {
+    for (const char* file :
+         {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
+          "HVK205/skin_pop_option.ini", "skin_shortcut.ini", "skin_fire_button.ini",
+          "skin_fire_click.ini", "skin_select_macro.ini", "skin_ayc_mouse_smartkey_delay.ini",
+          "skin_macro_manager.ini", "skin_colorEx_choice.ini", "skin_profile_manager.ini"}) {
         const SkinFile skin = MustRead(file);
         ASSERT_TRUE(skin.screen.count("Mask")) << file;
         const QImage mask = Picture(skin.folder / skin.screen.at("Mask"));
@@ -353,6 +398,15 @@ TEST(SkinManifest, MacroManagerPicturesFitWhereTheyAreDrawn) {
     EXPECT_EQ(NormalSize(insert), holder->rect.size());
     EXPECT_TRUE(QRect(QPoint(0, 0), NormalSize(insert))
                     .contains(QRect(QPoint(8, 42), NormalSize(insertDelay))));
+}
+
+TEST(SkinManifest, TheColourDialogsVerticalDirectionPicturesFitTheirArea) {
+    const SkinFile dialog = MustRead("skin_colorEx_choice.ini");
+    const auto* area = dialog.Find("Direction Area");
+    ASSERT_NE(area, nullptr);
+    for (const char* state : {"normal", "over", "down"})
+        ExpectPictureFits(kSkins / (std::string("colorEx_choice_UD_") + state + ".bmp"),
+                          area->rect.size());
 }
 
 TEST(SkinManifest, PagesFitThePageAreaOfTheMainWindow) {
@@ -480,7 +534,9 @@ TEST(SkinManifest, TrackBarsAreHighEnoughForTheirThumb) {
         {"HVM205/skin_lighting.ini",
          {"Light Speed TrackBar", "Light Bright TrackBar", "red", "green", "blue"}},
         {"HVK205/skin_sensitivity.ini", {"POLLING RATE", "REPEAT RATE"}},
-        {"HVK205/skin_lighting.ini", {"Track Bar R", "Track Bar G", "Track Bar B"}}};
+        {"HVK205/skin_lighting.ini", {"Track Bar R", "Track Bar G", "Track Bar B"}},
+        {"skin_colorEx_choice.ini",
+         {"red", "green", "blue", "Light Speed TrackBar", "Light Bright TrackBar"}}};
     for (const auto& [file, names] : tracks) {
         const SkinFile skin = MustRead(file);
         for (const std::string& name : names) {

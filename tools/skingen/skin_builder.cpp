@@ -59,6 +59,12 @@ class SkinBuild {
         return false;
     }
     std::string Style(const std::string& key) const { return ini_.ReadString("STYLE", key); }
+    // An element's style; names like "[0][1]" cannot be keys (they read as sections) and take
+    // the @cells style.
+    std::string ElementStyleText(const std::string& name) const {
+        const std::string style = Style(name);
+        return style.empty() && name.starts_with('[') ? Style("@cells") : style;
+    }
     bool LoadElements();
     void DrawBackground(QPainter& p) const;
     void DrawWindowFrame(QPainter& p) const;
@@ -96,7 +102,7 @@ bool SkinBuild::LoadElements() {
         const auto line = ParseElementLine(value);
         if (!line) return Fail("element line the program would drop: " + value);
         if (Find(line->name)) return Fail("element named twice: " + line->name);
-        elements_.push_back({*line, ParseElementStyle(Style(line->name))});
+        elements_.push_back({*line, ParseElementStyle(ElementStyleText(line->name))});
     }
     if (layout_) {
         for (const ElementLine& line :

@@ -10,6 +10,7 @@
 //             @logo=x,y  @disable=normal  @hide=normal  @layout=<suffix>,ansi|iso
 //             @keyboard=x,y,w,h (the body of a layout skin's keyboard)
 //             @device_image=file,w,h[,keyboard|mousepad]
+//             @cells=STYLE (elements named like "[0][1]", which cannot be keys)
 //   [EXTRA]   file prefix = element|element:style|...: pictures <prefix>normal/over/down.bmp of
 //             the first element's rectangle, showing the listed elements in those states
 //   [LEGENDS] key element name = legend ("top bottom altgr", parts separated by spaces) of a layout

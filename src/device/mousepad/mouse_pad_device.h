@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "device/device.h"
+#include "device/keyboard/lighting_exchange.h"
 #include "device/mousepad/mouse_pad_protocol.h"
 #include "device/profiles/profiled_device.h"
 
@@ -39,6 +40,10 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     void Commit(bool remember) override;
     void ResetToDefault() override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
+    // The colour dialog on the selected user colour with the block's speed, brightness and
+    // direction; an edit (or the record given back on cancel) goes to the block and the pad.
+    ColourDialogSettings DialogSettings();
+    void ApplyLightingEdit(const ColourDialogSettings* settings) override;
 
   protected:
     // The working image takes the active profile's block.

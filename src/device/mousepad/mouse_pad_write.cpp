@@ -120,4 +120,43 @@ void MousePadDevice::SendLightSync(const LightSyncRecord* record, bool final, bo
     if (final) lightSyncSaved_ = false;
 }
 
+ColourDialogSettings MousePadDevice::DialogSettings() {
+    profiles::PadProfile& profile = CurrentRecord();
+    const pad::SettingsBlock& block = profile.block;
+    const int effect = block[pad::kEffectMode] & ~pad::kRgbMode;
+    const bool rgb = (block[pad::kEffectMode] & pad::kRgbMode) != 0;
+    ColourDialogSettings s;
+    s.customPage = 1;
+    s.colour = static_cast<std::int32_t>(block[pad::kColour] | block[pad::kColour + 1] << 8 |
+                                         block[pad::kColour + 2] << 16);
+    s.speedEnabled = effect != 0 || rgb;
+    s.speedMin = 1;
+    s.speedMax = 3;
+    s.speed = block[pad::kSpeed];
+    s.brightEnabled = 1;
+    s.brightMax = 3;
+    s.bright = block[pad::kBrightness];
+    // Marquee, Fluid and Radiation run in a direction.
+    s.hasDirection = effect == 2 || effect == 4 || effect == 5;
+    s.direction = block[pad::kDirection];
+    return s;
+}
+
+void MousePadDevice::ApplyLightingEdit(const ColourDialogSettings* settings) {
+    if (!settings) return;
+    profiles::PadProfile& profile = CurrentRecord();
+    pad::SettingsBlock& block = profile.block;
+    const auto colour = static_cast<std::uint32_t>(settings->colour) & 0xFFFFFFu;
+    const int selected =
+        std::clamp(profile.selectedColour, 0, profiles::PadProfile::kUserColourCount - 1);
+    profile.userColours[static_cast<std::size_t>(selected)] = static_cast<std::int32_t>(colour);
+    for (std::size_t c = 0; c < 3; ++c)
+        block[pad::kColour + c] = static_cast<std::uint8_t>(colour >> (8 * c));
+    block[pad::kSpeed] = static_cast<std::uint8_t>(std::clamp(settings->speed, 1, 3));
+    block[pad::kBrightness] = static_cast<std::uint8_t>(std::clamp(settings->bright, 0, 3));
+    if (settings->hasDirection) block[pad::kDirection] = settings->direction ? 1 : 0;
+    RefreshPage();
+    SendLivePad(false, false);
+}
+
 }  // namespace vt

@@ -8,6 +8,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/foreground/wine_program.h"
+
 namespace vt {
 
 QString ProcessExecutablePath(qint64 pid) {
@@ -16,7 +18,12 @@ QString ProcessExecutablePath(qint64 pid) {
     std::array<char, PATH_MAX> buffer{};
     const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
-    const QString path = QFile::decodeName(QByteArray(buffer.data(), static_cast<int>(n)));
+    QString path = QFile::decodeName(QByteArray(buffer.data(), static_cast<int>(n)));
+    // A program run by Wine counts as the Windows program, not as the loader.
+    if (IsWineLoader(path)) {
+        const QString program = WineProgramOfProcess(pid);
+        if (!program.isEmpty()) path = program;
+    }
     if (path.size() < 2 || path.size() > kMaxExecutablePathLength) return {};
     return path;
 }

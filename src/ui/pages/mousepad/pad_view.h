@@ -42,6 +42,7 @@ class PadView : public DeviceView {
 
     // Page clicks (pad_view_clicks.cpp).
     void ElementClicked(skin::SkinPage* page, skin::SkinButton* element);
+    void ChooseColour();
     void EffectChosen(int effect);
     void ComponentChanged(int channel, int value);
     void ColourPicked(std::uint32_t colour);

@@ -72,6 +72,12 @@ void PadView::ElementClicked(skin::SkinPage* page, skin::SkinButton* element) {
         default: {
             const int swatch = skin::IndexOfName(element->name, kUserColours);
             if (swatch >= 0) {
+                // A second click on the chosen colour opens the colour dialog on it.
+                if (swatch == profile.selectedColour &&
+                    BlockColour(block) == static_cast<std::uint32_t>(SelectedUserColour(profile))) {
+                    ChooseColour();
+                    return;
+                }
                 profile.selectedColour = swatch;
                 SetBlockColour(block, static_cast<std::uint32_t>(SelectedUserColour(profile)));
                 break;
@@ -83,6 +89,13 @@ void PadView::ElementClicked(skin::SkinPage* page, skin::SkinButton* element) {
         }
     }
     Changed(true);
+}
+
+void PadView::ChooseColour() {
+    ColourDialogSettings settings = pad_.DialogSettings();
+    // Cancel has the dialog give the pad its old settings back; OK keeps the choice.
+    if (Services().ChooseColour(settings) == 1) pad_.ApplyLightingEdit(&settings);
+    RefreshPadPage(true);
 }
 
 void PadView::EffectChosen(int effect) {

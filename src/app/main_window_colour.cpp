@@ -1,0 +1,39 @@
+// The main window's colour dialog: opened by a device page for the current device, previewing
+// every change on that device while it lasts.
+
+#include "app/main_window.h"
+#include "device/device.h"
+#include "device/keyboard/lighting_exchange.h"
+#include "device/registry/device_registry.h"
+#include "ui/colour/colour_dialog.h"
+
+namespace vt {
+
+namespace {
+
+constexpr const char* kColourSkin = "skin_colorEx_choice.ini";
+constexpr const char* kUserColourFile = "customDefineColor.txt";
+
+}  // namespace
+
+int MainWindow::ChooseColour(ColourDialogSettings& settings) {
+    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
+    if (!device) return 2;
+    if (!colourDialog_) colourDialog_ = std::make_unique<ColourDialog>();
+    // The device may leave while the dialog is open: the preview goes only to a device the
+    // registry still has.
+    auto preview = [this, device](const ColourDialogSettings& shown) {
+        for (int i = 0; registry_ && i < registry_->DeviceCount(); ++i)
+            if (registry_->DeviceAt(i) == device) device->ApplyLightingEdit(&shown);
+    };
+    EnsureFolder(folders_.config);
+    return colourDialog_->ChooseColour(
+        QString::fromStdString(folders_.skins), QString::fromLatin1(kColourSkin), settings,
+        std::filesystem::path(folders_.config) / kUserColourFile, geometry(), preview);
+}
+
+void MainWindow::ColourDialogLiveUpdate(const ColourDialogSettings& settings) {
+    if (colourDialog_) colourDialog_->LiveUpdate(settings);
+}
+
+}  // namespace vt

@@ -1,0 +1,261 @@
+// The colour dialog opened from the keyboard's lighting page on the simulated keyboard: live
+// previews on the wire, cancel putting the keyboard back byte for byte, OK keeping the choice,
+// and user colours kept in their file across a restart.
+
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "app/simulated_app.h"
+#include "device/keyboard/keyboard_device.h"
+#include "device/keyboard/lighting_record.h"
+#include "sim/keyboard/sim_keyboard.h"
+#include "sim/mousepad/sim_mouse_pad.h"
+#include "ui/colour/colour_dialog.h"
+#include "ui/pages/view/skin_device_page.h"
+
+namespace vt {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ColourDialogTest : public test::SimulatedApp {
+  protected:
+    void SetUp() override {
+        SimulatedApp::SetUp();
+        Start(true, false);
+        Window().ShowPage(2);
+    }
+
+    Bytes LiveHeader() {
+        const auto live = Sim().Keyboard()->LiveHeader();
+        return Bytes(live.begin(), live.end());
+    }
+    KeyboardDevice& Keyboard() { return dynamic_cast<KeyboardDevice&>(Current()); }
+
+    // Opens the dialog from a colour swatch (the keyboard's first mode by default) and runs
+    // `inside` while it is open.
+    void RunDialog(const std::function<void(ColourDialog&)>& inside, int page = 2,
+                   const char* element = "Mode1 Color") {
+        bool ran = false;
+        test::WhenReady(
+            [this] {
+                ColourDialog* dialog = Window().ColourDialogWindow();
+                return dialog && dialog->isVisible();
+            },
+            [this, &inside, &ran] {
+                inside(*Window().ColourDialogWindow());
+                ran = true;
+            });
+        skin::SkinPage* lighting = PageSkin(Current(), page);
+        ASSERT_NE(lighting, nullptr);
+        lighting->FireElement(element);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(Window().ColourDialogWindow()->IsOpen());
+    }
+
+    static void Slide(skin::SkinPage& page, std::string_view name, int position) {
+        page.SetTrackPosition(name, position);
+        page.FireElement(name);
+    }
+
+    std::string ColourFile() {
+        std::ifstream in(Config() / "customDefineColor.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ColourDialogTest, CancelPutsTheKeyboardBackByteForByte) {
+    const Bytes before = LiveHeader();
+    RunDialog([&](ColourDialog& dialog) {
+        skin::SkinPage& page = *dialog.Skin();
+        Slide(page, "red", 17);
+        Slide(page, "Light Bright TrackBar", 1);
+        page.FireElement("Direction Left");
+        EXPECT_NE(LiveHeader(), before) << "every change is previewed on the wire";
+        page.FireElement("BUTTON_CANCEL");
+    });
+    EXPECT_EQ(LiveHeader(), before);
+    EXPECT_FALSE(std::filesystem::exists(Config() / "customDefineColor.txt"))
+        << "cancel writes no user colours";
+}
+
+TEST_F(ColourDialogTest, OkKeepsTheChoiceOnTheKeyboardAndInItsRecord) {
+    const Bytes before = LiveHeader();
+    Bytes previewed;
+    RunDialog([&](ColourDialog& dialog) {
+        skin::SkinPage& page = *dialog.Skin();
+        Slide(page, "red", 17);
+        Slide(page, "green", 34);
+        Slide(page, "blue", 51);
+        EXPECT_EQ(page.GetElementText("rgb_edit"), "112233");
+        previewed = LiveHeader();
+        page.FireElement("BUTTON_OK");
+    });
+    EXPECT_NE(LiveHeader(), before);
+    EXPECT_EQ(LiveHeader(), previewed);
+    EXPECT_EQ(Keyboard().DialogSettings(0).colour, 0x332211);
+    EXPECT_NE(ColourFile().find("ColorA=0000FF\n"), std::string::npos);
+}
+
+TEST_F(ColourDialogTest, UserColoursSurviveARestart) {
+    RunDialog([&](ColourDialog& dialog) {
+        skin::SkinPage& page = *dialog.Skin();
+        Slide(page, "red", 0x12);
+        Slide(page, "green", 0x34);
+        Slide(page, "blue", 0x56);
+        const Bytes beforeStore = LiveHeader();
+        dialog.ctrlHeld = [] { return true; };
+        page.FireElement("UserDef3");
+        dialog.ctrlHeld = nullptr;
+        EXPECT_EQ(LiveHeader(), beforeStore) << "storing a user colour previews nothing";
+        page.FireElement("BUTTON_OK");
+    });
+    EXPECT_NE(ColourFile().find("ColorC=563412\n"), std::string::npos) << ColourFile();
+
+    Start(true, false);
+    Window().ShowPage(2);
+    RunDialog([&](ColourDialog& dialog) {
+        EXPECT_EQ(dialog.Colours().Colour(2), 0x563412u);
+        dialog.Skin()->FireElement("UserDef3");
+        EXPECT_EQ(dialog.Working().colour, 0x563412);
+        dialog.Skin()->FireElement("BUTTON_EXIT");
+    });
+}
+
+TEST_F(ColourDialogTest, TheMousePadsChosenSwatchOpensItAndCancelRestoresThePad) {
+    Start(false, true);
+    Window().ShowPage(0);
+    skin::SkinPage* page = PageSkin(Current(), 0);
+    ASSERT_NE(page, nullptr);
+    page->FireElement("UserDef2");
+    const auto live = [this] {
+        const auto bytes = Sim().MousePad()->LiveSettings();
+        return Bytes(bytes.begin(), bytes.end());
+    };
+    const Bytes before = live();
+    RunDialog(
+        [&](ColourDialog& dialog) {
+            Slide(*dialog.Skin(), "green", 3);
+            EXPECT_EQ(live()[5], 3);
+            dialog.Skin()->FireElement("BUTTON_CANCEL");
+        },
+        0, "UserDef2");
+    EXPECT_EQ(live(), before);
+    RunDialog(
+        [&](ColourDialog& dialog) {
+            Slide(*dialog.Skin(), "green", 3);
+            dialog.Skin()->FireElement("BUTTON_OK");
+        },
+        0, "UserDef2");
+    EXPECT_EQ(live()[5], 3);
+    EXPECT_EQ(page->FindElement("green")->trackPosition, 3);
+}
+
+// The dialog on its own, with a record as a device page builds it.
+int RunStandalone(ColourDialogSettings& settings, const std::function<void(ColourDialog&)>& inside,
+                  std::vector<ColourDialogSettings>* previews = nullptr) {
+    test::EnsureApplication();
+    test::TempDir dir;
+    ColourDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] { inside(dialog); });
+    const std::string skins =
+        (std::filesystem::path(VT_PROGRAM_BINARY).parent_path() / "skins/").string();
+    return dialog.ChooseColour(QString::fromStdString(skins), "skin_colorEx_choice.ini", settings,
+                               dir / "customDefineColor.txt", QRect(0, 0, 800, 600),
+                               [previews](const ColourDialogSettings& shown) {
+                                   if (previews) previews->push_back(shown);
+                               });
+}
+
+TEST(ColourDialogAlone, DirectionFollowsTheArrowsTheEffectShows) {
+    struct Case {
+        bool vertical;
+        const char* button;
+        int direction;
+    };
+    for (const Case& c : {Case{false, "Direction Right", 0}, Case{false, "Direction Left", 1},
+                          Case{true, "Direction Right", 1}, Case{true, "Direction Left", 0}}) {
+        ColourDialogSettings settings;
+        settings.hasDirection = 1;
+        settings.directionVertical = c.vertical;
+        settings.direction = static_cast<std::uint8_t>(1 - c.direction);
+        EXPECT_EQ(RunStandalone(settings,
+                                [&](ColourDialog& dialog) {
+                                    dialog.Skin()->FireElement(c.button);
+                                    dialog.Skin()->FireElement("BUTTON_OK");
+                                }),
+                  1);
+        EXPECT_EQ(settings.direction, c.direction) << c.vertical << " " << c.button;
+    }
+}
+
+TEST(ColourDialogAlone, TheSpecialCellKeepsTheColourAndTakesNoCtrlClick) {
+    ColourDialogSettings settings;
+    settings.customPage = 1;
+    settings.colour = 0x00AA00;
+    settings.hasSpecialCell = 1;
+    std::vector<ColourDialogSettings> previews;
+    EXPECT_EQ(RunStandalone(
+                  settings,
+                  [&](ColourDialog& dialog) {
+                      dialog.ctrlHeld = [] { return true; };
+                      dialog.Skin()->FireElement("UserDef9");
+                      EXPECT_EQ(dialog.Working().specialChosen, 0) << "Ctrl on it does nothing";
+                      dialog.ctrlHeld = [] { return false; };
+                      dialog.Skin()->FireElement("UserDef9");
+                      EXPECT_EQ(dialog.Working().specialChosen, 1);
+                      EXPECT_FALSE(dialog.Skin()->FindElement("AppendToUser")->enabled);
+                      dialog.Skin()->FireElement("BUTTON_OK");
+                  },
+                  &previews),
+              1);
+    EXPECT_EQ(settings.specialChosen, 1);
+    EXPECT_EQ(settings.colour, 0x00AA00);
+    ASSERT_EQ(previews.size(), 2u) << "the opening and the special cell";
+}
+
+TEST(ColourDialogAlone, PushedValuesAreTakenWhereThePushOffersThem) {
+    ColourDialogSettings settings;
+    settings.speedEnabled = settings.brightEnabled = settings.hasDirection = 1;
+    settings.speedMax = 2;
+    settings.brightMax = 3;
+    RunStandalone(settings, [](ColourDialog& dialog) {
+        ColourDialogSettings pushed;
+        pushed.brightEnabled = 1;
+        pushed.bright = 3;
+        pushed.speed = 2;  // no speed in this push
+        dialog.LiveUpdate(pushed);
+        EXPECT_EQ(dialog.Working().bright, 3);
+        EXPECT_EQ(dialog.Working().speed, 0);
+        EXPECT_EQ(dialog.Skin()->FindElement("Light Bright TrackBar")->trackPosition, 3);
+        dialog.Skin()->FireElement("BUTTON_CANCEL");
+    });
+}
+
+TEST(ColourDialogAlone, CancelPreviewsTheCallersRecordOnceMore) {
+    ColourDialogSettings settings;
+    settings.customPage = 1;
+    settings.colour = 0x010203;
+    std::vector<ColourDialogSettings> previews;
+    EXPECT_EQ(RunStandalone(
+                  settings,
+                  [](ColourDialog& dialog) {
+                      dialog.Skin()->SetTrackPosition("red", 200);
+                      dialog.Skin()->FireElement("red");
+                      dialog.Skin()->FireElement("BUTTON_EXIT");
+                  },
+                  &previews),
+              2);
+    ASSERT_EQ(previews.size(), 3u);
+    EXPECT_EQ(previews[1].colour, 0x0102C8);
+    EXPECT_EQ(previews.back().colour, 0x010203);
+    EXPECT_EQ(settings.colour, 0x010203);
+}
+
+}  // namespace
+}  // namespace vt

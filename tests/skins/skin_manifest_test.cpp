@@ -110,6 +110,9 @@ const std::vector<SkinNames>& ExpectedNames() {
          {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_OK", "BUTTON_CANCEL"}},
         {"skin_message_notice.ini",
          {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_OK1"}},
+        {"skin_update_hint.ini",
+         Join({{"Caption Title", "Caption State", "ProgressBar", "Cancel", "Download", "Update"},
+               Numbered("DeviceSel", 1, 8)})},
         {"HVK205/skin_button.ini",
          Join({{"Image Area", "Macro Manager", "RESET DEFAULT", "Game Mode", "RESET DEFAULT String",
                 "Keyboard Mode Caption", "Std Keyboard Caption", "Bmp Keyboard Caption",
@@ -239,7 +242,7 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
 
 TEST(SkinManifest, WindowMasksCutOnlyTheCorners) {
     for (const char* file : {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
-                             "HVK205/skin_pop_option.ini"}) {
+                             "skin_update_hint.ini", "HVK205/skin_pop_option.ini"}) {
         const SkinFile skin = MustRead(file);
         ASSERT_TRUE(skin.screen.count("Mask")) << file;
         const QImage mask = Picture(skin.folder / skin.screen.at("Mask"));

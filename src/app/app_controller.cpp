@@ -9,6 +9,7 @@
 #include "app/main_page_services.h"
 #include "app/main_settings.h"
 #include "app/main_window.h"
+#include "app/online_update.h"
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
@@ -169,6 +170,11 @@ bool AppController::LoadMainSettings() {
         End();
         return false;
     }
+    onlineUpdate_ = std::make_unique<OnlineUpdate>(
+        *window_, folders_,
+        OnlineUpdateSettings(settings.updateServer, settings.updatePublicKey, commandLine_.beta,
+                             commandLine_.demo));
+    onlineUpdate_->SetDevices(registry_.get(), hid_->Controller());
     return true;
 }
 
@@ -196,6 +202,7 @@ void AppController::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     Runtime().terminating = true;
+    if (onlineUpdate_) onlineUpdate_->SetTerminating();
     localisation_->RemoveAddedFont();
     profiles_->StopWatching();
     window_->ReleaseSkins();
@@ -208,6 +215,7 @@ void AppController::Shutdown() {
                     registry_->DeviceAt(i)->DeleteDataFiles();
         });
     SetRegistry(nullptr);
+    onlineUpdate_.reset();
     registry_.reset();
     hid_.reset();
     deviceHost_.reset();

@@ -23,6 +23,7 @@ class Localisation;
 class MainDeviceHost;
 class MainPageServices;
 class MainWindow;
+class OnlineUpdate;
 class ProfileSwitcher;
 class TrayController;
 
@@ -94,6 +95,7 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<DeviceRegistry> registry_;
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
+    std::unique_ptr<OnlineUpdate> onlineUpdate_;
 };
 
 }  // namespace vt

@@ -108,7 +108,9 @@ void UpdateCheck::SetTerminating() {
 
 QUrl UpdateCheck::FileUrl(const std::string& name) const {
     QUrl url = folderUrl_;
-    url.setPath(folderUrl_.path() + QString::fromStdString(name));
+    // Taken literally: a "%", "?" or "#" in a listed name is part of the name.
+    url.setPath(folderUrl_.path(QUrl::FullyDecoded) + QString::fromStdString(name),
+                QUrl::DecodedMode);
     return url;
 }
 

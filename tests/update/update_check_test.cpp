@@ -206,6 +206,8 @@ TEST_F(UpdateCheckTest, BadDownloadsFailAndHandNothingOn) {
     server.Put("tampered.bin", "original");
     server.Put("tampered.bin", "replaced", false);
     server.Put("sized.bin", "12345");
+    server.Put("long.bin", "12345");
+    server.Put("100%.bin", "percent");
     server.Put("short.bin", std::string(50000, 'a'));
     WriteFileAtomic(server.Folder() / "short.bin.truncate", std::string_view("1"));
     server.Put("slow.bin", "slow");
@@ -216,7 +218,8 @@ TEST_F(UpdateCheckTest, BadDownloadsFailAndHandNothingOn) {
     server.Put("listing.html",
                "\n10 <A HREF=\"a\">good.bin</A> 1 <A HREF=\"a\">unsigned.bin</A>"
                " 1 <A HREF=\"a\">wrongsig.bin</A> 8 <A HREF=\"a\">tampered.bin</A>"
-               " 6 <A HREF=\"a\">sized.bin</A> 50000 <A HREF=\"a\">short.bin</A>"
+               " 6 <A HREF=\"a\">sized.bin</A> 3 <A HREF=\"a\">long.bin</A>"
+               " 7 <A HREF=\"a\">100%.bin</A> 50000 <A HREF=\"a\">short.bin</A>"
                " 4 <A HREF=\"a\">slow.bin</A> 5 <A HREF=\"a\">moved.bin</A>\n",
                false);
     UpdateCheck check(server.Settings(), &registry);
@@ -231,6 +234,8 @@ TEST_F(UpdateCheckTest, BadDownloadsFailAndHandNothingOn) {
         {"wrongsig.bin", R::kBadSignature},
         {"tampered.bin", R::kBadSignature},
         {"sized.bin", R::kFailed},
+        {"long.bin", R::kFailed},
+        {"100%.bin", R::kDone},
         {"short.bin", R::kFailed},
         {"slow.bin", R::kFailed},
         {"moved.bin", R::kFailed},

@@ -245,6 +245,8 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
 }
 
 void AppController::ExitClick() {
+    // A check, download or installer wait must not hold the program open.
+    if (onlineUpdate_) onlineUpdate_->SetTerminating();
     window_->Exit();
     // A close request can arrive while start-up still pumps messages, before the event loop
     // runs and could be quit; the flag keeps the program from entering it then.

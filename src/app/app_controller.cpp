@@ -15,6 +15,7 @@
 #include "app/tray_controller.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
 #include "platform/atomic_file.h"
@@ -78,6 +79,9 @@ void AppController::CreateParts() {
     connect(tray_.get(), &TrayController::checkUpdateRequested, this,
             &AppController::CheckUpdateClick);
     connect(tray_.get(), &TrayController::exitRequested, this, &AppController::ExitClick);
+    window_->openUpdateWindow = [this](bool hint) {
+        if (onlineUpdate_) onlineUpdate_->OpenWindow(hint);
+    };
 
     deviceHost_ = std::make_unique<MainDeviceHost>(*window_, *profiles_);
     pageServices_ = std::make_unique<MainPageServices>(*window_);
@@ -174,7 +178,9 @@ bool AppController::LoadMainSettings() {
         *window_, folders_,
         OnlineUpdateSettings(settings.updateServer, settings.updatePublicKey, commandLine_.beta,
                              commandLine_.demo));
-    onlineUpdate_->SetDevices(registry_.get(), hid_->Controller());
+    if (hid_->Controller() != nullptr)
+        firmwareDriver_ = std::make_unique<FirmwareUpdateDriver>(*registry_, *hid_->Controller());
+    onlineUpdate_->SetDevices(registry_.get(), firmwareDriver_.get());
     return true;
 }
 
@@ -216,6 +222,7 @@ void AppController::Shutdown() {
         });
     SetRegistry(nullptr);
     onlineUpdate_.reset();
+    firmwareDriver_.reset();
     registry_.reset();
     hid_.reset();
     deviceHost_.reset();

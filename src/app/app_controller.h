@@ -18,6 +18,7 @@
 namespace vt {
 
 class DeviceRegistry;
+class FirmwareUpdateDriver;
 class HidSetup;
 class Localisation;
 class MainDeviceHost;
@@ -95,6 +96,7 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<DeviceRegistry> registry_;
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
+    std::unique_ptr<FirmwareUpdateDriver> firmwareDriver_;
     std::unique_ptr<OnlineUpdate> onlineUpdate_;
 };
 

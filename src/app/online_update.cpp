@@ -43,21 +43,15 @@ OnlineUpdate::OnlineUpdate(MainWindow& window, const ProgramFolders& folders,
     : window_(window),
       skinsFolder_(folders.skins),
       downloadFolder_(folders.download),
-      settings_(settings) {
-    window_.openUpdateWindow = [this](bool hint) { OpenWindow(hint); };
-}
+      settings_(settings) {}
 
-OnlineUpdate::~OnlineUpdate() {
-    window_.openUpdateWindow = nullptr;
-}
+OnlineUpdate::~OnlineUpdate() = default;
 
-void OnlineUpdate::SetDevices(DeviceRegistry* registry, hid::HidController* controller) {
+void OnlineUpdate::SetDevices(DeviceRegistry* registry, FirmwareUpdateDriver* driver) {
     registry_ = registry;
+    driver_ = driver;
     check_ = std::make_unique<UpdateCheck>(settings_, registry);
     connect(check_.get(), &UpdateCheck::updateCountChanged, &window_, &MainWindow::SetUpdateCount);
-    driver_.reset();
-    if (registry != nullptr && controller != nullptr)
-        driver_ = std::make_unique<FirmwareUpdateDriver>(*registry, *controller);
 }
 
 void OnlineUpdate::RunCheck() {
@@ -70,8 +64,8 @@ void OnlineUpdate::SetTerminating() {
     if (dialog_) dialog_->reject();
 }
 
-void OnlineUpdate::OpenWindow(bool) {
-    if (!check_ || dialog_ || check_->UpdateCount() == 0) return;
+bool OnlineUpdate::OpenWindow(bool) {
+    if (!check_ || dialog_ || check_->UpdateCount() == 0) return false;
     dialog_ = std::make_unique<QDialog>(&window_);
     dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     dialog_->setModal(true);
@@ -89,6 +83,7 @@ void OnlineUpdate::OpenWindow(bool) {
     }
     list_.reset();
     dialog_.reset();
+    return true;
 }
 
 void OnlineUpdate::ListClick(int click, int row) {
@@ -131,7 +126,7 @@ void OnlineUpdate::StartRun(bool downloadOnly, const QString& folder) {
         *list, [this](const Device* device) { return UpdateListPage::ItemLabel(*check_, device); });
     UpdateRunParts parts{*check_,
                          registry_,
-                         driver_.get(),
+                         driver_,
                          view,
                          downloadFolder_,
                          QDir::tempPath().toStdString(),

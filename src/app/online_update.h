@@ -17,9 +17,6 @@ class MainWindow;
 class UpdateCheck;
 class UpdateListPage;
 struct ProgramFolders;
-namespace hid {
-class HidController;
-}
 
 class OnlineUpdate : public QObject {
     Q_OBJECT
@@ -27,11 +24,12 @@ class OnlineUpdate : public QObject {
     OnlineUpdate(MainWindow& window, const ProgramFolders& folders, const UpdateSettings& settings);
     ~OnlineUpdate() override;
 
-    // The devices the offers and firmware writes are for (once they exist).
-    void SetDevices(DeviceRegistry* registry, hid::HidController* controller);
+    // The devices the offers are for and the driver that writes their firmware (null: none, as
+    // in the demo), once they exist.
+    void SetDevices(DeviceRegistry* registry, FirmwareUpdateDriver* driver);
     void RunCheck();
-    // Opens the list of online items modally; nothing when there are none.
-    void OpenWindow(bool hint);
+    // Opens the list of online items modally; false at once when there are none.
+    bool OpenWindow(bool hint);
     void SetTerminating();
 
     UpdateCheck* Check() const { return check_.get(); }
@@ -46,7 +44,7 @@ class OnlineUpdate : public QObject {
     UpdateSettings settings_;
     DeviceRegistry* registry_ = nullptr;
     std::unique_ptr<UpdateCheck> check_;
-    std::unique_ptr<FirmwareUpdateDriver> driver_;
+    FirmwareUpdateDriver* driver_ = nullptr;
     std::unique_ptr<QDialog> dialog_;
     std::unique_ptr<UpdateListPage> list_;
     bool terminating_ = false;

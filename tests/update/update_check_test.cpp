@@ -159,6 +159,18 @@ TEST_F(UpdateCheckTest, FindsNewerInstallerAndFirmwareWithNotes) {
     EXPECT_EQ(check.ReleaseNotes(nullptr, "FR"), QStringLiteral("Démarrage plus rapide."));
 }
 
+TEST_F(UpdateCheckTest, BetaModeReadsOnlyTheBetaFolder) {
+    PutStandardFolder();
+    std::filesystem::create_directories(server.Folder() / "Beta");
+    server.Put("Beta/VarkossTallyhall 1.3.0.0 Setup.run", "beta");
+    UpdateSettings settings = server.Settings();
+    settings.beta = true;
+    UpdateCheck check(settings, &registry);
+    EXPECT_EQ(RunCheck(check), QList<int>{1});
+    EXPECT_EQ(check.NewestInstaller(), "VarkossTallyhall 1.3.0.0 Setup.run");
+    EXPECT_FALSE(At(kKeyboard).FirmwareOffered());
+}
+
 TEST_F(UpdateCheckTest, RejectedListingsAreRetriedAndFindNothing) {
     PutStandardFolder();
     const struct {

@@ -1,5 +1,5 @@
 # The layers of the source tree, checked at configure time:
-#   platform (src/platform) <- core (src/device, src/firmware, src/macros, src/sim)
+#   platform (src/platform) <- core (src/device, src/firmware, src/macros, src/sim, src/update)
 #   <- ui (src/skin, src/ui) <- app (src/app)
 # A file may include only from its own layer or one below it, a target may link only targets of
 # its own layer or below, and no core target may link Qt Gui or Widgets. A break fails the
@@ -14,7 +14,7 @@ set(VT_LAYER_RANK_app 3)
 function(vt_layer_of_area area out)
     if(area STREQUAL "platform")
         set(layer platform)
-    elseif(area MATCHES "^(device|firmware|macros|sim)$")
+    elseif(area MATCHES "^(device|firmware|macros|sim|update)$")
         set(layer core)
     elseif(area MATCHES "^(skin|ui)$")
         set(layer ui)

@@ -12,17 +12,20 @@
 #include "app/main_page_services.h"
 #include "app/main_settings.h"
 #include "app/main_window.h"
+#include "app/online_update.h"
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
 #include "platform/atomic_file.h"
 #include "platform/system/process.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/view/device_views.h"
+#include "ui/update/update_window.h"
 
 namespace vt {
 
@@ -184,6 +187,15 @@ bool AppController::LoadMainSettings() {
     if (hid_->Controller() != nullptr)
         firmwareUpdate_ = std::make_unique<FirmwareUpdateHost>(
             *registry_, *hid_->Controller(), QString::fromStdString(folders_.skins), window_.get());
+    if (firmwareUpdate_)
+        firmwareUpdate_->Window().pauseForegroundWatcher = [this](bool pause) {
+            profiles_->SetShellHookActive(!pause, false);
+        };
+    onlineUpdate_ = std::make_unique<OnlineUpdate>(
+        *window_, folders_,
+        OnlineUpdateSettings(settings.updateServer, settings.updatePublicKey, commandLine_.beta,
+                             commandLine_.demo));
+    onlineUpdate_->SetDevices(registry_.get(), firmwareUpdate_.get());
     return true;
 }
 
@@ -211,6 +223,7 @@ void AppController::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     Runtime().terminating = true;
+    if (onlineUpdate_) onlineUpdate_->SetTerminating();
     localisation_->RemoveAddedFont();
     profiles_->StopWatching();
     window_->ReleaseSkins();
@@ -223,6 +236,7 @@ void AppController::Shutdown() {
                     registry_->DeviceAt(i)->DeleteDataFiles();
         });
     SetRegistry(nullptr);
+    onlineUpdate_.reset();
     firmwareUpdate_.reset();
     registry_.reset();
     hid_.reset();
@@ -253,6 +267,8 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
 }
 
 void AppController::ExitClick() {
+    // A check, download or installer wait must not hold the program open.
+    if (onlineUpdate_) onlineUpdate_->SetTerminating();
     window_->Exit();
     // A close request can arrive while start-up still pumps messages, before the event loop
     // runs and could be quit; the flag keeps the program from entering it then.

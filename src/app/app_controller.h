@@ -25,6 +25,7 @@ class MainDeviceHost;
 class MainPageServices;
 class KeyEditorHost;
 class MainWindow;
+class OnlineUpdate;
 class ProfileSwitcher;
 class TrayController;
 
@@ -101,6 +102,7 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<FirmwareUpdateHost> firmwareUpdate_;
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
+    std::unique_ptr<OnlineUpdate> onlineUpdate_;
 };
 
 }  // namespace vt

@@ -120,6 +120,8 @@ const std::vector<SkinNames>& ExpectedNames() {
         {"skin_update_exe.ini",
          {"Caption Title", "Caption Path", "local file name", "Borwse", "Close", "ProgressBar",
           "Caption State", "Caption Download FileName", "Caption Hint"}},
+        {"skin_update_hint.ini",
+         Join({{"Caption Title", "Cancel", "Download", "Update"}, Numbered("DeviceSel", 1, 8)})},
         {"HVK205/skin_button.ini",
          Join({{"Image Area", "Macro Manager", "RESET DEFAULT", "Game Mode", "RESET DEFAULT String",
                 "Keyboard Mode Caption", "Std Keyboard Caption", "Bmp Keyboard Caption",
@@ -261,7 +263,7 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
 
 TEST(SkinManifest, WindowMasksCutOnlyTheCorners) {
     for (const char* file :
-         {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
+         {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini", "skin_update_hint.ini",
           "HVK205/skin_pop_option.ini", "skin_shortcut.ini", "skin_fire_button.ini",
           "skin_fire_click.ini", "skin_select_macro.ini", "skin_ayc_mouse_smartkey_delay.ini"}) {
         const SkinFile skin = MustRead(file);

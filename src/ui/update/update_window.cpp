@@ -137,6 +137,8 @@ bool UpdateWindow::BuildPages() {
     localFileName_->setReadOnly(true);
     localFileName_->setContextMenuPolicy(Qt::NoContextMenu);
     localFileName_->setFrame(false);
+    // Shown with the progress page, which places it.
+    localFileName_->hide();
     return true;
 }
 
@@ -245,6 +247,7 @@ void UpdateWindow::ShowPage(skin::SkinPage* page) {
         if (each == nullptr || each->Surface() == nullptr) continue;
         each->Surface()->setVisible(each == page);
     }
+    if (page != progressPage_.get() && localFileName_ != nullptr) localFileName_->hide();
     shownPage_ = page;
     page->Present(true);
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <string>
@@ -157,19 +157,26 @@ TEST_F(UpdateWindowOnlineTest, CancelLeadsToTheManualUpdateUnlessOpenedByTheHint
     for (const bool hint : {false, true}) {
         SCOPED_TRACE(hint);
         bool progressShown = false;
+        bool pathOnList = true;
+        bool pathOnProgress = false;
         QString title;
         bool browseEnabled = false;
         QTimer::singleShot(0, &window, [&] {
+            // The progress page's path field belongs to that page alone.
+            pathOnList = window.LocalFileName()->isVisible();
             window.ListPage()->Page().FireElement("Cancel");
             progressShown = window.ShownPage() == window.ProgressPage();
             if (!progressShown) return;
+            pathOnProgress = window.LocalFileName()->isVisible();
             title = window.ProgressPage()->GetElementText("Caption Title");
             browseEnabled = window.ProgressPage()->FindElement("Borwse")->enabled;
             window.ProgressPage()->FireElement("Close");
         });
         EXPECT_EQ(window.Show(hint), QDialog::Rejected);
         EXPECT_EQ(progressShown, !hint);
+        EXPECT_FALSE(pathOnList);
         if (hint) continue;
+        EXPECT_TRUE(pathOnProgress);
         EXPECT_EQ(title, LangText(kRowUpdateTitle));
         EXPECT_TRUE(browseEnabled);
     }

@@ -1,6 +1,7 @@
 # The layers of the source tree, checked at configure time:
-#   platform (src/platform) <- core (src/device, src/firmware, src/macros, src/sim, src/control)
-#   <- ui (src/skin, src/ui) <- app (src/app), and beside app the command-line tool (src/cli)
+#   platform (src/platform) <- core (src/device, src/firmware, src/macros, src/sim, src/control,
+#   src/update) <- ui (src/skin, src/ui) <- app (src/app), and beside app the command-line tool
+#   (src/cli)
 # A file may include only from its own layer or one below it, a target may link only targets of
 # its own layer or below, and no core or tool target may link Qt Gui or Widgets. A break fails the
 # configure step with the file or the target that breaks the rule.
@@ -15,7 +16,7 @@ set(VT_LAYER_RANK_tool 3)
 function(vt_layer_of_area area out)
     if(area STREQUAL "platform")
         set(layer platform)
-    elseif(area MATCHES "^(device|firmware|macros|sim|control)$")
+    elseif(area MATCHES "^(device|firmware|macros|sim|control|update)$")
         set(layer core)
     elseif(area MATCHES "^(skin|ui)$")
         set(layer ui)

@@ -14,12 +14,14 @@
 #include "app/main_page_services.h"
 #include "app/main_settings.h"
 #include "app/main_window.h"
+#include "app/online_update.h"
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
 #include "control/control_commands.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "device/firmware_update/firmware_update.h"
 #include "device/profiles/profile_records.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
@@ -27,6 +29,7 @@
 #include "platform/system/process.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/view/device_views.h"
+#include "ui/update/update_window.h"
 
 namespace vt {
 
@@ -221,6 +224,15 @@ bool AppController::LoadMainSettings() {
     if (hid_->Controller() != nullptr)
         firmwareUpdate_ = std::make_unique<FirmwareUpdateHost>(
             *registry_, *hid_->Controller(), QString::fromStdString(folders_.skins), window_.get());
+    if (firmwareUpdate_)
+        firmwareUpdate_->Window().pauseForegroundWatcher = [this](bool pause) {
+            profiles_->SetShellHookActive(!pause, false);
+        };
+    onlineUpdate_ = std::make_unique<OnlineUpdate>(
+        *window_, folders_,
+        OnlineUpdateSettings(settings.updateServer, settings.updatePublicKey, commandLine_.beta,
+                             commandLine_.demo));
+    onlineUpdate_->SetDevices(registry_.get(), firmwareUpdate_.get());
     return true;
 }
 
@@ -248,6 +260,7 @@ void AppController::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     Runtime().terminating = true;
+    if (onlineUpdate_) onlineUpdate_->SetTerminating();
     localisation_->RemoveAddedFont();
     profiles_->StopWatching();
     window_->ReleaseSkins();
@@ -261,6 +274,7 @@ void AppController::Shutdown() {
         });
     SetRegistry(nullptr);
     control_.reset();
+    onlineUpdate_.reset();
     firmwareUpdate_.reset();
     registry_.reset();
     hid_.reset();
@@ -292,6 +306,8 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
 
 void AppController::ExitClick() {
     ClosePlainMessages();
+    // A check, download or installer wait must not hold the program open.
+    if (onlineUpdate_) onlineUpdate_->SetTerminating();
     window_->Exit();
     // A close request can arrive while start-up still pumps messages, before the event loop
     // runs and could be quit; the flag keeps the program from entering it then.

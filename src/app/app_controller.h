@@ -30,6 +30,7 @@ class MainDeviceHost;
 class MainPageServices;
 class KeyEditorHost;
 class MainWindow;
+class OnlineUpdate;
 class ProfileSwitcher;
 class MacroManagerHost;
 class TrayController;
@@ -117,6 +118,7 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
     std::unique_ptr<ControlCommands> control_;
+    std::unique_ptr<OnlineUpdate> onlineUpdate_;
 };
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/light_sync_page.h"
 #include "app/main_window.h"
+#include "app/online_update.h"
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
@@ -72,7 +73,7 @@ void AppController::SetShellHookActive(bool active) {
 }
 
 void AppController::RunUpdateCheck() {
-    // The online update check starts here once its window exists.
+    if (onlineUpdate_) onlineUpdate_->RunCheck();
 }
 
 void AppController::RefreshLightSyncIcons() {

@@ -21,9 +21,9 @@ FirmwareUpdateHost::~FirmwareUpdateHost() {
     registry_.RemoveHidListener(this);
 }
 
-void FirmwareUpdateHost::OpenUpdateWindow(bool) {
+void FirmwareUpdateHost::OpenUpdateWindow(bool hint) {
     if (window_->IsOpen()) return;
-    window_->ShowLocal(nullptr);
+    window_->Show(hint);
 }
 
 void FirmwareUpdateHost::OnHidDeviceChange() {

@@ -31,8 +31,8 @@ class FirmwareUpdateHost final : public QObject, public HidEventListener {
     FirmwareUpdateDriver& Driver() { return *driver_; }
     UpdateWindow& Window() { return *window_; }
 
-    // "Update Tool": the window on its progress page for the current device. hint: opened by
-    // the update hint (the list page of online items takes it then).
+    // "Update Tool" and the update hint: the window on its list of online items, or on its
+    // progress page for the current device when nothing is offered. hint: opened by the hint.
     void OpenUpdateWindow(bool hint);
 
     void OnHidDeviceChange() override;

@@ -14,6 +14,10 @@ MainSettings ReadMainSettings(const std::string& configFolder) {
     MainSettings s;
     s.www = ini.ReadString("Setting", "WWW");
     s.language = ini.ReadInteger("Setting", "Language", -1);
+    if (ini.HasKey("Setting", "UpdateServer"))
+        s.updateServer = QString::fromStdString(ini.ReadString("Setting", "UpdateServer"));
+    if (ini.HasKey("Setting", "UpdatePublicKey"))
+        s.updatePublicKey = QString::fromStdString(ini.ReadString("Setting", "UpdatePublicKey"));
     return s;
 }
 

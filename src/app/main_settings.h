@@ -1,13 +1,19 @@
 #pragma once
-// config/Config_Main.ini: section "Setting" with WWW (support address, read only) and Language.
+// config/Config_Main.ini: section "Setting" with WWW (support address, read only), Language, and
+// the online update's server (UpdateServer; empty turns the check off) and signing key
+// (UpdatePublicKey, minisign's base64 line), both read only and defaulted when absent.
 
 #include <string>
+
+#include "update/update_settings.h"
 
 namespace vt {
 
 struct MainSettings {
     std::string www;
     int language = -1;
+    QString updateServer = QString::fromLatin1(kDefaultUpdateServer);
+    QString updatePublicKey = QString::fromLatin1(kDefaultUpdateKey);
 };
 
 inline constexpr const char* kMainSettingsFile = "Config_Main.ini";

@@ -10,6 +10,7 @@
 #include "app/main_settings.h"
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
+#include "update/update_check.h"
 
 namespace vt {
 namespace {
@@ -75,6 +76,22 @@ TEST(MainSettings, DefaultsAndValues) {
                         std::string_view("[setting]\nwww = http://x.invalid\nLanguage=3\n")));
     EXPECT_EQ(ReadMainSettings(config).language, 3);
     EXPECT_EQ(ReadMainSettings(config).www, "http://x.invalid");
+    EXPECT_EQ(ReadMainSettings(config).updateServer, kDefaultUpdateServer);
+    EXPECT_EQ(ReadMainSettings(config).updatePublicKey, kDefaultUpdateKey);
+}
+
+TEST(MainSettings, AnEmptyUpdateServerTurnsTheCheckOff) {
+    test::TempDir dir;
+    const std::string config = dir.path().string() + "/";
+    ASSERT_TRUE(WriteFileAtomic(dir / kMainSettingsFile,
+                                std::string_view("[Setting]\nUpdateServer=\nUpdatePublicKey=K\n")));
+    const MainSettings settings = ReadMainSettings(config);
+    EXPECT_TRUE(settings.updateServer.isEmpty());
+    EXPECT_EQ(settings.updatePublicKey, "K");
+    UpdateSettings update;
+    update.server = settings.updateServer;
+    UpdateCheck check(update, nullptr);
+    EXPECT_FALSE(check.CheckForUpdates());
 }
 
 TEST(MainSettings, DeleteUserDataRemovesOnlyItsFilesAndAnEmptyFolder) {

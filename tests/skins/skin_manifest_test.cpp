@@ -208,6 +208,8 @@ const std::vector<SkinNames>& ExpectedNames() {
          {"Insert Mode Select", "BUTTON_Start_Record", "BUTTON_Delay_ON", "BUTTON_Delay_OFF",
           "BUTTON_Delay_ON_FIXED", "Edit_Fixed_Delay", "BUTTON_OK", "BUTTON_CANCEL"}},
         {"skin_macro_insert_delay.ini", {"Caption Delay Fixed", "Edit_Insert_Delay"}},
+        {"skin_update_hint.ini",
+         Join({{"Caption Title", "Cancel", "Download", "Update"}, Numbered("DeviceSel", 1, 8)})},
         {"HVK205/skin_button.ini",
          Join({{"Image Area", "Macro Manager", "RESET DEFAULT", "Game Mode", "RESET DEFAULT String",
                 "Keyboard Mode Caption", "Std Keyboard Caption", "Bmp Keyboard Caption",
@@ -349,7 +351,7 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
 
 TEST(SkinManifest, WindowMasksCutOnlyTheCorners) {
     for (const char* file :
-         {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini",
+         {"skin_main.ini", "skin_message.ini", "skin_message_notice.ini", "skin_update_hint.ini",
           "HVK205/skin_pop_option.ini", "skin_shortcut.ini", "skin_fire_button.ini",
           "skin_fire_click.ini", "skin_select_macro.ini", "skin_ayc_mouse_smartkey_delay.ini",
           "skin_macro_manager.ini", "skin_colorEx_choice.ini", "skin_profile_manager.ini"}) {

@@ -1,6 +1,7 @@
 // firmware_samples OUTDIR: writes firmware files for the simulated keyboard and mouse pad, to try
 // an update with `make run`: per device one older and one newer than the simulated firmware,
-// both passing the device's file tests, and one whose name carries a wrong checksum.
+// both passing the device's file tests, one whose name carries a wrong checksum, and one newer
+// within the versions the program talks to (what an update server may offer).
 
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         ok = WriteSample(folder, *facts, 0x0010, false) && ok;
         ok = WriteSample(folder, *facts, 0x0140, false) && ok;
         ok = WriteSample(folder, *facts, 0x0141, true) && ok;
+        ok = WriteSample(folder, *facts, 0x0050, false) && ok;
     }
     if (!ok) std::fprintf(stderr, "firmware_samples: cannot write to %s\n", argv[1]);
     return ok ? 0 : 1;

@@ -10,6 +10,7 @@ namespace vt {
 
 void UpdateWindow::BeginRun(int titleRow) {
     if (!progressPage_) return;
+    if (shownPage_ != progressPage_.get() || localMode_) ShowProgressPage(false, titleRow);
     progressPage_->SetElementText("Caption Title", LangText(titleRow));
     SetFileCaption(QString());
     SetStateText(QString());

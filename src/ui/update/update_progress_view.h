@@ -25,6 +25,9 @@ class UpdateProgressView {
     virtual void SetProgressRange(int minimum, int maximum, int value) = 0;
     virtual void SetProgress(int position) = 0;
     virtual void CompleteProgress() = 0;
+    // While a firmware write waits without a time limit and writes nothing, "Close" offers to
+    // cancel it (true) until this is called again with false.
+    virtual void SetCancellable(bool cancellable) = 0;
     // Ends a run: "Close" and "Borwse" are enabled again.
     virtual void FinishRun() = 0;
 };

@@ -1,9 +1,13 @@
 #include "ui/update/update_window.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <string_view>
 
@@ -14,6 +18,8 @@
 #include "ui/controls/control_placement.h"
 #include "ui/lang/lang_text.h"
 #include "ui/message_box/message_box_window.h"
+#include "ui/update/update_list_page.h"
+#include "update/update_check.h"
 
 namespace vt {
 
@@ -28,6 +34,8 @@ constexpr int kRowFileRequest = 284;
 constexpr int kRowFileError = 283;
 constexpr int kRowClose = 304;
 constexpr int kRowHint = 311;
+constexpr int kRowDataDownload = 308;
+constexpr int kRowInstallerWarning = 312;
 
 constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr skin::Colour kRed = 0x0000FF;
@@ -55,6 +63,11 @@ UpdateWindow::UpdateWindow(const QString& skinsFolder, DeviceRegistry& registry,
                         const QString& text2) {
         return DefaultMessageBox(skinFile, caption, text, text2);
     };
+    chooseFolder = [this](const QString& title) -> std::optional<QString> {
+        const QString folder = QFileDialog::getExistingDirectory(this, title, QDir::homePath());
+        if (folder.isEmpty()) return std::nullopt;
+        return folder;
+    };
 }
 
 UpdateWindow::~UpdateWindow() {
@@ -65,15 +78,33 @@ Device* UpdateWindow::TargetDevice() const {
     return device_ != nullptr ? device_ : registry_.CurrentDevice();
 }
 
+int UpdateWindow::Show(bool hintMode) {
+    device_ = nullptr;
+    hintMode_ = hintMode;
+    if (!BuildPages()) return QDialog::Rejected;
+    if (check_ != nullptr && check_->UpdateCount() > 0)
+        ShowListPage();
+    else
+        ShowProgressPage(true, kRowUpdate);
+    return Exec();
+}
+
 int UpdateWindow::ShowLocal(Device* device, int noticeRow) {
     device_ = device;
+    hintMode_ = false;
     if (!BuildPages()) return QDialog::Rejected;
     ShowProgressPage(true, kRowUpdate);
     if (noticeRow > 0) SetStateRow(noticeRow);
+    return Exec();
+}
+
+int UpdateWindow::Exec() {
+    if (pauseForegroundWatcher) pauseForegroundWatcher(true);
     const int result = exec();
     timerHighLightMsg_->stop();
     FreePages();
     device_ = nullptr;
+    if (pauseForegroundWatcher) pauseForegroundWatcher(false);
     return result;
 }
 
@@ -92,14 +123,22 @@ bool UpdateWindow::BuildPages() {
     const auto handler = [this](skin::SkinPage* page, skin::SkinButton* element) {
         PageClick(page, element);
     };
+    listPage_ = UpdateListPage::Create(
+        skinsFolder_, this,
+        [this](UpdateListPage::Click click, int row) { ListClick(static_cast<int>(click), row); });
     progressPage_ = skin::CreateSkinPage(skinsFolder_, QStringLiteral("skin_update_exe.ini"), this,
                                          handler, 0, 0);
-    if (!progressPage_) return false;
+    if (!listPage_ || !progressPage_) {
+        FreePages();
+        return false;
+    }
     progressPage_->MakeLevelBar("ProgressBar", 0, 100, 0, -1, true, false);
     localFileName_ = new QLineEdit(this);
     localFileName_->setReadOnly(true);
     localFileName_->setContextMenuPolicy(Qt::NoContextMenu);
     localFileName_->setFrame(false);
+    // Shown with the progress page, which places it.
+    localFileName_->hide();
     return true;
 }
 
@@ -107,8 +146,63 @@ void UpdateWindow::FreePages() {
     delete localFileName_;
     localFileName_ = nullptr;
     shownPage_ = nullptr;
+    listPage_.reset();
     progressPage_.reset();
     messageBox_.reset();
+}
+
+void UpdateWindow::ShowListPage() {
+    skin::SkinPage& page = listPage_->Page();
+    listPage_->SetRows(UpdateListPage::RowsOf(*check_));
+    resize(page.PageBitmap().size());
+    const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QRect area = over != nullptr && over->isVisible() ? over->geometry() : QRect();
+    page.PlaceWindow(area.left(), area.top(), area.right() + 1, area.bottom() + 1, true, kMaskKey);
+    ShowPage(&page);
+}
+
+void UpdateWindow::ListClick(int click, int row) {
+    switch (static_cast<UpdateListPage::Click>(click)) {
+        case UpdateListPage::Click::kRow: {
+            const UpdateListPage::Row& item = listPage_->Rows()[static_cast<std::size_t>(row)];
+            if (item.device == nullptr)
+                check_->SetSoftwareExcluded(!item.ticked);
+            else
+                item.device->SetUpdateExcluded(!item.ticked);
+            break;
+        }
+        case UpdateListPage::Click::kUpdate: {
+            const auto& rows = listPage_->Rows();
+            const bool installer =
+                !rows.empty() && rows.front().device == nullptr && rows.front().ticked;
+            if (installer && messageBox(QStringLiteral("skin_message.ini"), QString(),
+                                        LangText(kRowInstallerWarning), QString()) != 1)
+                return;
+            RunOnline(false, QString());
+            break;
+        }
+        case UpdateListPage::Click::kDownload: {
+            const auto folder = chooseFolder(LangText(kRowDataDownload));
+            if (folder) RunOnline(true, *folder);
+            break;
+        }
+        case UpdateListPage::Click::kCancel: {
+            const Device* current = registry_.CurrentDevice();
+            if (!hintMode_ && current != nullptr && current->IsAvailable(false))
+                ShowProgressPage(true, kRowUpdate);
+            else
+                done(QDialog::Rejected);
+            break;
+        }
+    }
+}
+
+void UpdateWindow::RunOnline(bool downloadOnly, const QString& folder) {
+    if (!runOnline || Busy()) return;
+    // The window stays open while the run waits for the server and the devices.
+    running_ = true;
+    runOnline(downloadOnly, folder);
+    running_ = false;
 }
 
 void UpdateWindow::ShowProgressPage(bool localMode, int titleRow) {
@@ -148,10 +242,12 @@ void UpdateWindow::ShowProgressPage(bool localMode, int titleRow) {
 
 void UpdateWindow::ShowPage(skin::SkinPage* page) {
     // One page at a time: every page but the one shown hides its surface.
-    for (skin::SkinPage* each : {progressPage_.get()}) {
+    skin::SkinPage* list = listPage_ ? &listPage_->Page() : nullptr;
+    for (skin::SkinPage* each : {list, progressPage_.get()}) {
         if (each == nullptr || each->Surface() == nullptr) continue;
         each->Surface()->setVisible(each == page);
     }
+    if (page != progressPage_.get() && localFileName_ != nullptr) localFileName_->hide();
     shownPage_ = page;
     page->Present(true);
 }
@@ -165,7 +261,16 @@ void UpdateWindow::PageClick(skin::SkinPage* page, skin::SkinButton* element) {
 }
 
 void UpdateWindow::BrowseClick() {
-    if (Busy() || !localMode_) return;
+    if (Busy()) return;
+    if (!localMode_) {
+        // After an online run: the folder the files went to.
+        const QString path = localFileName_ != nullptr ? localFileName_->text() : QString();
+        const QFileInfo info(path);
+        if (!path.isEmpty())
+            QDesktopServices::openUrl(
+                QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+        return;
+    }
     Device* device = TargetDevice();
     if (device == nullptr || !device->Descriptor().supportsFirmwareUpdate) return;
     running_ = true;
@@ -259,7 +364,7 @@ void UpdateWindow::ShowFirmwareFileError(const Device& device) {
                LangText(device.Descriptor().displayNameRow), LangText(kRowFileError), QString());
 }
 
-void UpdateWindow::ShowUpdateCancellable(bool cancellable) {
+void UpdateWindow::SetCancellable(bool cancellable) {
     if (!progressPage_) return;
     SetCloseText(cancellable ? kRowCancel : kRowClose);
     progressPage_->SetElementEnabled("Close", cancellable);

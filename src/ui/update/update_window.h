@@ -1,9 +1,11 @@
 #pragma once
-// UpdateWindow: the modal update window. Its progress page ("skin_update_exe.ini") runs a manual
-// firmware update from a local HEX file ("Borwse") for the device it was opened for, shows the
-// update's state and progress, and blinks its hint while shown. Online runs drive the same page
-// through UpdateProgressView; the window is built so that further pages (the list of online
-// items) sit beside the progress page and one of them is shown at a time.
+// UpdateWindow: the modal update window with two pages, one shown at a time. The list page
+// ("skin_update_hint.ini") shows the online check's offers; its "Update" and "Download" start an
+// online run, which drives the progress page through UpdateProgressView. The progress page
+// ("skin_update_exe.ini") also runs a manual firmware update from a local HEX file ("Borwse") for
+// the device it was opened for, and blinks its hint while shown. Without offers the window opens
+// on the progress page for a manual update. Profiles stop following the foreground application
+// while the window is open.
 //
 // While an update runs the window cannot be closed; "Close" turns into Cancel only while the
 // update waits without a time limit and writes nothing.
@@ -27,6 +29,8 @@ namespace vt {
 class Device;
 class DeviceRegistry;
 class MessageBoxWindow;
+class UpdateCheck;
+class UpdateListPage;
 
 class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgressView {
     Q_OBJECT
@@ -35,9 +39,17 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
                  QWidget* parent = nullptr);
     ~UpdateWindow() override;
 
+    // The online check whose offers the list page shows (null: none).
+    void SetCheck(UpdateCheck* check) { check_ = check; }
+
+    // Opens the window modally: on the list page when the check offers something, otherwise on
+    // the progress page for a manual update of the current device. hintMode: opened by the
+    // update hint; "Cancel" on the list page then closes the window instead of leading to the
+    // manual update. Returns the dialog's result; QDialog::Rejected at once when the pages
+    // cannot be built.
+    int Show(bool hintMode);
     // Opens the window modally on the progress page for a manual update of `device` (null: the
-    // registry's current device); noticeRow > 0 shows that language row as the state. Returns
-    // the dialog's result; QDialog::Rejected at once when the pages cannot be built.
+    // registry's current device); noticeRow > 0 shows that language row as the state.
     int ShowLocal(Device* device, int noticeRow = 0);
     // Offers a manual update of `device` with the notice row: opens the window as ShowLocal, or,
     // when it is open and idle, makes `device` the one "Borwse" updates. Nothing while busy.
@@ -46,6 +58,9 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
 
     // The pages while the window is open (null otherwise).
     skin::SkinPage* ProgressPage() const { return progressPage_.get(); }
+    UpdateListPage* ListPage() const { return listPage_.get(); }
+    // The page shown (null while closed).
+    skin::SkinPage* ShownPage() const { return shownPage_; }
     // The read-only path field on "local file name".
     QLineEdit* LocalFileName() const { return localFileName_; }
     // The device "Borwse" updates.
@@ -57,6 +72,12 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     std::function<int(const QString& skinFile, const QString& caption, const QString& text,
                       const QString& text2)>
         messageBox;
+    // The folder a download run writes into; nullopt when cancelled. Replaceable for tests.
+    std::function<std::optional<QString>(const QString& title)> chooseFolder;
+    // Starts an online run from the list page: the update run, or the download run into folder.
+    std::function<void(bool downloadOnly, const QString& folder)> runOnline;
+    // Pauses (true) and resumes the foreground-application watcher around the window.
+    std::function<void(bool pause)> pauseForegroundWatcher;
 
     void BrowseClick();
     void CloseClick();
@@ -71,7 +92,7 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     void ShowUpdateProgress(int minimum, int maximum, int value) override {
         SetProgressRange(minimum, maximum, value);
     }
-    void ShowUpdateCancellable(bool cancellable) override;
+    void ShowUpdateCancellable(bool cancellable) override { SetCancellable(cancellable); }
 
     // UpdateProgressView.
     void BeginRun(int titleRow) override;
@@ -82,6 +103,7 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     void SetProgressRange(int minimum, int maximum, int value) override;
     void SetProgress(int position) override;
     void CompleteProgress() override;
+    void SetCancellable(bool cancellable) override;
     void FinishRun() override;
 
     // Escape and the window's close ask here: refused while an update runs.
@@ -96,6 +118,10 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     // Prepares and shows the progress page; localMode enables "Close" and "Borwse".
     void ShowProgressPage(bool localMode, int titleRow);
     void ShowPage(skin::SkinPage* page);
+    void ShowListPage();
+    void ListClick(int click, int row);
+    void RunOnline(bool downloadOnly, const QString& folder);
+    int Exec();
     void PageClick(skin::SkinPage* page, skin::SkinButton* element);
     void SetButtonsEnabled(bool enabled);
     void SetCloseText(int row);
@@ -107,7 +133,9 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     QString skinsFolder_;
     DeviceRegistry& registry_;
     FirmwareUpdateDriver& driver_;
+    UpdateCheck* check_ = nullptr;
     Device* device_ = nullptr;  // null: the current device
+    bool hintMode_ = false;
     bool localMode_ = true;
     bool running_ = false;
     bool hintRed_ = true;
@@ -115,6 +143,7 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     int progressMaximum_ = 100;
     int progressValue_ = 0;
 
+    std::unique_ptr<UpdateListPage> listPage_;
     std::unique_ptr<skin::SkinPage> progressPage_;
     skin::SkinPage* shownPage_ = nullptr;
     QLineEdit* localFileName_ = nullptr;

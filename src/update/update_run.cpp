@@ -1,0 +1,164 @@
+#include "update/update_run.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <system_error>
+
+#include "device/device.h"
+#include "device/firmware_update/firmware_update.h"
+#include "device/registry/device_registry.h"
+#include "firmware/hex_parser.h"
+#include "platform/atomic_file.h"
+#include "update/listing.h"
+#include "update/update_check.h"
+#include "update/update_rows.h"
+
+namespace vt {
+
+namespace {
+
+constexpr qint64 kProgressStep = 10240;
+constexpr int kInstallerPauseMs = 500;
+
+bool Terminating(const UpdateRunParts& parts) {
+    return parts.terminating && parts.terminating();
+}
+
+void WaitWhileBusy(UpdateCheck& check) {
+    if (!check.Busy()) return;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!check.Busy()) loop.quit();
+    });
+    QObject::connect(&check, &UpdateCheck::checkEnded, &loop, [&] {
+        if (!check.Busy()) loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
+}
+
+// A private folder for the installer (not a fixed name in the shared temporary folder).
+std::filesystem::path InstallerFolder(const std::filesystem::path& temporary) {
+    QTemporaryDir dir(QString::fromStdString(temporary.string()) +
+                      QStringLiteral("/VarkossTallyhall-update-XXXXXX"));
+    if (!dir.isValid()) return {};
+    dir.setAutoRemove(false);
+    return dir.path().toStdString();
+}
+
+// The file's path in folder; empty when the name would leave it.
+std::filesystem::path PathInside(const std::filesystem::path& folder, const std::string& name) {
+    if (!update::IsPlainFileName(name)) return {};
+    const auto path = (folder / name).lexically_normal();
+    return path.parent_path() == folder.lexically_normal() ? path : std::filesystem::path();
+}
+
+struct Item {
+    Device* device = nullptr;  // null: the installer
+    std::string file;
+};
+
+std::vector<Item> TickedItems(const UpdateRunParts& parts) {
+    std::vector<Item> items;
+    const UpdateCheck& check = parts.check;
+    if (check.SoftwareUpdate() && !check.SoftwareExcluded())
+        items.push_back({nullptr, check.NewestInstaller()});
+    for (Device* device : check.OfferedDevices())
+        if (!device->UpdateExcluded()) items.push_back({device, device->OfferedFirmwareFile()});
+    return items;
+}
+
+}  // namespace
+
+int DownloadProgress(qint64 received, qint64 total) {
+    const qint64 steps = total / kProgressStep;
+    if (steps <= 0) return 0;
+    return static_cast<int>(std::min<qint64>(100, received / kProgressStep * 100 / steps));
+}
+
+bool RunDownloads(UpdateRunParts& parts, const std::filesystem::path& folder, bool downloadOnly) {
+    UpdateRunView& view = parts.view;
+    UpdateCheck& check = parts.check;
+    view.ShowState(update::kRowConnecting);
+    if (!check.CheckForUpdates()) {
+        view.ShowState(update::kRowConnectionFailed);
+        return false;
+    }
+    WaitWhileBusy(check);
+    if (check.Failed() || Terminating(parts)) {
+        view.ShowState(update::kRowConnectionFailed);
+        return false;
+    }
+
+    std::filesystem::path target;
+    if (downloadOnly) {
+        target = folder.empty() ? parts.defaultDownloadFolder : folder;
+        std::error_code ec;
+        std::filesystem::create_directories(target, ec);
+        view.ShowTargetFolder(QString::fromStdString(target.string()));
+    }
+
+    std::filesystem::path installer;
+    for (const Item& item : TickedItems(parts)) {
+        if (item.file.empty()) continue;
+        view.ShowFileName(QString::fromStdString(item.file));
+        view.ShowState(update::kRowDownloading);
+        view.ShowProgress(0);
+        if (item.device != nullptr) item.device->UpdateFiles().clear();
+        QByteArray data;
+        const auto result = check.Download(item.file, data, [&view](qint64 received, qint64 total) {
+            view.ShowProgress(DownloadProgress(received, total));
+        });
+        if (result != UpdateCheck::DownloadResult::kDone) {
+            view.ShowState(result == UpdateCheck::DownloadResult::kBadSignature
+                               ? update::kRowSignatureFailed
+                               : update::kRowDownloadFailed);
+            return false;
+        }
+        const bool toFile = downloadOnly || item.device == nullptr;
+        if (toFile) {
+            const auto dir = downloadOnly ? target : InstallerFolder(parts.temporaryFolder);
+            const auto path = dir.empty() ? dir : PathInside(dir, item.file);
+            if (path.empty() ||
+                !WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(data.data()),
+                                                 static_cast<std::size_t>(data.size())))) {
+                view.ShowState(update::kRowDownloadFailed);
+                return false;
+            }
+            if (!downloadOnly) installer = path;
+        }
+        view.ShowState(update::kRowDownloadComplete);
+        view.CompleteProgress();
+        if (downloadOnly) continue;
+        view.ShowFileName(view.ItemLabel(item.device));
+        if (item.device == nullptr) {
+            view.ShowState(update::kRowStartingInstaller);
+            break;
+        }
+        if (parts.driver != nullptr) {
+            DownloadedFirmware downloaded{
+                item.file, firmware::SplitHexText(std::string_view(data.constData(), data.size()))};
+            parts.driver->RunFirmwareUpdate(*item.device, view.FirmwareUi(), &downloaded);
+        }
+        item.device->UpdateFiles().clear();
+    }
+
+    if (!installer.empty()) {
+        QEventLoop pause;
+        QTimer::singleShot(kInstallerPauseMs, &pause, &QEventLoop::quit);
+        pause.exec();
+        const int started = parts.startInstaller
+                                ? parts.startInstaller(QString::fromStdString(installer.string()))
+                                : -1;
+        view.ShowState(started < 0 ? update::kRowSetupFailed : update::kRowSetupStarted);
+        return started >= 0;
+    }
+    if (!downloadOnly) check.CheckForUpdates();
+    return true;
+}
+
+}  // namespace vt

@@ -148,6 +148,7 @@ bool AppController::InitInstance() {
     }
     // From now on a second instance reaches this one: a Destroy sent while start-up runs ends it
     // at the next pump, the start-up failure box included.
+    TakeControlRequests();
     guard_.Listen();
     QApplication::setApplicationDisplayName(kApplicationTitle);
     window_->setWindowTitle(kApplicationTitle);

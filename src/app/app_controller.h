@@ -96,7 +96,9 @@ class AppController : public QObject, public RegistryHost {
     void ApplyTexts();
     void ApplyFont(const QString& face, int charset);
     void SetRegistry(DeviceRegistry* registry);
-    // Answers the command-line tool's requests (app_controller_control.cpp).
+    // The command-line tool's requests (app_controller_control.cpp): taken from the moment the
+    // instance listens, carried out once ServeControlRequests has made the commands.
+    void TakeControlRequests();
     void ServeControlRequests();
 
     CommandLine commandLine_;

@@ -10,6 +10,17 @@
 
 namespace vt {
 
+void AppController::TakeControlRequests() {
+    guard_.SetRequestHandler(
+        [this](const control::Request& request) -> std::optional<control::Reply> {
+            if (terminating_ || shutDown_) return Failure("the program is ending");
+            // Start-up is still under way, or a write or a dialog of the window: the request
+            // waits until it ends.
+            if (!control_ || window_->IsBusy()) return std::nullopt;
+            return control_->Run(request);
+        });
+}
+
 void AppController::ServeControlRequests() {
     ControlHooks hooks;
     hooks.refreshWindow = [this] {
@@ -17,13 +28,6 @@ void AppController::ServeControlRequests() {
         window_->UpdateDeviceCaption();
     };
     control_ = std::make_unique<ControlCommands>(*registry_, hid_->Controller(), std::move(hooks));
-    guard_.SetRequestHandler(
-        [this](const control::Request& request) -> std::optional<control::Reply> {
-            if (!control_) return Failure("the program is ending");
-            // A write or a dialog of the window is under way: the request waits until it ends.
-            if (window_->IsBusy()) return std::nullopt;
-            return control_->Run(request);
-        });
 }
 
 }  // namespace vt

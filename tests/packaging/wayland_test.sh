@@ -36,7 +36,7 @@ tries=0
 until display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$scratch/weston.log" \
     2>/dev/null) && [ -n "$display" ]; do
     tries=$((tries + 1))
-    [ $tries -le 100 ] && kill -0 $weston 2>/dev/null || { cat "$scratch/weston.log"; fail "weston"; }
+    [ $tries -le 300 ] && kill -0 $weston 2>/dev/null || { cat "$scratch/weston.log"; fail "weston"; }
     sleep 0.1
 done
 

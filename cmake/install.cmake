@@ -22,12 +22,16 @@ install(FILES ${dist}/${VT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES ${CMAKE_SOURCE_DIR}/tools/udev/70-varkoss-tallyhall.rules
         DESTINATION lib/udev/rules.d)
 # Man pages are installed compressed, without a time stamp, so the package is reproducible.
-set(man ${CMAKE_BINARY_DIR}/VarkossTallyhall.1.gz)
-add_custom_command(OUTPUT ${man}
-    COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${dist}/VarkossTallyhall.1 ${man}
-    DEPENDS ${dist}/VarkossTallyhall.1 VERBATIM)
-add_custom_target(man_page ALL DEPENDS ${man})
-install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(man_pages)
+foreach(page VarkossTallyhall vtctl)
+    set(man ${CMAKE_BINARY_DIR}/${page}.1.gz)
+    add_custom_command(OUTPUT ${man}
+        COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${dist}/${page}.1 ${man}
+        DEPENDS ${dist}/${page}.1 VERBATIM)
+    list(APPEND man_pages ${man})
+endforeach()
+add_custom_target(man_page ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The package's own documents: the copyright statement and the change log (compressed like the
 # man page, for the same reason).

@@ -45,6 +45,7 @@ for f in usr/bin/VarkossTallyhall \
     usr/share/icons/hicolor/256x256/apps/varkoss-tallyhall.png \
     usr/lib/udev/rules.d/70-varkoss-tallyhall.rules \
     usr/share/man/man1/VarkossTallyhall.1.gz \
+    usr/share/man/man1/vtctl.1.gz \
     usr/share/doc/varkoss-tallyhall/copyright \
     usr/share/doc/varkoss-tallyhall/changelog.gz; do
     [ -s "$root/$f" ] || fail "$f is not in the package"

@@ -5,10 +5,7 @@
 # usage: apt_install_test.sh <build folder>
 set -eu
 build=$(cd "$1" && pwd)
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/program_run.sh"
 [ "$(id -u)" -eq 0 ] || fail "run as root (the package is installed system-wide)"
 dpkg-query -W -f='${Status}' varkoss-tallyhall 2>/dev/null | grep -q 'install ok installed' &&
     fail "varkoss-tallyhall is installed already; remove it first"
@@ -31,18 +28,7 @@ program=${exec_line%% *}
 mkdir -m 700 "$scratch/run" "$scratch/home"
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" HOME="$scratch/home"
 export XDG_CONFIG_HOME="$scratch/home/.config"
-"$program" Hide --simulate >"$scratch/program.log" 2>&1 &
-pid=$!
-tries=0
-until ls "$scratch"/run/*.socket >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    if [ $tries -gt 300 ] || ! kill -0 $pid 2>/dev/null; then
-        kill $pid 2>/dev/null || true
-        cat "$scratch/program.log"
-        fail "the installed program did not start up"
-    fi
-    sleep 0.1
-done
+start_and_wait "$scratch/program.log" "$program" Hide --simulate
 timeout 30 "$program" Destroy || fail "Destroy"
 wait $pid || fail "the program ended with status $?"
 [ -d "$XDG_CONFIG_HOME/VarkossTallyhall" ] || fail "no config written under XDG_CONFIG_HOME"

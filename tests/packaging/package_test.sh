@@ -14,10 +14,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
     fi
 done
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/program_run.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/out" "$scratch/root" "$scratch/run" "$scratch/home"
@@ -61,28 +58,8 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/com.varkoss.Tallyhall.m
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/run" HOME="$scratch/home"
 export XDG_CONFIG_HOME="$scratch/home/.config"
 program=$root/usr/bin/VarkossTallyhall
-"$program" Hide --simulate >"$scratch/program.log" 2>&1 &
-pid=$!
-tries=0
-until ls "$scratch"/run/*.socket >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    if [ $tries -gt 300 ] || ! kill -0 $pid 2>/dev/null; then
-        kill $pid 2>/dev/null || true
-        cat "$scratch/program.log"
-        fail "the installed program did not start up"
-    fi
-    sleep 0.1
-done
-timeout 30 "$program" Destroy || fail "Destroy"
-tries=0
-while kill -0 $pid 2>/dev/null; do
-    tries=$((tries + 1))
-    if [ $tries -gt 300 ]; then
-        kill $pid
-        fail "the installed program did not end on Destroy"
-    fi
-    sleep 0.1
-done
+start_and_wait "$scratch/program.log" "$program" Hide --simulate
+destroy_and_wait "$program"
 rc=0
 wait $pid || rc=$?
 [ $rc -eq 0 ] || { cat "$scratch/program.log"; fail "the installed program ended with $rc"; }

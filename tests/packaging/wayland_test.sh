@@ -14,10 +14,7 @@ if ! command -v weston >/dev/null 2>&1 || ! command -v Xwayland >/dev/null 2>&1 
     exit 77
 fi
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/program_run.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/run" "$scratch/home"
@@ -43,27 +40,9 @@ done
 # run <name> <DISPLAY or empty>: starts the program, waits until it listens for a second
 # instance, records the platform plugin it loaded and its messages, then ends it.
 run() {
-    log="$scratch/$1.log"
-    env WAYLAND_DISPLAY=$socket ${2:+DISPLAY=$2} "$program" Hide --simulate >"$log" 2>&1 &
-    pid=$!
-    tries=0
-    until ls "$scratch"/run/*.socket >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        if [ $tries -gt 300 ] || ! kill -0 $pid 2>/dev/null; then
-            kill $pid 2>/dev/null || true
-            cat "$log"
-            fail "$1: the program did not start up"
-        fi
-        sleep 0.1
-    done
+    start_and_wait "$scratch/$1.log" env WAYLAND_DISPLAY=$socket ${2:+DISPLAY=$2} "$program" Hide --simulate
     grep -o 'libq[a-z-]*\.so' /proc/$pid/maps | sort -u >"$scratch/$1.plugins"
-    env WAYLAND_DISPLAY=$socket ${2:+DISPLAY=$2} timeout 30 "$program" Destroy || fail "$1: Destroy"
-    tries=0
-    while kill -0 $pid 2>/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -le 300 ] || { kill $pid; fail "$1: the program did not end on Destroy"; }
-        sleep 0.1
-    done
+    destroy_and_wait env WAYLAND_DISPLAY=$socket ${2:+DISPLAY=$2} "$program"
 }
 
 notice="without X11"

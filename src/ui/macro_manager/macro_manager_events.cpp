@@ -7,6 +7,7 @@
 #include "skin/center_edit.h"
 #include "ui/lang/lang_text.h"
 #include "ui/macro_manager/event_list_view.h"
+#include "ui/macro_manager/fitted_captions.h"
 #include "ui/macro_manager/macro_manager_elements.h"
 #include "ui/macro_manager/macro_manager_window.h"
 #include "ui/pages/view/page_services.h"
@@ -177,8 +178,9 @@ void MacroManagerWindow::ShowInsertPage(bool show) {
     insertShown_ = show;
     insertHolder_->setVisible(show);
     skin_->SetElementChecked(kInsertToggle, show);
-    skin_->SetElementCaption(kInsertCaption, LangText(show ? 321 : (withKey_ ? 320 : -1)), -1, 11,
-                             0xEEE02F, skin::kBold, true, true, false);
+    SetFittedCaptions(skin_.get(),
+                      std::array{Caption{kInsertCaption, show ? 321 : (withKey_ ? 320 : -1)}}, 11,
+                      true, 0xEEE02F, -1);
     repeatEdit_->setVisible(!show);
     if (show) ChooseInsertMode(insertMode_);
     UpdateEnables();

@@ -23,6 +23,9 @@ inline constexpr std::string_view kMacroSelect = "Macro_Select";
 inline constexpr const char* kRepeatFrame = "Macro_RepeatEdit.bmp";
 inline constexpr const char* kDelayFrame = "Macro_DelayEdit.bmp";
 
+// The arrow part at the right of a dropdown element, which its text keeps clear of.
+inline constexpr int kDropdownArrowWidth = 26;
+
 // Where the insert-delay page lies on the insert page (below the mode choice, above OK).
 inline constexpr QPoint kInsertDelayOffset{8, 42};
 

@@ -190,8 +190,12 @@ void MacroManagerWindow::ChooseInsertMode(int mode) {
     insertMode_ = std::clamp(mode, 0, 3);
     const bool delayMode = insertMode_ >= kDelayBefore;
     insertDelayHolder_->setVisible(delayMode);
-    insertSkin_->SetElementCaption(kInsertModeSelect, LangText(kInsertModeRows[insertMode_]), -1,
-                                   10, kWhite, skin::kBold, false, false, false);
+    const QString text = LangText(kInsertModeRows[insertMode_]);
+    const int size = insertSkin_->CaptionSizeToFit(kInsertModeSelect, text, -1, 10, skin::kBold,
+                                                   false, kSmallestCaptionSize);
+    insertSkin_->SetElementCaption(kInsertModeSelect, text, -1,
+                                   size > 0 ? size : kSmallestCaptionSize, kWhite, skin::kBold,
+                                   false, false, false);
     insertSkin_->Present();
     UpdateEnables();
 }

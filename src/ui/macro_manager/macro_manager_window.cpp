@@ -211,6 +211,13 @@ void MacroManagerWindow::BuildControls() {
             skin::CreateSkinPage(skinsFolder_, QStringLiteral("skin_macro_insert_delay.ini"),
                                  insertDelayHolder_, nullptr, 0, 0);
         if (insertSkin_) {
+            // the mode's text stays left of the dropdown's arrow
+            if (const skin::SkinButton* select = insertSkin_->FindElement(kInsertModeSelect)) {
+                skin::Rect text = select->fullRect;
+                text.right -= kDropdownArrowWidth;
+                insertSkin_->SetElementCaption(kInsertModeSelect, QString(), -1, 10, kWhite,
+                                               skin::kBold, false, false, false, text);
+            }
             insertSkin_->MakeToggleGroup(kDelayRadios, 0);
             fixedDelayInsertEdit_ = NumberEdit(insertHolder_, "insertFixedDelayEdit", 1, 1000, 4);
             connect(fixedDelayInsertEdit_, &QLineEdit::textChanged, this, [this] {

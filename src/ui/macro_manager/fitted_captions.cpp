@@ -11,7 +11,8 @@ void SetFittedCaptions(skin::SkinPage* page, std::span<const Caption> group, int
     for (const auto& [name, row] : group) {
         const int fits = page->CaptionSizeToFit(name, LangText(row), alignment, size, skin::kBold,
                                                 wrap, kSmallestCaptionSize);
-        // a text too long even at the smallest size is cut there; a missing element counts not
+        // a text too long even at the smallest size is cut there; an element the skin lacks is
+        // left out
         if (page->FindElement(name) != nullptr)
             fitted = std::min(fitted, fits > 0 ? fits : kSmallestCaptionSize);
     }

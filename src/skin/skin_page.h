@@ -97,6 +97,11 @@ class SkinPage {
     void SetElementCaption(SkinButton* element, const QString& text, int alignment, int size,
                            Colour colour, std::uint8_t style, bool inactive, bool multiLine,
                            bool fitHotArea, const Rect& textRect = {});
+    // The largest point size from `size` down to `smallest` at which `text` fits the element's
+    // text rectangle, on one line or (multiLine) word-wrapped without breaking a word; 0 when
+    // none does or there is no such element.
+    int CaptionSizeToFit(std::string_view name, const QString& text, int alignment, int size,
+                         std::uint8_t style, bool multiLine, int smallest) const;
     // Fonts for normal, over and down; the disabled state uses the normal font.
     void SetElementCaptionFonts(std::string_view name, const QString& text, int alignment,
                                 const SkinFont& normal, const SkinFont& over, const SkinFont& down,

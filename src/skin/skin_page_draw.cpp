@@ -41,7 +41,63 @@ Qt::Alignment Horizontal(int alignment) {
     return alignment < 0 ? Qt::AlignLeft : Qt::AlignRight;
 }
 
+// Where a caption's text goes: the text rectangle, 4 pixels in from the side it is aligned to.
+QRect CaptionArea(const Rect& textRect, int alignment) {
+    QRect r = ToQRect(textRect);
+    if (alignment < 0)
+        r.setLeft(r.left() + 4);
+    else if (alignment > 0)
+        r.setRight(r.right() - 4);
+    return r;
+}
+
+// Lays a caption out word-wrapped to `width`, its line breaks kept; returns the height of all
+// its lines and, in `widest`, the width of the longest (wider than `width` when a word is).
+qreal WrapCaption(QTextLayout& layout, Qt::Alignment horizontal, int width, qreal* widest) {
+    QTextOption option(horizontal);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        if (widest != nullptr) *widest = std::max(*widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return height;
+}
+
+QString WrappableText(const QString& text) {
+    QString wrapped = text;
+    wrapped.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    wrapped.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return wrapped;
+}
+
 }  // namespace
+
+int SkinPage::CaptionSizeToFit(std::string_view name, const QString& text, int alignment, int size,
+                               std::uint8_t style, bool multiLine, int smallest) const {
+    const SkinButton* e = FindElement(name);
+    if (e == nullptr) return 0;
+    const QRect r = CaptionArea(e->textRect, alignment);
+    for (int points = size; points >= smallest && points > 0; --points) {
+        const QFont font = MakeFont({points, style, kNoColour});
+        if (!multiLine) {
+            const QFontMetrics metrics(font);
+            if (metrics.horizontalAdvance(text) <= r.width() && metrics.height() <= r.height())
+                return points;
+            continue;
+        }
+        QTextLayout layout(WrappableText(text), font);
+        qreal widest = 0;
+        const qreal height = WrapCaption(layout, Horizontal(alignment), r.width(), &widest);
+        if (height <= r.height() && widest <= r.width()) return points;
+    }
+    return 0;
+}
 
 QFont SkinPage::MakeFont(const SkinFont& font) const {
     QFont f(pageFont_);
@@ -180,11 +236,7 @@ void SkinPage::DrawCaption(SkinButton& e, const SkinFont& font, const QString& t
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         return;
     }
-    QRect r = textRect;
-    if (e.alignment < 0)
-        r.setLeft(r.left() + 4);
-    else if (e.alignment > 0)
-        r.setRight(r.right() - 4);
+    const QRect r = CaptionArea(e.textRect, e.alignment);
     const Qt::Alignment horizontal = Horizontal(e.alignment);
     if (!e.multiLine) {
         painter.drawText(r, horizontal | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -193,21 +245,8 @@ void SkinPage::DrawCaption(SkinButton& e, const SkinFont& font, const QString& t
     }
     // Word-wrapped, centred vertically by its measured height; a line that does not fit whole
     // is left out.
-    QString wrapped = text;
-    wrapped.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    wrapped.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(wrapped, qfont);
-    QTextOption option(horizontal);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(r.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
+    QTextLayout layout(WrappableText(text), qfont);
+    const qreal height = WrapCaption(layout, horizontal, r.width(), nullptr);
     const qreal top = height > r.height() ? r.top() : r.top() + (r.height() - height) / 2;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);

@@ -104,6 +104,24 @@ class SkinScrollBarStyle : public QProxyStyle {
     QImage picture_;
 };
 
+// The style is a child of `owner`, made after the bars, so that the bars (children of owner or
+// of its children) are gone before it: a widget still refers to its style while it is deleted.
+void SkinBars(QObject* owner, std::initializer_list<QScrollBar*> bars, QImage picture) {
+    auto* style = new SkinScrollBarStyle(std::move(picture));
+    style->setParent(owner);
+    for (QScrollBar* bar : bars) {
+        bar->setStyle(style);
+        bar->setAttribute(Qt::WA_Hover);
+    }
+}
+
+// The style that `owner` holds for `bar`, if any.
+QProxyStyle* OwnStyle(QObject* owner, const QScrollBar* bar) {
+    auto* style =
+        owner->findChild<QProxyStyle*>(QString::fromLatin1(kStyleName), Qt::FindDirectChildrenOnly);
+    return style != nullptr && bar->style() == style ? style : nullptr;
+}
+
 }  // namespace
 
 QImage LoadScrollBarPicture(const QString& path) {
@@ -119,12 +137,18 @@ bool AttachSkinScrollBar(QAbstractScrollArea* list, const QString& picturePath) 
     QImage picture = LoadScrollBarPicture(picturePath);
     if (picture.isNull()) return false;
     DetachSkinScrollBar(list);
-    auto* style = new SkinScrollBarStyle(std::move(picture));
-    style->setParent(list);
-    for (QScrollBar* bar : {list->verticalScrollBar(), list->horizontalScrollBar()}) {
-        bar->setStyle(style);
-        bar->setAttribute(Qt::WA_Hover);
-    }
+    SkinBars(list, {list->verticalScrollBar(), list->horizontalScrollBar()}, std::move(picture));
+    return true;
+}
+
+bool AttachSkinScrollBar(QScrollBar* bar, const QString& picturePath) {
+    QWidget* owner = bar != nullptr ? bar->parentWidget() : nullptr;
+    if (owner == nullptr) return false;
+    QImage picture = LoadScrollBarPicture(picturePath);
+    if (picture.isNull()) return false;
+    QProxyStyle* old = OwnStyle(owner, bar);
+    SkinBars(owner, {bar}, std::move(picture));
+    delete old;
     return true;
 }
 

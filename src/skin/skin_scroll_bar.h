@@ -14,6 +14,7 @@
 #include <QString>
 
 class QAbstractScrollArea;
+class QScrollBar;
 
 namespace vt::skin {
 
@@ -27,5 +28,9 @@ QImage LoadScrollBarPicture(const QString& path);
 bool AttachSkinScrollBar(QAbstractScrollArea* list, const QString& picturePath);
 // Gives the bars their own look back.
 void DetachSkinScrollBar(QAbstractScrollArea* list);
+// Gives a widget's own scroll bar (one that no scroll area holds) the picture's look; the style
+// belongs to the bar's parent widget. False, and nothing changed, when the picture is unusable
+// or the bar has no parent.
+bool AttachSkinScrollBar(QScrollBar* bar, const QString& picturePath);
 
 }  // namespace vt::skin

@@ -23,18 +23,18 @@ QImage EventIcon(const std::string& icon, const QColor& ink) {
 }
 
 // A recessed frame with the accent's thin underline, the look of the other numeric edits.
-QImage EditFrame() {
-    QImage image(kMacroEditFrameWidth, kMacroEditFrameHeight, QImage::Format_RGB32);
+QImage EditFrame(int width) {
+    QImage image(width, kMacroEditFrameHeight, QImage::Format_RGB32);
     image.fill(kPage);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0.5, 0.5, kMacroEditFrameWidth - 1, kMacroEditFrameHeight - 1);
+    const QRectF box(0.5, 0.5, width - 1, kMacroEditFrameHeight - 1);
     p.setPen(QPen(kEdge, 1));
     p.setBrush(kField);
     p.drawRoundedRect(box, 5, 5);
     p.setPen(QPen(kAccentMid, 1.5));
     p.drawLine(QPointF(6, kMacroEditFrameHeight - 2.5),
-               QPointF(kMacroEditFrameWidth - 6, kMacroEditFrameHeight - 2.5));
+               QPointF(width - 6, kMacroEditFrameHeight - 2.5));
     return image;
 }
 
@@ -51,8 +51,8 @@ bool WriteMacroPictures(const fs::path& skinsDir) {
         {"Macro_ActionDown.bmp", EventIcon("down", kAccent)},
         {"Macro_ActionUp.bmp", EventIcon("up", QColor(0xF5, 0xB7, 0x4A))},
         {"Macro_ActionDelay.bmp", EventIcon("clock", kLight)},
-        {"Macro_RepeatEdit.bmp", EditFrame()},
-        {"Macro_DelayEdit.bmp", EditFrame()},
+        {"Macro_RepeatEdit.bmp", EditFrame(kMacroRepeatFrameWidth)},
+        {"Macro_DelayEdit.bmp", EditFrame(kMacroEditFrameWidth)},
     };
     for (const auto& picture : pictures)
         if (!SaveBmp(picture.image, skinsDir / picture.file)) return false;

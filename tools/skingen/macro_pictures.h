@@ -6,7 +6,9 @@
 
 namespace vt::skingen {
 
-// Size of the frames the repeat and delay edit elements of the macro skins are drawn to.
+// Size of the frames the repeat and delay edit elements of the macro skins are drawn to: the
+// repeat edit holds up to three digits, the delay edits up to four.
+inline constexpr int kMacroRepeatFrameWidth = 48;
 inline constexpr int kMacroEditFrameWidth = 68;
 inline constexpr int kMacroEditFrameHeight = 28;
 

@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "skin/skin_scroll_bar.h"
+
 namespace vt {
 
 namespace {
@@ -72,9 +74,19 @@ bool EventListView::Attach(skin::SkinPage* page, Icons icons) {
     return true;
 }
 
-void EventListView::resizeEvent(QResizeEvent*) {
+bool EventListView::SkinScrollBar(const QString& picturePath) {
+    if (!skin::AttachSkinScrollBar(scroll_, picturePath)) return false;
+    PlaceScrollBar();
+    return true;
+}
+
+void EventListView::PlaceScrollBar() {
     const int w = scroll_->sizeHint().width();
     scroll_->setGeometry(width() - w, 0, w, height());
+}
+
+void EventListView::resizeEvent(QResizeEvent*) {
+    PlaceScrollBar();
     Reload();
 }
 

@@ -29,6 +29,8 @@ class EventListView : public QWidget {
     // Takes the list area and columns from `page` (whose elements are then hidden) and places
     // itself over the area. False when the page lacks them.
     bool Attach(skin::SkinPage* page, Icons icons);
+    // Draws the scroll bar from the skin's scroll bar picture; false when it is unusable.
+    bool SkinScrollBar(const QString& picturePath);
     // The rows changed: the scroll range follows and the list repaints.
     void Reload();
     int RowHeight() const { return rowHeight_; }
@@ -59,6 +61,7 @@ class EventListView : public QWidget {
         int x = 0;
         int width = 0;
     };
+    void PlaceScrollBar();
     void PaintRow(QImage& row, int index) const;
     int VisibleRows() const;
 

@@ -23,6 +23,9 @@ inline constexpr std::string_view kMacroSelect = "Macro_Select";
 inline constexpr const char* kRepeatFrame = "Macro_RepeatEdit.bmp";
 inline constexpr const char* kDelayFrame = "Macro_DelayEdit.bmp";
 
+// The arrow part at the right of a dropdown element, which its text keeps clear of.
+inline constexpr int kDropdownArrowWidth = 26;
+
 // Where the insert-delay page lies on the insert page (below the mode choice, above OK).
 inline constexpr QPoint kInsertDelayOffset{8, 42};
 
@@ -41,17 +44,28 @@ inline constexpr std::array<std::string_view, 10> kIdleElements = {
     "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED"};
 
 using Caption = std::pair<std::string_view, int>;
-inline constexpr std::array<Caption, 10> kMainCaptions = {{
+// The heads of the main page's sections.
+inline constexpr std::array<Caption, 4> kHeadCaptions = {{
     {"Caption Macro Select", 214},
     {"Caption Macro Name", 213},
-    {"Caption Edit Times", 215},
     {"Caption Delay Time", 216},
     {"Caption Record Mode", 212},
+}};
+// The delay radio group's labels, on the main page and the insert page.
+inline constexpr std::array<Caption, 3> kDelayCaptions = {{
     {"Caption Delay On", 217},
     {"Caption Delay Off", 219},
     {"Caption Delay Fixed", 218},
+}};
+inline constexpr std::array<Caption, 2> kRecordCaptions = {{
     {"Caption Record Before", 157},
     {"Caption Record After", 158},
+}};
+// The playback radio group's labels.
+inline constexpr std::array<Caption, 3> kPlaybackCaptions = {{
+    {"Caption Edit Times", 215},
+    {"Caption BUTTON_LoopTimes_Until_Press", 326},
+    {"Caption BUTTON_LoopTimes_Until_Release", 327},
 }};
 inline constexpr std::array<Caption, 4> kListCaptions = {{
     {"Caption Key SeqEx NO", 208},

@@ -7,6 +7,7 @@
 #include "skin/center_edit.h"
 #include "ui/lang/lang_text.h"
 #include "ui/macro_manager/event_list_view.h"
+#include "ui/macro_manager/fitted_captions.h"
 #include "ui/macro_manager/macro_manager_elements.h"
 #include "ui/macro_manager/macro_manager_window.h"
 #include "ui/pages/view/page_services.h"
@@ -177,8 +178,9 @@ void MacroManagerWindow::ShowInsertPage(bool show) {
     insertShown_ = show;
     insertHolder_->setVisible(show);
     skin_->SetElementChecked(kInsertToggle, show);
-    skin_->SetElementCaption(kInsertCaption, LangText(show ? 321 : (withKey_ ? 320 : -1)), -1, 11,
-                             0xEEE02F, skin::kBold, true, true, false);
+    SetFittedCaptions(skin_.get(),
+                      std::array{Caption{kInsertCaption, show ? 321 : (withKey_ ? 320 : -1)}}, 11,
+                      true, 0xEEE02F, -1);
     repeatEdit_->setVisible(!show);
     if (show) ChooseInsertMode(insertMode_);
     UpdateEnables();
@@ -188,8 +190,12 @@ void MacroManagerWindow::ChooseInsertMode(int mode) {
     insertMode_ = std::clamp(mode, 0, 3);
     const bool delayMode = insertMode_ >= kDelayBefore;
     insertDelayHolder_->setVisible(delayMode);
-    insertSkin_->SetElementCaption(kInsertModeSelect, LangText(kInsertModeRows[insertMode_]), -1,
-                                   10, kWhite, skin::kBold, false, false, false);
+    const QString text = LangText(kInsertModeRows[insertMode_]);
+    const int size = insertSkin_->CaptionSizeToFit(kInsertModeSelect, text, -1, 10, skin::kBold,
+                                                   false, kSmallestCaptionSize);
+    insertSkin_->SetElementCaption(kInsertModeSelect, text, -1,
+                                   size > 0 ? size : kSmallestCaptionSize, kWhite, skin::kBold,
+                                   false, false, false);
     insertSkin_->Present();
     UpdateEnables();
 }

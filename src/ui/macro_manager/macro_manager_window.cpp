@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,9 +13,11 @@
 #include "macros/exchange_file.h"
 #include "platform/key_capture/key_capture.h"
 #include "skin/center_edit.h"
+#include "skin/skin_scroll_bar.h"
 #include "ui/controls/control_placement.h"
 #include "ui/lang/lang_text.h"
 #include "ui/macro_manager/event_list_view.h"
+#include "ui/macro_manager/fitted_captions.h"
 #include "ui/macro_manager/macro_manager_elements.h"
 #include "ui/pages/view/page_services.h"
 
@@ -180,6 +183,9 @@ void MacroManagerWindow::BuildControls() {
     skin_->ReplaceElementPictures(kFixedDelayElement, skinsFolder_, kDelayFrame, kDelayFrame,
                                   kDelayFrame, kDelayFrame, true);
     const auto icon = [&](const char* file) { return QImage(skinsFolder_ + u'/' + file); };
+    const QString scrollBar = skinsFolder_ + QStringLiteral("/ScrollBar.bmp");
+    skin::AttachSkinScrollBar(macroList_, scrollBar);
+    eventView_->SkinScrollBar(scrollBar);
     eventView_->setFont(nameEdit_->font());
     eventView_->Attach(skin_.get(),
                        {icon("Macro_DeviceKeyboard.bmp"), icon("Macro_DeviceDelay.bmp"),
@@ -205,6 +211,13 @@ void MacroManagerWindow::BuildControls() {
             skin::CreateSkinPage(skinsFolder_, QStringLiteral("skin_macro_insert_delay.ini"),
                                  insertDelayHolder_, nullptr, 0, 0);
         if (insertSkin_) {
+            // the mode's text stays left of the dropdown's arrow
+            if (const skin::SkinButton* select = insertSkin_->FindElement(kInsertModeSelect)) {
+                skin::Rect text = select->fullRect;
+                text.right -= kDropdownArrowWidth;
+                insertSkin_->SetElementCaption(kInsertModeSelect, QString(), -1, 10, kWhite,
+                                               skin::kBold, false, false, false, text);
+            }
             insertSkin_->MakeToggleGroup(kDelayRadios, 0);
             fixedDelayInsertEdit_ = NumberEdit(insertHolder_, "insertFixedDelayEdit", 1, 1000, 4);
             connect(fixedDelayInsertEdit_, &QLineEdit::textChanged, this, [this] {
@@ -227,24 +240,24 @@ void MacroManagerWindow::BuildControls() {
 
 void MacroManagerWindow::SetCaptions() {
     const auto bold = skin::kBold;
-    // labels stay on one line; the two long playback texts wrap in their taller elements
-    const auto caption = [&](skin::SkinPage* page, std::string_view name, int row, int size = 10,
-                             skin::Colour colour = kWhite, int align = -1, bool wrap = false) {
-        if (page)
-            page->SetElementCaption(name, LangText(row), align, size, colour, bold, true, wrap,
-                                    false);
+    // Labels shrink to fit their elements; the record and playback labels may also wrap. Each
+    // radio group keeps one size.
+    const auto fitted = [](skin::SkinPage* page, std::span<const Caption> group, int size,
+                           bool wrap = false, skin::Colour colour = kWhite, int align = -1) {
+        SetFittedCaptions(page, group, size, wrap, colour, align);
     };
-    caption(skin_.get(), "Caption Title", 204, 20, kAccent);
-    for (const auto& [name, row] : kMainCaptions) caption(skin_.get(), name, row);
-    for (const auto& [name, row] : kListCaptions) caption(skin_.get(), name, row, 9, kWhite, 0);
-    caption(skin_.get(), "Caption BUTTON_LoopTimes_Until_Press", 326, 8, kWhite, -1, true);
-    caption(skin_.get(), "Caption BUTTON_LoopTimes_Until_Release", 327, 8, kWhite, -1, true);
-    caption(skin_.get(), kInsertCaption, withKey_ ? 320 : -1, 11, kAccent);
-    caption(skin_.get(), "Caption Edit Times", 215, 8, kWhite, -1, true);
+    fitted(skin_.get(), std::array{Caption{"Caption Title", 204}}, 20, false, kAccent);
+    for (const Caption& head : kHeadCaptions) fitted(skin_.get(), std::span(&head, 1), 10);
+    fitted(skin_.get(), kDelayCaptions, 10);
+    fitted(skin_.get(), kRecordCaptions, 10, true);
+    fitted(skin_.get(), kListCaptions, 9, false, kWhite, 0);
+    fitted(skin_.get(), kPlaybackCaptions, 8, true);
+    fitted(skin_.get(), std::array{Caption{kInsertCaption, withKey_ ? 320 : -1}}, 11, true,
+           kAccent);
     for (const auto& [name, row] : kButtonCaptions)
         skin_->SetElementCaption(name, LangText(row), 0, 10, kWhite, bold, false, false, false);
     if (insertSkin_) {
-        for (const auto& [name, row] : kMainCaptions) caption(insertSkin_.get(), name, row);
+        fitted(insertSkin_.get(), kDelayCaptions, 10);
         insertSkin_->SetElementCaption("BUTTON_OK", LangText(322), 0, 10, kWhite, bold, false,
                                        false, false);
         insertSkin_->SetElementCaption("BUTTON_CANCEL", LangText(82), 0, 10, kWhite, bold, false,
@@ -252,7 +265,7 @@ void MacroManagerWindow::SetCaptions() {
         insertSkin_->SetElementCaption(kStartRecord, LangText(206), 0, 10, kWhite, bold, false,
                                        false, false);
     }
-    caption(insertDelaySkin_.get(), "Caption Delay Fixed", 159);
+    fitted(insertDelaySkin_.get(), std::array{Caption{"Caption Delay Fixed", 159}}, 10);
 }
 
 void MacroManagerWindow::FillMacroList() {
@@ -480,7 +493,10 @@ void MacroManagerWindow::NameEdited() {
 
 bool MacroManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (capture_ && CaptureEvent(watched, event)) return true;
-    if (event->type() == QEvent::MouseButtonPress) NamePressElsewhere(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        DelayPressElsewhere(watched, event);
+        NamePressElsewhere(watched, event);
+    }
     if (watched == nameEdit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -499,8 +515,20 @@ bool MacroManagerWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == delayEditor_ && event->type() == QEvent::FocusOut) CloseDelayEditor(true);
+    // Focus taken by a press in the window is left to that press, which decides by its button.
+    if (watched == delayEditor_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        CloseDelayEditor(true);
     return QDialog::eventFilter(watched, event);
+}
+
+void MacroManagerWindow::DelayPressElsewhere(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (delayEditorRow_ < 0 || widget == nullptr || widget->window() != this ||
+        widget == delayEditor_ || delayEditor_->isAncestorOf(widget))
+        return;
+    // a left press outside the editor keeps the typed delay, a right press puts the old one back
+    CloseDelayEditor(static_cast<QMouseEvent*>(event)->button() != Qt::RightButton);
 }
 
 void MacroManagerWindow::NamePressElsewhere(QObject* watched, QEvent* event) {

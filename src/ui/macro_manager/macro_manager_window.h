@@ -109,6 +109,8 @@ class MacroManagerWindow : public QDialog {
     void InsertDelayAtSelection();
     void OpenDelayEditor(int row);
     void CloseDelayEditor(bool keep);
+    // A press elsewhere in the window while a delay is being edited: right undoes, others keep.
+    void DelayPressElsewhere(QObject* watched, QEvent* event);
     void DeleteEvents();
     void DeleteAllEvents();
     void MoveEvents(int direction);

@@ -4,17 +4,23 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "macros/exchange_file.h"
+#include "skin/skin_scroll_bar.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
+#include "ui/lang/localisation.h"
 #include "ui/macro_manager/event_list_view.h"
+#include "ui/macro_manager/macro_manager_elements.h"
 #include "ui/macro_manager/macro_manager_window.h"
 
 #include <X11/Xlib.h>
@@ -89,9 +95,13 @@ class MacroManagerTest : public ::testing::Test {
         XTestFakeKeyEvent(env->input, XKeysymToKeycode(env->input, keysym), press, after);
         XFlush(env->input);
     }
-    void ClickAt(QWidget* over, QPoint at, unsigned button = 1) {
+    void MoveTo(QWidget* over, QPoint at, unsigned long after = 0) {
         const QPoint g = over->mapToGlobal(at);
-        XTestFakeMotionEvent(env->input, -1, g.x(), g.y(), CurrentTime);
+        XTestFakeMotionEvent(env->input, -1, g.x(), g.y(), after);
+        XFlush(env->input);
+    }
+    void ClickAt(QWidget* over, QPoint at, unsigned button = 1) {
+        MoveTo(over, at);
         XTestFakeButtonEvent(env->input, button, True, CurrentTime);
         XTestFakeButtonEvent(env->input, button, False, 30);
         XFlush(env->input);
@@ -198,6 +208,134 @@ TEST_F(MacroManagerTest, NameEditSelectsATakenNameAndRenamesWithAFreeOne) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->actions().at(1)->text(), QStringLiteral("Hop && Run"));
     });
+}
+
+TEST_F(MacroManagerTest, APressOutsideTheDelayEditorKeepsTheDelayWithLeftAndUndoesItWithRight) {
+    KeyFunctionRecord key = Macro(u"Fire", {});
+    Open(key, [&] {
+        auto* editor = window.findChild<QLineEdit*>(QStringLiteral("delayEditor"));
+        ASSERT_NE(editor, nullptr);
+        const QPoint background(10, window.height() - 20);
+        // the macro list takes the focus from the editor before the press itself arrives
+        const struct {
+            unsigned button;
+            QWidget* target;
+            QPoint at;
+        } cases[] = {{3, &window, background},
+                     {1, &window, background},
+                     {3, window.MacroList(), QPoint(10, 100)},
+                     {1, window.MacroList(), QPoint(10, 100)}};
+        unsigned digit = XK_1;
+        for (const auto& c : cases) {
+            const std::string before = window.Events().At(1).text;
+            const QPoint cell = window.EventView()->KeyCell(1).center();
+            ClickAt(window.EventView(), cell);
+            ClickAt(window.EventView(), cell);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 5000));
+            Key(digit, true);
+            Key(digit, false);
+            const QString typed = QString::number(digit - XK_0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->text() == typed; }, 5000));
+            ClickAt(c.target, c.at, c.button);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 5000));
+            const std::string expected = c.button == 1 ? typed.toStdString() + " ms" : before;
+            EXPECT_EQ(window.Events().At(1).text, expected) << "button " << c.button;
+            EXPECT_EQ(store.Slot(0).block.items[1].DelayMs(), std::stoi(expected));
+            ++digit;
+        }
+    });
+}
+
+TEST_F(MacroManagerTest, BothListsScrollWithTheSkinnedBarByWheelTrackAndThumb) {
+    KeyFunctionRecord key = macros::DefaultRecord();
+    key.SetName(u"Long");
+    key.block.SetItems(std::vector<MacroItem>(100, MacroItem{0x0004}));
+    {
+        macros::MacroStore seed(dir / "macro.ryn");
+        seed.LoadStore();
+        seed.AddFromRecord(key.Name(), key);
+        for (int i = 0; i < 40; ++i)
+            seed.AddFromRecord(QString::number(i).toStdU16String(), Macro(u"", {0x0004}));
+        ASSERT_TRUE(seed.SaveStore());
+    }
+    Open(key, [&] {
+        const QImage picture =
+            QImage(kSkins + QStringLiteral("/ScrollBar.bmp")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        const QPoint cellCentre(skin::kScrollCell / 2, skin::kScrollCell / 2);
+        const struct {
+            QWidget* list;
+            QScrollBar* bar;
+        } lists[] = {{window.EventView(), window.EventView()->findChild<QScrollBar*>()},
+                     {window.MacroList(), window.MacroList()->verticalScrollBar()}};
+        for (const auto& [list, bar] : lists) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            ASSERT_NE(bar, nullptr);
+            ASSERT_TRUE(bar->isVisible());
+            MoveTo(list, QPoint(4, 4));
+            bar->setValue(0);
+            QTest::qWait(50);
+            // drawn from the picture's cells: the down arrow at the bottom
+            EXPECT_EQ(bar->width(), skin::kScrollCell);
+            const QImage drawn = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(drawn.copy(0, drawn.height() - skin::kScrollCell, skin::kScrollCell,
+                                 skin::kScrollCell),
+                      picture.copy(skin::kScrollCell, 0, skin::kScrollCell, skin::kScrollCell));
+
+            // the wheel over the list
+            MoveTo(list, list->rect().center());
+            XTestFakeButtonEvent(env->input, 5, True, CurrentTime);
+            XTestFakeButtonEvent(env->input, 5, False, CurrentTime);
+            XFlush(env->input);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 5000));
+            // a click in the track below the thumb moves a page
+            const int before = bar->value();
+            ClickAt(bar, QPoint(cellCentre.x(), bar->height() - skin::kScrollCell - 3));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return bar->value() == std::min(before + bar->pageStep(), bar->maximum()); },
+                5000))
+                << bar->value();
+            // the thumb dragged from the top past the end
+            bar->setValue(0);
+            MoveTo(bar, QPoint(cellCentre.x(), skin::kScrollCell + 4));
+            XTestFakeButtonEvent(env->input, 1, True, CurrentTime);
+            MoveTo(bar, QPoint(cellCentre.x(), bar->height() + 40), 30);
+            XTestFakeButtonEvent(env->input, 1, False, 30);
+            XFlush(env->input);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 5000))
+                << bar->value();
+        }
+    });
+}
+
+TEST_F(MacroManagerTest, EveryCaptionFitsItsElementInEachLanguageOfTheMenu) {
+    const auto fits = [](skin::SkinPage* page, std::string_view name) {
+        const skin::SkinButton* e = page->FindElement(name);
+        if (e == nullptr) return false;
+        const skin::SkinFont& font = e->fonts[skin::kFontNormal];
+        return page->CaptionSizeToFit(name, e->caption, e->alignment, font.size, font.style,
+                                      e->multiLine, font.size) > 0;
+    };
+    for (const LanguageMenuEntry& language : LanguageMenu()) {
+        Localisation localisation;
+        localisation.ChooseLanguageTables(language.tag);
+        localisation.ChooseFont();
+        skin::SetDefaultPageFontFamily(localisation.MainFontName());
+        KeyFunctionRecord key = Macro(u"Fire", {});
+        Open(key, [&] {
+            const struct {
+                skin::SkinPage* page;
+                std::span<const Caption> captions;
+            } groups[] = {{window.Skin(), kHeadCaptions},   {window.Skin(), kDelayCaptions},
+                          {window.Skin(), kRecordCaptions}, {window.Skin(), kPlaybackCaptions},
+                          {window.Skin(), kListCaptions},   {window.InsertSkin(), kDelayCaptions}};
+            for (const auto& [page, captions] : groups)
+                for (const auto& [name, row] : captions)
+                    EXPECT_TRUE(fits(page, name)) << language.caption.toStdString() << ": " << name;
+            EXPECT_TRUE(fits(window.Skin(), kInsertCaption)) << language.caption.toStdString();
+        });
+    }
+    skin::SetDefaultPageFontFamily(QString());
 }
 
 TEST_F(MacroManagerTest, ExportAndImportThroughFilesAndADamagedFileChangesNothing) {

@@ -1,11 +1,14 @@
 // How long a colour change in the colour dialog takes to reach the simulated keyboard's wire:
 // from the change to the first report of the live upload it causes (a channel bar previews at
-// once; nothing of ours may add delay).
+// once, the colour panel once its 100 ms preview delay has passed; nothing of ours may add
+// delay).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "support/bench_keyboard.h"
 #include "support/bench_support.h"
 #include "ui/colour/colour_dialog.h"
+#include "ui/controls/colour_panel.h"
 
 namespace {
 
@@ -56,6 +60,8 @@ void InDialog(benchmark::State& state,
     bus.SetTraceSink(&first);
     vt::ColourDialogSettings settings = keyboard.DialogSettings(0);
     settings.customPage = 1;
+    // A colour of its own rather than the random one, which leaves the panel disabled.
+    settings.specialChosen = 0;
     vt::ColourDialog dialog;
     // The opening preview pumps events: the loop starts once the dialog is up.
     QTimer poll;
@@ -100,6 +106,33 @@ void BM_ChannelBarToWire(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ChannelBarToWire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A mouse button event to the dialog's window, which finds the widget under the pointer.
+void SendButton(QWindow* window, QEvent::Type type, QPointF at) {
+    QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// A click in the colour panel.
+void BM_PanelToWire(benchmark::State& state) {
+    InDialog(state, [&state](vt::ColourDialog& dialog, FirstTransfer& first) {
+        QWidget* panel = dialog.Panel()->Panel();
+        QWindow* window = dialog.windowHandle();
+        int step = 0;
+        for (auto _ : state) {
+            step = (step + 1) % 8;
+            const QPoint at = panel->mapTo(&dialog, QPoint(panel->width() * (step + 1) / 10,
+                                                           panel->height() * (8 - step) / 10));
+            first.Arm();
+            const Clock::time_point start = Clock::now();
+            SendButton(window, QEvent::MouseButtonPress, at);
+            SendButton(window, QEvent::MouseButtonRelease, at);
+            Wait(first, start, state);
+        }
+    });
+}
+BENCHMARK(BM_PanelToWire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -49,6 +49,12 @@ int MainPageServices::ChooseColour(ColourDialogSettings& settings) {
     return window_.ChooseColour(settings);
 }
 
+int MainPageServices::ShowOptionPage(
+    const QString& skinFile, const std::function<void(skin::SkinPage&)>& onBuilt,
+    const std::function<void(skin::SkinPage&, skin::SkinButton&)>& onElement) {
+    return window_.ShowOptionPage(skinFile, onBuilt, onElement);
+}
+
 void MainPageServices::ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element) {
     window_.ChooseKeyFunction(key, page, element);
 }

@@ -26,6 +26,9 @@ class MainPageServices : public PageServices {
     bool IsPopupMenuOpen() override;
     bool MainWindowInFront() override;
     int ChooseColour(ColourDialogSettings& settings) override;
+    int ShowOptionPage(
+        const QString& skinFile, const std::function<void(skin::SkinPage&)>& onBuilt,
+        const std::function<void(skin::SkinPage&, skin::SkinButton&)>& onElement) override;
     void ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element) override;
     void OpenMacroManager() override;
 

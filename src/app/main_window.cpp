@@ -16,6 +16,7 @@
 #include "ui/colour/colour_dialog.h"
 #include "ui/message_box/balloon_hint.h"
 #include "ui/message_box/message_box_window.h"
+#include "ui/option_page/option_page.h"
 
 namespace vt {
 

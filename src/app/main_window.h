@@ -27,6 +27,7 @@ namespace vt {
 
 class BalloonHint;
 class ColourDialog;
+class OptionPage;
 class DeviceRegistry;
 class LightSyncPage;
 struct ColourDialogSettings;
@@ -98,6 +99,11 @@ class MainWindow : public QWidget {
     // Values the current device pushed while the colour dialog is open.
     void ColourDialogLiveUpdate(const ColourDialogSettings& settings);
     ColourDialog* ColourDialogWindow() const { return colourDialog_.get(); }
+    // A device page's option page from `skinFile`, over the window: 1 OK, 2 cancel. Switching
+    // profiles by game waits while it is open.
+    int ShowOptionPage(const QString& skinFile, const std::function<void(skin::SkinPage&)>& onBuilt,
+                       const std::function<void(skin::SkinPage&, skin::SkinButton&)>& onElement);
+    OptionPage* OptionPageWindow() const { return optionPage_.get(); }
     // The key-function menu at the element; the chosen function becomes the assignment of key
     // `key` of the current device in its current profile.
     void ChooseKeyFunction(int key, skin::SkinPage* page, skin::SkinButton* element);
@@ -118,6 +124,8 @@ class MainWindow : public QWidget {
     // The profile selector and the profile manager buttons were clicked.
     void profileMenuRequested(skin::SkinButton* element);
     void profileManagerRequested(skin::SkinButton* element);
+    // An option page opened (true) or closed (false).
+    void optionPageShown(bool shown);
     // The update hint asks for the window, as a second start of the program does.
     void showRequested();
 
@@ -163,6 +171,7 @@ class MainWindow : public QWidget {
 
     std::unique_ptr<MessageBoxWindow> formHint_;
     std::unique_ptr<ColourDialog> colourDialog_;
+    std::unique_ptr<OptionPage> optionPage_;
     std::unique_ptr<BalloonHint> balloon_;
 };
 

@@ -1,11 +1,12 @@
-// The main window's colour dialog: opened by a device page for the current device, previewing
-// every change on that device while it lasts.
+// The main window's colour dialog and option page, opened by a device page: the colour dialog
+// for the current device, previewing every change on that device while it lasts.
 
 #include "app/main_window.h"
 #include "device/device.h"
 #include "device/keyboard/lighting_exchange.h"
 #include "device/registry/device_registry.h"
 #include "ui/colour/colour_dialog.h"
+#include "ui/option_page/option_page.h"
 
 namespace vt {
 
@@ -30,6 +31,17 @@ int MainWindow::ChooseColour(ColourDialogSettings& settings) {
     return colourDialog_->ChooseColour(
         QString::fromStdString(folders_.skins), QString::fromLatin1(kColourSkin), settings,
         std::filesystem::path(folders_.config) / kUserColourFile, geometry(), preview);
+}
+
+int MainWindow::ShowOptionPage(
+    const QString& skinFile, const std::function<void(skin::SkinPage&)>& onBuilt,
+    const std::function<void(skin::SkinPage&, skin::SkinButton&)>& onElement) {
+    if (!optionPage_) optionPage_ = std::make_unique<OptionPage>();
+    emit optionPageShown(true);
+    const int result = optionPage_->ShowOptionPage(QString::fromStdString(folders_.skins), skinFile,
+                                                   onBuilt, onElement, geometry());
+    emit optionPageShown(false);
+    return result;
 }
 
 void MainWindow::ColourDialogLiveUpdate(const ColourDialogSettings& settings) {

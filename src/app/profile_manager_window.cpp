@@ -10,6 +10,7 @@
 #include <array>
 #include <string_view>
 
+#include "skin/skin_dialog.h"
 #include "ui/controls/control_placement.h"
 #include "ui/lang/lang_text.h"
 
@@ -20,7 +21,6 @@ namespace {
 constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr skin::Colour kMuted = 0xC0C0C0;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
-constexpr skin::Colour kMaskKey = 0xFFFFFF;
 
 constexpr std::array<std::string_view, 5> kProfiles = {"Profile1", "Profile2", "Profile3",
                                                        "Profile4", "Profile5"};
@@ -72,20 +72,15 @@ int ProfileManagerWindow::ManageProfileNames(const QString& skinsFolder, const Q
     working_ = buffer ? *buffer : ProfileExchange{};
     working_.selected = std::clamp(working_.selected, 0, static_cast<int>(kProfiles.size()) - 1);
     actions_ = std::move(actions);
-    skin_.reset();
-    skin_ = skin::CreateSkinPage(
-        skinsFolder, skinFile, this,
-        [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); }, 0, 0);
-    int result = 2;
-    if (skin_) {
-        resize(skin_->PageBitmap().size());
-        skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
-                           kMaskKey);
-        Build();
-        qApp->installEventFilter(this);
-        result = exec() == QDialog::Accepted ? 1 : 2;
-        qApp->removeEventFilter(this);
-    }
+    const int result = skin::RunSkinDialog(
+        *this, skin_, skinsFolder, skinFile, over,
+        [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); },
+        [this](skin::SkinPage&) {
+            Build();
+            qApp->installEventFilter(this);
+            return true;
+        });
+    qApp->removeEventFilter(this);
     // The edits outlive the page's surface they sat on.
     for (QLineEdit* edit : {nameEdit_, pathEdit_}) {
         edit->hide();

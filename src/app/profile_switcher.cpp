@@ -51,6 +51,8 @@ ProfileSwitcher::ProfileSwitcher(MainWindow& window, const ProgramFolders& folde
             [this](const QString& path) { ShellWindowEvent(path, false); });
     connect(&window, &MainWindow::busyChanged, this,
             [this](bool busy) { SetShellHookActive(!busy, false); });
+    connect(&window, &MainWindow::optionPageShown, this,
+            [this](bool shown) { SetShellHookActive(!shown, false); });
     connect(&window, &MainWindow::profileMenuRequested, this, &ProfileSwitcher::ShowProfileMenu);
     connect(&window, &MainWindow::profileManagerRequested, this,
             &ProfileSwitcher::OpenProfileManager);

@@ -2,6 +2,8 @@
 // previews on the wire, cancel putting the keyboard back byte for byte, OK keeping the choice,
 // and user colours kept in their file across a restart.
 
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -14,12 +16,30 @@
 #include "sim/keyboard/sim_keyboard.h"
 #include "sim/mousepad/sim_mouse_pad.h"
 #include "ui/colour/colour_dialog.h"
+#include "ui/controls/colour_panel.h"
 #include "ui/pages/view/skin_device_page.h"
 
 namespace vt {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Drags with the left button through `points` (fractions of the widget's size) as the window
+// system delivers a mouse: to the window, which finds the widget under the pointer. Returns the
+// milliseconds the drag took.
+qint64 Drag(QWidget* widget, std::initializer_list<QPointF> points) {
+    QWindow* window = widget->window()->windowHandle();
+    const auto at = [widget](QPointF f) {
+        return widget->mapTo(widget->window(), QPoint(static_cast<int>(f.x() * widget->width()),
+                                                      static_cast<int>(f.y() * widget->height())));
+    };
+    QElapsedTimer took;
+    took.start();
+    QTest::mousePress(window, Qt::LeftButton, {}, at(*points.begin()));
+    for (QPointF f : points) QTest::mouseMove(window, at(f));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(*(points.end() - 1)));
+    return took.elapsed();
+}
 
 class ColourDialogTest : public test::SimulatedApp {
   protected:
@@ -125,6 +145,23 @@ TEST_F(ColourDialogTest, UserColoursSurviveARestart) {
         EXPECT_EQ(dialog.Working().colour, 0x563412);
         dialog.Skin()->FireElement("BUTTON_EXIT");
     });
+}
+
+TEST_F(ColourDialogTest, APanelDragReachesTheWireAfterItsDelay) {
+    // The second mode shows a colour of its own: with the first mode's random colour the panel
+    // is disabled.
+    RunDialog(
+        [&](ColourDialog& dialog) {
+            const Bytes before = LiveHeader();
+            ASSERT_TRUE(dialog.Panel()->Panel()->isEnabled());
+            Drag(dialog.Panel()->Panel(), {{0.2, 0.1}, {0.4, 0.3}, {0.6, 0.2}});
+            const std::int32_t dragged = dialog.Working().colour;
+            EXPECT_EQ(static_cast<std::uint32_t>(dragged), dialog.Panel()->Colour());
+            EXPECT_TRUE(test::WaitFor([&] { return LiveHeader() != before; }, 2000));
+            EXPECT_EQ(keyboard::ReadModeRecord(LiveHeader(), 1).Colour(), dragged);
+            dialog.Skin()->FireElement("BUTTON_OK");
+        },
+        2, "Mode2 Color");
 }
 
 TEST_F(ColourDialogTest, TheMousePadsChosenSwatchOpensItAndCancelRestoresThePad) {
@@ -235,6 +272,32 @@ TEST(ColourDialogAlone, PushedValuesAreTakenWhereThePushOffersThem) {
         EXPECT_EQ(dialog.Skin()->FindElement("Light Bright TrackBar")->trackPosition, 3);
         dialog.Skin()->FireElement("BUTTON_CANCEL");
     });
+}
+
+TEST(ColourDialogAlone, APanelDragPreviewsOnceAfterItsLastMove) {
+    ColourDialogSettings settings;
+    settings.customPage = 1;
+    settings.colour = 0x0000FF;
+    std::vector<ColourDialogSettings> previews;
+    RunStandalone(
+        settings,
+        [&](ColourDialog& dialog) {
+            QWidget* panel = dialog.Panel()->Panel();
+            const qint64 took = Drag(panel, {{0.1, 0.1}, {0.3, 0.2}, {0.5, 0.4}, {0.7, 0.1}});
+            // Moves closer together than the delay leave nothing but the opening preview.
+            if (took < ColourDialog::kPanelPreviewDelayMs) {
+                EXPECT_EQ(previews.size(), 1u);
+            }
+            EXPECT_TRUE(test::WaitFor([&] { return previews.size() > 1; }, 2000));
+            QTest::qWait(3 * ColourDialog::kPanelPreviewDelayMs);
+            if (took < ColourDialog::kPanelPreviewDelayMs) {
+                EXPECT_EQ(previews.size(), 2u);
+            }
+            EXPECT_EQ(previews.back().colour, dialog.Working().colour);
+            EXPECT_NE(previews.back().colour, 0x0000FF);
+            dialog.Skin()->FireElement("BUTTON_EXIT");
+        },
+        &previews);
 }
 
 TEST(ColourDialogAlone, CancelPreviewsTheCallersRecordOnceMore) {

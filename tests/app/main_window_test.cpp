@@ -43,6 +43,7 @@
 #include "ui/lang/lang_table.h"
 #include "ui/lang/lang_text.h"
 #include "ui/message_box/message_box_window.h"
+#include "ui/option_page/option_page.h"
 #include "ui/pages/view/skin_device_page.h"
 
 #include <X11/Xlib.h>
@@ -500,6 +501,30 @@ class GameClient {
   private:
     QProcess process_;
 };
+
+TEST_F(MainWindowTest, SwitchingByGameWaitsWhileAnOptionPageIsOpen) {
+    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::XvfbServer server;
+    ASSERT_TRUE(server.Running());
+    qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
+    Start(true, false);
+    qunsetenv("DISPLAY");
+    ASSERT_TRUE(Profiles().ShellHookActive());
+    bool pausedWhileOpen = false;
+    test::WhenReady(
+        [this] {
+            const OptionPage* page = Window().OptionPageWindow();
+            return page && page->isVisible();
+        },
+        [&] {
+            pausedWhileOpen = !Profiles().ShellHookActive();
+            Window().OptionPageWindow()->Skin()->FireElement("BUTTON_CANCEL");
+        });
+    Window().ShowPage(0);
+    PageSkin(Current(), 0)->FireElement("Game Mode");
+    EXPECT_TRUE(pausedWhileOpen);
+    EXPECT_TRUE(Profiles().ShellHookActive());
+}
 
 TEST_F(MainWindowTest, StartingABoundGameOnTheDesktopSwitchesTheKeyboard) {
     if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";

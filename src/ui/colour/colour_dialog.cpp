@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "skin/center_edit.h"
+#include "skin/skin_dialog.h"
 #include "ui/colour/colour_dialog_names.h"
 #include "ui/colour/colour_rows.h"
 #include "ui/controls/colour_panel.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr skin::Colour kMuted = 0xC0C0C0;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
-constexpr skin::Colour kMaskKey = 0xFFFFFF;
 // Room the drawn radio marks take at the left of their elements.
 constexpr int kMarkWidth = 30;
 
@@ -46,19 +46,14 @@ int ColourDialog::ChooseColour(const QString& skinsFolder, const QString& skinFi
     skinsFolder_ = skinsFolder;
     working_ = settings;
     userColours_.Load(colourFile);
-    skin_.reset();
-    skin_ = skin::CreateSkinPage(
-        skinsFolder, skinFile, this,
-        [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); }, 0, 0);
-    int result = 2;
-    if (skin_) {
-        resize(skin_->PageBitmap().size());
-        skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
-                           kMaskKey);
-        Build();
-        SendPreview();
-        result = exec() == QDialog::Accepted ? 1 : 2;
-    }
+    const int result = skin::RunSkinDialog(
+        *this, skin_, skinsFolder, skinFile, over,
+        [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); },
+        [this](skin::SkinPage&) {
+            Build();
+            SendPreview();
+            return true;
+        });
     previewTimer_.stop();
     skin_.reset();
     panel_ = nullptr;

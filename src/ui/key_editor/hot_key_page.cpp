@@ -3,6 +3,7 @@
 #include <array>
 
 #include "macros/block_builder.h"
+#include "skin/skin_dialog.h"
 #include "ui/key_editor/key_edit.h"
 #include "ui/key_editor/page_controls.h"
 #include "ui/key_editor/small_mode_pages.h"
@@ -36,7 +37,8 @@ class HotKeyPage : public KeyEditorModePage {
         page.MakeToggleGroup(none, -1);
         page.MakeToggleGroup(kModifierChecks, -1);
         for (std::size_t i = 0; i < kModifierChecks.size(); ++i)
-            SetOptionCaption(page, kModifierChecks[i], QString::fromLatin1(kModifierTexts[i]));
+            skin::SetOptionCaption(page, kModifierChecks[i],
+                                   QString::fromLatin1(kModifierTexts[i]));
 
         keyEdit_ = std::make_unique<KeyEdit>(context.window);
         const auto items = context.current.block.UsedItems();

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include "platform/key_capture/key_capture.h"
+#include "skin/skin_dialog.h"
 #include "skin/skin_popup_menu.h"
 #include "ui/key_editor/key_edit.h"
 #include "ui/key_editor/small_mode_pages.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
-// The colour of the mask bitmap's pixels that lie outside the window.
-constexpr skin::Colour kMaskKey = 0xFFFFFF;
 constexpr int kOkRow = 80;
 constexpr int kCancelRow = 82;
 
@@ -77,26 +76,22 @@ int KeyFunctionEditor::ShowKeyFunctionEditor(const Request& request,
     modePage_ = factory->second();
     int result = 2;
     if (modePage_ && modePage_->CanOpen(context_)) {
-        skin_ = skin::CreateSkinPage(
-            request.skinsFolder, request.skinFile, this,
-            [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); }, 0, 0);
-    }
-    if (skin_) {
-        context_.page = skin_.get();
-        resize(skin_->PageBitmap().size());
-        const QRect& over = request.over;
-        skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
-                           kMaskKey);
-        const auto bold = skin::kBold;
-        skin_->SetElementCaption("Caption Title", LangText(modePage_->TitleRow()), -1, 20, kAccent,
-                                 bold, true, false, false);
-        skin_->SetElementCaption("BUTTON_OK", LangText(kOkRow), 0, 10, kWhite, bold, false, false,
-                                 false);
-        skin_->SetElementCaption("BUTTON_CANCEL", LangText(kCancelRow), 0, 10, kWhite, bold, false,
-                                 false, false);
-        modePage_->Open(context_);
-        skin_->Present(true);
-        result = exec() == QDialog::Accepted ? 1 : 2;
+        result = skin::RunSkinDialog(
+            *this, skin_, request.skinsFolder, request.skinFile, request.over,
+            [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); },
+            [this](skin::SkinPage& page) {
+                context_.page = &page;
+                const auto bold = skin::kBold;
+                page.SetElementCaption("Caption Title", LangText(modePage_->TitleRow()), -1, 20,
+                                       kAccent, bold, true, false, false);
+                page.SetElementCaption("BUTTON_OK", LangText(kOkRow), 0, 10, kWhite, bold, false,
+                                       false, false);
+                page.SetElementCaption("BUTTON_CANCEL", LangText(kCancelRow), 0, 10, kWhite, bold,
+                                       false, false, false);
+                modePage_->Open(context_);
+                page.Present(true);
+                return true;
+            });
     }
     StopCapture();
     if (result == 1) {

@@ -10,14 +10,6 @@ void SetLabel(skin::SkinPage& page, std::string_view name, const QString& text, 
     page.SetElementCaption(name, text, alignment, 11, kWhite, skin::kBold, true, true, false);
 }
 
-void SetOptionCaption(skin::SkinPage& page, std::string_view name, const QString& text) {
-    const skin::SkinButton* e = page.FindElement(name);
-    if (e == nullptr) return;
-    skin::Rect textRect = e->main.rect;
-    textRect.left += kBoxWidth;
-    page.SetElementCaption(name, text, -1, 11, kWhite, skin::kBold, false, false, false, textRect);
-}
-
 void SetButtonCaption(skin::SkinPage& page, std::string_view name, const QString& text) {
     page.SetElementCaption(name, text, -1, 11, kWhite, skin::kBold, false, false, false);
 }

@@ -12,13 +12,9 @@ class QWidget;
 namespace vt::key_editor {
 
 inline constexpr skin::Colour kWhite = 0xFFFFFF;
-// Room the drawn radio and check boxes take at the left of their elements.
-inline constexpr int kBoxWidth = 32;
 
 // A label's text (takes no clicks).
 void SetLabel(skin::SkinPage& page, std::string_view name, const QString& text, int alignment = -1);
-// The text of a radio or check element, right of its box.
-void SetOptionCaption(skin::SkinPage& page, std::string_view name, const QString& text);
 // The text of a button or drop-down element.
 void SetButtonCaption(skin::SkinPage& page, std::string_view name, const QString& text);
 // Places `control` (created with the window as parent) over the element, names it after the

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's services as the page tests need them: real run-time controls on an owner
-// widget, real placement of controls over elements, and popup menus and message boxes answered
-// from a script instead of waiting for a user. Installed for the life of the object.
+// widget, real placement of controls over elements, the real option page from `skinsFolder`, and
+// popup menus and message boxes answered from a script instead of waiting for a user. Installed
+// for the life of the object.
 
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include "device/keyboard/lighting_exchange.h"
 #include "ui/controls/control_placement.h"
 #include "ui/controls/runtime_controls.h"
+#include "ui/option_page/option_page.h"
 #include "ui/pages/view/page_services.h"
 
 namespace vt::test {
@@ -57,11 +59,19 @@ class TestPageServices : public PageServices {
         return 1;
     }
 
+    int ShowOptionPage(
+        const QString& skinFile, const std::function<void(skin::SkinPage&)>& onBuilt,
+        const std::function<void(skin::SkinPage&, skin::SkinButton&)>& onElement) override {
+        return optionPage.ShowOptionPage(skinsFolder, skinFile, onBuilt, onElement, QRect());
+    }
+
     struct Message {
         QString skinFile, title, text;
     };
 
     QWidget owner;
+    QString skinsFolder;
+    OptionPage optionPage;
     RuntimeControls controls{&owner};
     std::deque<int> popupChoices;
     std::vector<QString> lastMenu;

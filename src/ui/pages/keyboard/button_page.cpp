@@ -7,7 +7,7 @@
 
 #include "device/keyboard/keyboard_device.h"
 #include "ui/lang/lang_text.h"
-#include "ui/pages/keyboard/game_mode_window.h"
+#include "ui/pages/keyboard/game_mode_options.h"
 #include "ui/pages/keyboard/key_caption.h"
 #include "ui/pages/keyboard/keyboard_layout.h"
 #include "ui/pages/keyboard/page_caption.h"
@@ -63,7 +63,6 @@ skin::SkinPage* KeyboardButtonPage::Page() const {
 
 bool KeyboardButtonPage::Build(const QString& skinsFolder, QWidget* owner, int left, int top) {
     skinsFolder_ = skinsFolder;
-    owner_ = owner;
     auto page = skin::CreateSkinPage(
         skinsFolder, QStringLiteral("HVK205/skin_button.ini"), owner,
         [this](skin::SkinPage* p, skin::SkinButton* e) { Click(p, e); }, left, top);
@@ -142,11 +141,6 @@ void KeyboardButtonPage::SetLayout(int layout) {
     RefreshButtonPage();
 }
 
-GameModeWindow& KeyboardButtonPage::GameMode() {
-    if (!gameMode_) gameMode_ = std::make_unique<GameModeWindow>();
-    return *gameMode_;
-}
-
 void KeyboardButtonPage::Click(skin::SkinPage* page, skin::SkinButton* element) {
     if (element == nullptr) return;
     const std::string_view name = element->name;
@@ -186,11 +180,8 @@ void KeyboardButtonPage::ResetToDefault() {
 void KeyboardButtonPage::EditGameMode() {
     auto& header = keyboard_.CurrentRecord().header;
     GameModeOptions options{header[kWinLockByte], header[kOptionsByte], header[kRolloverByte]};
-    const QRect over = owner_ ? owner_->window()->geometry() : QRect();
-    if (GameMode().Run(skinsFolder_, options, layout_ == keyboard_page::kFrenchLayout,
-                             over) != 1)
-        return;
-    // The window pumps messages: the current profile is looked up again.
+    if (EditGameModeOptions(options, layout_ == keyboard_page::kFrenchLayout) != 1) return;
+    // The page pumps messages: the current profile is looked up again.
     auto& current = keyboard_.CurrentRecord().header;
     current[kWinLockByte] = options.winLock;
     current[kOptionsByte] = options.options;

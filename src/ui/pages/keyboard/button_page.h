@@ -1,11 +1,9 @@
 #pragma once
 // The keyboard's page 0 (BUTTON): the five assignable keys, the macro manager, the game-mode
-// window, the rollover mode, the Windows-key lock, the exchange of WASD and arrow keys, and the
+// options, the rollover mode, the Windows-key lock, the exchange of WASD and arrow keys, and the
 // reset to the factory settings. Edits of the settings header go to the keyboard live.
 
-#include <QPointer>
 #include <QString>
-#include <memory>
 
 #include "skin/skin_page.h"
 
@@ -14,7 +12,6 @@ class QWidget;
 namespace vt {
 
 class KeyboardDevice;
-class GameModeWindow;
 
 class KeyboardButtonPage {
   public:
@@ -34,9 +31,6 @@ class KeyboardButtonPage {
     // The key pictures of layout 0..6 in "Image Area"; the French layout names ZQSD.
     void SetLayout(int layout);
 
-    // The game-mode window (created on first use).
-    GameModeWindow& GameMode();
-
   private:
     skin::SkinPage* Page() const;
     void Click(skin::SkinPage* page, skin::SkinButton* element);
@@ -48,9 +42,7 @@ class KeyboardButtonPage {
 
     KeyboardDevice& keyboard_;
     QString skinsFolder_;
-    QPointer<QWidget> owner_;
     int layout_ = 0;
-    std::unique_ptr<GameModeWindow> gameMode_;
 };
 
 }  // namespace vt

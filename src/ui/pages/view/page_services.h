@@ -1,9 +1,9 @@
 #pragma once
 // What the device pages ask of the main window: run-time controls, controls placed over skin
 // elements, popup menus at elements, the skinned message box, the state of the window and the
-// windows of other parts of the program (colour dialog, key-function menu, macro manager). The
-// main window installs its implementation; until then every service does nothing and answers
-// neutrally (no controls, cancelled dialogs, window not in front).
+// windows of other parts of the program (colour dialog, option page, key-function menu, macro
+// manager). The main window installs its implementation; until then every service does nothing
+// and answers neutrally (no controls, cancelled dialogs, window not in front).
 
 #include <QString>
 #include <functional>
@@ -44,6 +44,12 @@ class PageServices {
     virtual bool MainWindowInFront() { return false; }
     // The colour dialog on `settings`: 1 OK (settings hold the choice), 2 cancel.
     virtual int ChooseColour(ColourDialogSettings&) { return 2; }
+    // The option page from `skinFile` (in the skins folder) over the main window: onBuilt fills
+    // the built page in, onElement hears every click but the closing buttons'. 1 OK, 2 cancel.
+    virtual int ShowOptionPage(const QString&, const std::function<void(skin::SkinPage&)>&,
+                               const std::function<void(skin::SkinPage&, skin::SkinButton&)>&) {
+        return 2;
+    }
     // The key-function menu for keyboard key `key` (0..4) at the element.
     virtual void ChooseKeyFunction(int, skin::SkinPage*, skin::SkinButton*) {}
     // The macro management without a key.

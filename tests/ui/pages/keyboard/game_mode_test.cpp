@@ -1,12 +1,12 @@
-// The game-mode window opened from page 0: it starts from the header, OK stores its choice and
-// uploads the header, Cancel and the close button change nothing, and the French layout names
-// ZQSD.
+// The game-mode options opened from page 0 on the option page: they start from the header, OK
+// stores the choice and uploads the header, Cancel and the close button change nothing, and the
+// French layout names ZQSD. The option page on its own: what it does not show.
 
 #include <QTimer>
 #include <functional>
 
 #include "keyboard_pages_fixture.h"
-#include "ui/pages/keyboard/game_mode_window.h"
+#include "ui/option_page/option_page.h"
 
 namespace vt {
 namespace {
@@ -16,11 +16,11 @@ using Transfers = std::vector<std::string>;
 
 class GameMode : public test::KeyboardPages {
   protected:
-    // Opens the window with "Game Mode" and runs `answer` on its page while it is open.
+    // Opens the page with "Game Mode" and runs `answer` on it while it is open.
     void Open(const std::function<void(skin::SkinPage&)>& answer) {
         bool answered = false;
         QTimer::singleShot(0, [&] {
-            GameModeWindow& window = View().Buttons().GameMode();
+            OptionPage& window = services.optionPage;
             if (window.Skin() != nullptr) {
                 answer(*window.Skin());
                 answered = true;
@@ -104,12 +104,44 @@ TEST_F(GameMode, FrenchLayoutNamesZqsd) {
     });
 }
 
-TEST_F(GameMode, MissingSkinCancelsWithoutShowing) {
-    GameModeWindow window;
-    GameModeOptions options{1, 2, 3};
-    EXPECT_EQ(window.Run(QStringLiteral("/nonexistent/"), options, false, QRect()), 2);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(options, (GameModeOptions{1, 2, 3}));
+TEST_F(GameMode, APageThatCannotBeBuiltCancelsAndChangesNothing) {
+    AttachAndBuild();
+    SetHeader(1, 0x02, 1);
+    services.skinsFolder = QStringLiteral("/nonexistent/");
+    const std::size_t mark = Mark("keyboard");
+    bool shown = false;
+    QTimer::singleShot(0, [&] { shown = services.optionPage.isVisible(); });
+    Page(0).FireElement("Game Mode");
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Profile().header[1], 0x02);
+    EXPECT_EQ(Wire("keyboard", mark), Transfers{});
+}
+
+TEST(OptionPage, ShowsOnlyAPageThatCanBeClosedAndPassesOnTheOtherClicks) {
+    OptionPage page;
+    int built = 0;
+    std::vector<std::string> heard;
+    // Clicks `clicks` on the open page, in order.
+    const auto show = [&](const char* file, std::vector<const char*> clicks) {
+        QTimer::singleShot(0, [&page, clicks] {
+            for (const char* click : clicks)
+                if (page.Skin() != nullptr) page.Skin()->FireElement(click);
+        });
+        return page.ShowOptionPage(
+            QStringLiteral(VT_BUILT_SKINS_DIR), QString::fromLatin1(file),
+            [&built](skin::SkinPage&) { ++built; },
+            [&heard](skin::SkinPage&, skin::SkinButton& e) { heard.push_back(e.name); }, QRect());
+    };
+    EXPECT_EQ(show("HVK205/skin_pop_option.ini", {"Option Disable Win Key", "BUTTON_OK"}), 1);
+    EXPECT_EQ(show("HVK205/skin_pop_option.ini", {"BUTTON_EXIT"}), 2);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(heard, std::vector<std::string>{"Option Disable Win Key"})
+        << "the closing buttons stay with the page";
+    EXPECT_EQ(page.Skin(), nullptr);
+    // The button page has none of the closing buttons: shown, it could never close.
+    EXPECT_EQ(show("HVK205/skin_button.ini", {}), 2);
+    EXPECT_EQ(built, 2);
+    EXPECT_FALSE(page.isVisible());
 }
 
 }  // namespace

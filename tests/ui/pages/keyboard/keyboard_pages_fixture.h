@@ -36,6 +36,7 @@ class KeyboardPages : public KeyboardFixture {
     void SetUp() override {
         (void)kPageApplication;
         localisation.ChooseLanguageTables(static_cast<int>(LangId::English));
+        services.skinsFolder = QStringLiteral(VT_BUILT_SKINS_DIR);
         InstallDeviceViews();
     }
     void TearDown() override { SetDeviceViewFactory(nullptr); }

@@ -13,6 +13,7 @@
 #include "macros/exchange_file.h"
 #include "platform/key_capture/key_capture.h"
 #include "skin/center_edit.h"
+#include "skin/skin_dialog.h"
 #include "skin/skin_scroll_bar.h"
 #include "ui/controls/control_placement.h"
 #include "ui/lang/lang_text.h"
@@ -29,7 +30,6 @@ using macros::PlaybackMode;
 
 constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
-constexpr skin::Colour kMaskKey = 0xFFFFFF;
 const QColor kTakenName(0xFF, 0x00, 0xFF);  // fuchsia: the typed name belongs to another macro
 
 QString FromU16(const std::u16string& s) {
@@ -128,33 +128,29 @@ int MacroManagerWindow::Run(const QString& skinsFolder, macros::KeyFunctionRecor
     snapshot_.reset();
     insertRecording_ = false;
     insertShown_ = false;
-    skin_ = skin::CreateSkinPage(
-        skinsFolder, QStringLiteral("skin_macro_manager.ini"), this,
-        [this](skin::SkinPage*, skin::SkinButton* element) { MainClick(element); }, 0, 0);
-    if (!skin_) return 2;
-    resize(skin_->PageBitmap().size());
-    skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
-                       kMaskKey);
-    BuildControls();
-    SetCaptions();
-
-    // the store is read anew at every opening: edits cancelled last time are gone
     const std::u16string name = record.Name();
-    store_.LoadStore();
-    pendingRefreshes_ = 0;
-    store_.TakeRefreshRequests();
-    RebuildMacroPopup();
-    store_.SelectMacro(store_.FindByName(name));
-    if (store_.Selection() < 0) LoadControls();
-    skin_->Present(true);
-
     // the application's input passes this window while it is open (recording, the name edit)
-    qApp->installEventFilter(this);
-    const int result = exec();
+    const int result = skin::RunSkinDialog(
+        *this, skin_, skinsFolder, QStringLiteral("skin_macro_manager.ini"), over,
+        [this](skin::SkinPage*, skin::SkinButton* element) { MainClick(element); },
+        [this, &name](skin::SkinPage& page) {
+            BuildControls();
+            SetCaptions();
+            // the store is read anew at every opening: edits cancelled last time are gone
+            store_.LoadStore();
+            pendingRefreshes_ = 0;
+            store_.TakeRefreshRequests();
+            RebuildMacroPopup();
+            store_.SelectMacro(store_.FindByName(name));
+            if (store_.Selection() < 0) LoadControls();
+            page.Present(true);
+            qApp->installEventFilter(this);
+            return true;
+        });
     qApp->removeEventFilter(this);
     SetCapture(false);
     recorder_.Stop();
-    if (result == QDialog::Accepted) record = store_.Current();
+    if (result == 1) record = store_.Current();
     eventView_->hide();
     insertSkin_.reset();
     insertDelaySkin_.reset();
@@ -164,7 +160,7 @@ int MacroManagerWindow::Run(const QString& skinsFolder, macros::KeyFunctionRecor
     fixedDelayInsertEdit_ = nullptr;
     insertDelayEdit_ = nullptr;
     skin_.reset();
-    return result == QDialog::Accepted ? 1 : 2;
+    return result;
 }
 
 void MacroManagerWindow::BuildControls() {

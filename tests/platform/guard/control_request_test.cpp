@@ -45,7 +45,7 @@ TEST(ControlMessage, RequestsRoundTripAndCutFramesWait) {
     ASSERT_EQ(whole.state, FrameResult::State::Complete);
     EXPECT_EQ(whole.used, frame.size());
     std::string error;
-    const auto decoded = control::DecodeRequest(whole.payload, error);
+    const auto decoded = control::DecodeRequest(whole.payload, whole.version, error);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->words, request.words);
 }
@@ -58,7 +58,7 @@ TEST(ControlMessage, MalformedFramesAndRequestsAreRefused) {
     };
     const std::string tooManyWords(1, static_cast<char>(control::kMaxWords + 1));
     const Case cases[] = {
-        {"another version", Header(2, 0), {}},
+        {"a later version", Header(control::kVersion + 1, 0), {}},
         {"oversized", Header(control::kVersion, control::kMaxPayload + 1), {}},
         {"not a request tag", "VTCR" + Header(1, 0).substr(4), {}},
         {"no words", {}, std::string(1, '\0')},
@@ -79,7 +79,7 @@ TEST(ControlMessage, MalformedFramesAndRequestsAreRefused) {
             EXPECT_EQ(result.state, FrameResult::State::Invalid);
             EXPECT_FALSE(result.error.empty());
         } else {
-            EXPECT_FALSE(control::DecodeRequest(c.payload, error));
+            EXPECT_FALSE(control::DecodeRequest(c.payload, 1, error));
             EXPECT_FALSE(error.empty());
         }
     }
@@ -103,7 +103,8 @@ class GuardRequestTest : public ::testing::Test {
         server_ = std::make_unique<InstanceGuard>("control test");
         ASSERT_EQ(server_->Acquire(), InstanceGuard::State::Owner);
         server_->SetRequestHandler(
-            [this](const control::Request& request) -> std::optional<control::Reply> {
+            [this](const control::Request& request,
+                   const std::shared_ptr<ControlChannel>&) -> std::optional<control::Reply> {
                 // The first request is put off once, as a busy instance does.
                 if (++handled_ == 1) return std::nullopt;
                 return control::Reply{0, request.words.front() + "\n", {}};

@@ -73,10 +73,10 @@ std::optional<std::string> HotKey(const std::string& combo, KeyFunctionRecord& r
         if (code == 0) return "unknown key " + std::string(rest);
         key = MacroItem::KeyPress(code);
     }
+    // No modifier is the editor's "None" check, which leaves the modifier flags as they were.
     const bool none = std::none_of(chosen.begin(), chosen.end(), [](auto c) { return c != 0; });
-    // As the editor's "None" check does when no modifier is chosen.
     record.settings.noModifier = none ? 1 : 0;
-    record.settings.modifiers = chosen;
+    if (!none) record.settings.modifiers = chosen;
     if (!macros::BuildHotKeyBlock(record, key)) return "a hot key needs a key or a modifier";
     return std::nullopt;
 }

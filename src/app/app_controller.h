@@ -62,6 +62,7 @@ class AppController : public QObject, public RegistryHost {
     MainWindow& Window() { return *window_; }
     TrayController& Tray() { return *tray_; }
     ProfileSwitcher& Profiles() { return *profiles_; }
+    MacroManagerHost& Macros() { return *macros_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
     // Null before the devices exist and in demo runs (no HID controller).
     FirmwareUpdateHost* FirmwareUpdate() const { return firmwareUpdate_.get(); }

@@ -12,6 +12,7 @@
 #include "app/profile_switcher.h"
 #include "control/control_commands.h"
 #include "control/device_watch.h"
+#include "device/device_runtime.h"
 #include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
 #include "ui/macro_manager/macro_manager_window.h"
@@ -28,6 +29,10 @@ void AppController::TakeControlRequests() {
             if (!control_ || window_->IsBusy()) return std::nullopt;
             const std::string& command = request.words.front();
             if (command == "macro" && macros_->Window().isVisible()) return std::nullopt;
+            // A firmware update started in the update window owns its device: what would
+            // reach a device waits for its end; looking does not.
+            if (Runtime().firmwareUpdateRunning && command != "list" && command != "watch")
+                return std::nullopt;
             if (command == "watch") return Watch(request, channel);
             serving_ = channel;
             control::Reply reply = control_->Run(request);

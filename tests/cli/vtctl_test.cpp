@@ -375,11 +375,19 @@ TEST_F(VtctlTest, WatchGetsTheRunningProgramsEventsAndFirmwareProgress) {
 }
 
 TEST_F(VtctlTest, OnItsOwnWatchSeesTheSimulatedDevicesComeAndGo) {
-    StartWatch({"--simulate", "--simulate-faults=mousepad:churn=400"});
+    StartWatch({"--simulate", "--simulate-faults=mousepad:churn=700"});
     EXPECT_TRUE(WatchSays("mousepad unplugged")) << watched_;
-    EXPECT_TRUE(WatchSays("mousepad plugged in")) << watched_;
-    EXPECT_EQ(watched_.find("keyboard"), std::string::npos) << watched_;
+    EXPECT_TRUE(WatchSays("mousepad plugged in", watched_.size())) << watched_;
+    EXPECT_TRUE(WatchSays("mousepad unplugged", watched_.size())) << watched_;
     StopWatch(SIGINT);
+    // One line per change: the two kinds of line take turns, and the keyboard stays quiet.
+    std::istringstream lines(watched_);
+    std::string line, previous;
+    while (std::getline(lines, line)) {
+        EXPECT_NE(line, previous) << watched_;
+        EXPECT_TRUE(line == "mousepad unplugged" || line == "mousepad plugged in") << line;
+        previous = line;
+    }
 }
 
 }  // namespace

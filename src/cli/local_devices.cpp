@@ -47,7 +47,7 @@ LocalDevices::~LocalDevices() {
     Runtime().terminating = false;
 }
 
-void LocalDevices::WaitForAttach() {
+void LocalDevices::WaitForAttach(const std::function<bool()>& stop) {
     registry_->HidCtrlDeviceChange();
     QElapsedTimer clock;
     clock.start();
@@ -59,7 +59,8 @@ void LocalDevices::WaitForAttach() {
         }
         return true;
     };
-    while (clock.elapsed() < kAttachWaitMs && (clock.elapsed() < kSettleMs || !settled()))
+    while (clock.elapsed() < kAttachWaitMs && (clock.elapsed() < kSettleMs || !settled()) &&
+           !(stop && stop()))
         PumpEvents(std::chrono::milliseconds(10));
 }
 
@@ -71,7 +72,7 @@ control::Reply LocalDevices::Run(const control::Request& request) {
 control::Reply LocalDevices::Watch(const control::Request& request,
                                    const std::function<bool()>& stop) {
     if (request.words.size() != 1) return Usage("usage: watch");
-    WaitForAttach();
+    WaitForAttach(stop);
     const DeviceWatch watch(*registry_,
                             [](const std::string& line) { std::cout << line << std::endl; });
     while (!stop()) PumpEvents(kWatchPump);

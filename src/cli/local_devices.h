@@ -29,7 +29,8 @@ class LocalDevices {
     control::Reply Watch(const control::Request& request, const std::function<bool()>& stop);
 
   private:
-    void WaitForAttach();
+    // Until the devices found have attached, or `stop` says so.
+    void WaitForAttach(const std::function<bool()>& stop = {});
 
     NullRegistryHost host_;
     std::unique_ptr<HidSetup> hid_;

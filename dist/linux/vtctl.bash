@@ -3,9 +3,10 @@ _vtctl() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="list profile lighting export import key macro firmware doctor"
+    local commands="list profile lighting export import key macro firmware watch doctor"
     local devices="keyboard mousepad"
-    local global="--simulate --simulate=keyboard --simulate=mousepad --simulate-state --help"
+    local global="--simulate --simulate=keyboard --simulate=mousepad --simulate-state
+        --simulate-faults= --help"
 
     case $prev in
         --simulate-state)
@@ -29,12 +30,15 @@ _vtctl() {
     esac
 
     # The command and the number of words after it, options and their values left out.
-    local i command="" position=0
+    local i command="" position=0 function=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --simulate-state|--mode|--effect|--colour|--speed|--brightness) ((i++)) ;;
             -*) ;;
-            *) if [[ -z $command ]]; then command=${words[i]}; else ((position++)); fi ;;
+            *) if [[ -z $command ]]; then command=${words[i]}; else
+                   ((position == 2)) && function=${words[i]}
+                   ((position++))
+               fi ;;
         esac
     done
 
@@ -67,8 +71,19 @@ _vtctl() {
             _filedir ;;
         key:2)
             local functions
-            functions=$("${words[0]}" key --help 2>/dev/null | sed -n '/The names:/{n;p}')
-            COMPREPLY=($(compgen -W "$functions" -- "$cur")) ;;
+            functions=$("${words[0]}" key --help 2>/dev/null | sed -n '/without parameters:/{n;p}')
+            COMPREPLY=($(compgen -W "HotKey MouseBtnRepeat KeyboardRepeat MacroSelect SmartKey
+                $functions" -- "$cur")) ;;
+        key:3)
+            case ${function,,} in
+                mousebtnrepeat) COMPREPLY=($(compgen -W "left right middle" -- "$cur")) ;;
+                macroselect)
+                    local IFS=$'\n'
+                    COMPREPLY=($(compgen -W "$("${words[0]}" macro list 2>/dev/null)" -- "$cur")) ;;
+            esac ;;
+        key:4)
+            [[ ${function,,} == macroselect ]] &&
+                COMPREPLY=($(compgen -W "times until-pressed until-released" -- "$cur")) ;;
     esac
 } &&
     complete -F _vtctl vtctl

@@ -19,6 +19,7 @@
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
 #include "control/control_commands.h"
+#include "control/device_watch.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/firmware_update/firmware_update.h"
@@ -274,6 +275,7 @@ void AppController::Shutdown() {
                     registry_->DeviceAt(i)->DeleteDataFiles();
         });
     SetRegistry(nullptr);
+    EndWatchers();
     control_.reset();
     onlineUpdate_.reset();
     firmwareUpdate_.reset();

@@ -9,6 +9,8 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/program_folders.h"
@@ -21,7 +23,9 @@ namespace sim {
 class SimSetup;
 }
 
+class ControlChannel;
 class ControlCommands;
+class DeviceWatch;
 class DeviceRegistry;
 class FirmwareUpdateHost;
 class HidSetup;
@@ -58,6 +62,7 @@ class AppController : public QObject, public RegistryHost {
     MainWindow& Window() { return *window_; }
     TrayController& Tray() { return *tray_; }
     ProfileSwitcher& Profiles() { return *profiles_; }
+    MacroManagerHost& Macros() { return *macros_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
     // Null before the devices exist and in demo runs (no HID controller).
     FirmwareUpdateHost* FirmwareUpdate() const { return firmwareUpdate_.get(); }
@@ -100,6 +105,11 @@ class AppController : public QObject, public RegistryHost {
     // instance listens, carried out once ServeControlRequests has made the commands.
     void TakeControlRequests();
     void ServeControlRequests();
+    // `watch`: the channel is kept and gets the device events.
+    std::optional<control::Reply> Watch(const control::Request& request,
+                                        const std::shared_ptr<ControlChannel>& channel);
+    // The watching clients are told that the program has ended.
+    void EndWatchers();
 
     CommandLine commandLine_;
     ProgramFolders folders_;
@@ -120,6 +130,9 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<MainDeviceHost> deviceHost_;
     std::unique_ptr<MainPageServices> pageServices_;
     std::unique_ptr<ControlCommands> control_;
+    std::shared_ptr<ControlChannel> serving_;  // the request being carried out
+    std::vector<std::shared_ptr<ControlChannel>> watchers_;
+    std::unique_ptr<DeviceWatch> watch_;
     std::unique_ptr<OnlineUpdate> onlineUpdate_;
 };
 

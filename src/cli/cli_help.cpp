@@ -14,7 +14,7 @@ struct Page {
     std::string_view description;
 };
 
-constexpr std::array<Page, 9> kPages = {{
+constexpr std::array<Page, 10> kPages = {{
     {"list", "vtctl list [--json]",
      "Lists the devices: index, kind, state (ready, starting, absent, updating,\n"
      "unsupported-firmware), firmware version, active profile and its name, and the\n"
@@ -37,20 +37,40 @@ constexpr std::array<Page, 9> kPages = {{
      "Writes profile N (1 to 5) of DEVICE to FILE, a profile file as the window exports it.\n"},
     {"import", "vtctl import DEVICE N FILE",
      "Reads FILE, a profile file of DEVICE's kind, into profile N (1 to 5) and applies it.\n"},
-    {"key", "vtctl key DEVICE KEY FUNCTION",
+    {"key", "vtctl key DEVICE KEY FUNCTION [ARGS]",
      "Assigns FUNCTION to key KEY (1 to 5 on the keyboard) of DEVICE's active profile, as the\n"
-     "key-function menu does, and applies it. FUNCTION is the function's name in the\n"
-     "catalogue (any case); functions that take parameters (hot keys, macros, repeats,\n"
-     "the smart key) are assigned in the window. The names:\n"},
+     "key-function menu and its editor do, and applies it. FUNCTION is the function's name\n"
+     "in the catalogue (any case). Functions that take parameters take them as ARGS:\n"
+     "  HotKey [Ctrl+][Shift+][Alt+][Win+]KEY     a key with modifiers, or modifiers only\n"
+     "  MouseBtnRepeat left|right|middle SPEED TIMES\n"
+     "  KeyboardRepeat KEY SPEED TIMES            SPEED 2 to 255 ms between presses,\n"
+     "                                            TIMES 1 to 255, 0 while the key is held\n"
+     "  MacroSelect NAME [times|until-pressed|until-released]\n"
+     "                                            a macro of the library and how it plays\n"
+     "  SmartKey MS                               the smart key's delay, 0 to 255 ms\n"
+     "KEY is a key's name as the key edit shows it (F5, NPAD 7, Volume+, any case) or its\n"
+     "key code (0x003E). Launching a program and recording a macro stay in the window.\n"
+     "The functions without parameters:\n"},
     {"macro", "vtctl macro list | macro export NAME FILE | macro import FILE",
      "Lists the names in the macro library, writes the macro NAME to FILE as a macro\n"
      "exchange file, or adds the macro in FILE to the library (under NAME#1, NAME#2 ...\n"
-     "when its name is taken) and prints the name it got.\n"},
+     "when its name is taken) and prints the name it got. With the program running, its\n"
+     "macro library is used, so its windows see the change; the macro manager being open\n"
+     "makes the command wait until it is closed.\n"},
     {"firmware", "vtctl firmware DEVICE FILE [--yes]",
      "Updates DEVICE's firmware from the Intel HEX file FILE after the same checks as the\n"
      "window. Asks before writing unless --yes is given; without a terminal to ask on,\n"
      "--yes is required. Shows a progress bar on a terminal and plain lines otherwise.\n"
-     "Also finishes an update that was interrupted and left the device in its bootloader.\n"},
+     "Also finishes an update that was interrupted and left the device in its bootloader.\n"
+     "With the program running, its update driver writes, after any update the update\n"
+     "window is running.\n"},
+    {"watch", "vtctl watch",
+     "Prints one line per event until interrupted (SIGINT or SIGTERM end it with status 0):\n"
+     "  DEVICE plugged in | DEVICE unplugged      the device arrived (ready) or left\n"
+     "  DEVICE profile N                          the active profile switched\n"
+     "  DEVICE firmware: STATE                    a firmware update reached STATE\n"
+     "With the program running, the events are the program's; otherwise vtctl watches the\n"
+     "devices itself, and the program cannot start meanwhile. Exits 1 when the program ends.\n"},
     {"doctor", "vtctl doctor",
      "Checks what stands between this desktop and a working setup: device access (the\n"
      "udev rule), a tray host, the session type and what it limits, the config folder,\n"
@@ -79,7 +99,8 @@ std::string ToolHelp() {
         "\nSYNOPSIS\n";
     for (const Page& page : kPages) out += "  " + std::string(page.synopsis) + "\n";
     out +=
-        "  vtctl [--simulate[=keyboard|=mousepad]] [--simulate-state DIR] COMMAND ...\n"
+        "  vtctl [--simulate[=keyboard|=mousepad]] [--simulate-state DIR]\n"
+        "        [--simulate-faults=LIST] COMMAND ...\n"
         "  vtctl COMMAND --help\n"
         "\nDESCRIPTION\n";
     out += kCommon;
@@ -89,6 +110,9 @@ std::string ToolHelp() {
         "      work on simulated devices in this process (the running program is not used)\n"
         "  --simulate-state DIR\n"
         "      the simulated devices keep their memory in DIR across runs\n"
+        "  --simulate-faults=LIST\n"
+        "      the simulated devices misbehave as for the program (DEVICE:FAULT items, such\n"
+        "      as mousepad:churn=700 to unplug and plug the mouse pad every 0.7 s)\n"
         "  -h, --help\n"
         "      this page, or a command's page after the command\n\n";
     out += kExit;

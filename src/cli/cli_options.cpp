@@ -7,8 +7,10 @@
 namespace vt::cli {
 namespace {
 
-constexpr std::array<std::string_view, 9> kCommands = {
-    "list", "profile", "lighting", "export", "import", "key", "macro", "firmware", "doctor"};
+constexpr std::array<std::string_view, 10> kCommands = {"list",   "profile", "lighting", "export",
+                                                        "import", "key",     "macro",    "firmware",
+                                                        "watch",  "doctor"};
+constexpr std::string_view kFaultsOption = "--simulate-faults=";
 
 // The position of the file word among the words that are not options (the command is word
 // 0); 0: none.
@@ -39,6 +41,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             out.simulateKeyboard = true;
         } else if (word == "--simulate=mousepad") {
             out.simulateMousePad = true;
+        } else if (word.starts_with(kFaultsOption)) {
+            const auto plan =
+                sim::ParseSimFaultPlan(std::string_view(word).substr(kFaultsOption.size()), error);
+            if (!plan) {
+                error = "--simulate-faults: " + error;
+                return std::nullopt;
+            }
+            out.simulateFaults = *plan;
         } else if (word.starts_with("--simulate=")) {
             error = "--simulate= takes keyboard or mousepad";
             return std::nullopt;
@@ -60,6 +70,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (out.words.empty() && !out.help) {
         error = "no command given";
+        return std::nullopt;
+    }
+    // As the program: faults only for a device that is simulated.
+    if ((out.simulateFaults.keyboard.any && !out.simulateKeyboard) ||
+        (out.simulateFaults.mousePad.any && !out.simulateMousePad)) {
+        error = "--simulate-faults names a device that is not simulated";
         return std::nullopt;
     }
     return out;

@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "sim/bus/sim_fault_plan.h"
+
 namespace vt::cli {
 
 struct Options {
     bool simulateKeyboard = false;
     bool simulateMousePad = false;
-    std::string simulateState;       // --simulate-state DIR
-    bool help = false;               // --help or -h, for the tool or for `words[0]`
-    std::vector<std::string> words;  // the command and its words
+    std::string simulateState;         // --simulate-state DIR
+    sim::SimFaultPlan simulateFaults;  // --simulate-faults=LIST
+    bool help = false;                 // --help or -h, for the tool or for `words[0]`
+    std::vector<std::string> words;    // the command and its words
 
     bool Simulated() const { return simulateKeyboard || simulateMousePad; }
 };

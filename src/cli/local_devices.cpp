@@ -1,10 +1,13 @@
 #include "cli/local_devices.h"
 
 #include <QElapsedTimer>
+#include <iostream>
 
+#include "control/device_watch.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/event_pump.h"
+#include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr int kAttachWaitMs = 5000;
 constexpr int kSettleMs = 100;
+constexpr auto kWatchPump = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -23,22 +27,27 @@ LocalDevices::LocalDevices(const Options& options, const std::string& configFold
     hid.simulateKeyboard = options.simulateKeyboard;
     hid.simulateMousePad = options.simulateMousePad;
     hid.simulateState = options.simulateState;
+    hid.simulateFaults = options.simulateFaults;
     hid_ = std::make_unique<HidSetup>(hid);
     registry_ = std::make_unique<DeviceRegistry>(host_, hid_->Controller());
     registry_->CreateDevices(false);
-    commands_ = std::make_unique<ControlCommands>(*registry_, hid_->Controller(), std::move(hooks));
+    if (hid_->Controller())
+        firmware_ = std::make_unique<FirmwareUpdateDriver>(*registry_, *hid_->Controller());
+    commands_ =
+        std::make_unique<ControlCommands>(*registry_, firmware_.get(), nullptr, std::move(hooks));
 }
 
 LocalDevices::~LocalDevices() {
     // The devices end as at the program's shutdown: nothing more goes to them.
     Runtime().terminating = true;
     commands_.reset();
+    firmware_.reset();
     registry_.reset();
     hid_.reset();
     Runtime().terminating = false;
 }
 
-void LocalDevices::WaitForAttach() {
+void LocalDevices::WaitForAttach(const std::function<bool()>& stop) {
     registry_->HidCtrlDeviceChange();
     QElapsedTimer clock;
     clock.start();
@@ -50,13 +59,24 @@ void LocalDevices::WaitForAttach() {
         }
         return true;
     };
-    while (clock.elapsed() < kAttachWaitMs && (clock.elapsed() < kSettleMs || !settled()))
+    while (clock.elapsed() < kAttachWaitMs && (clock.elapsed() < kSettleMs || !settled()) &&
+           !(stop && stop()))
         PumpEvents(std::chrono::milliseconds(10));
 }
 
 control::Reply LocalDevices::Run(const control::Request& request) {
     WaitForAttach();
     return commands_->Run(request);
+}
+
+control::Reply LocalDevices::Watch(const control::Request& request,
+                                   const std::function<bool()>& stop) {
+    if (request.words.size() != 1) return Usage("usage: watch");
+    WaitForAttach(stop);
+    const DeviceWatch watch(*registry_,
+                            [](const std::string& line) { std::cout << line << std::endl; });
+    while (!stop()) PumpEvents(kWatchPump);
+    return {};
 }
 
 }  // namespace vt::cli

@@ -3,6 +3,7 @@
 // the options choose (hidraw, or the simulated bus), the device registry without a window, and
 // the commands on them. The profile files are the program's, in its config folder.
 
+#include <functional>
 #include <memory>
 
 #include "cli/cli_options.h"
@@ -11,6 +12,7 @@
 
 namespace vt {
 class DeviceRegistry;
+class FirmwareUpdateDriver;
 class HidSetup;
 }  // namespace vt
 
@@ -23,13 +25,17 @@ class LocalDevices {
 
     // Runs one request once the devices found have finished attaching.
     control::Reply Run(const control::Request& request);
+    // `watch`: a line per device event on standard output until `stop` says so.
+    control::Reply Watch(const control::Request& request, const std::function<bool()>& stop);
 
   private:
-    void WaitForAttach();
+    // Until the devices found have attached, or `stop` says so.
+    void WaitForAttach(const std::function<bool()>& stop = {});
 
     NullRegistryHost host_;
     std::unique_ptr<HidSetup> hid_;
     std::unique_ptr<DeviceRegistry> registry_;
+    std::unique_ptr<FirmwareUpdateDriver> firmware_;
     std::unique_ptr<ControlCommands> commands_;
 };
 

@@ -1,8 +1,11 @@
 // vtctl: the command-line tool. A request goes to the program when it runs for this user (it
 // owns the devices and its window shows the change); otherwise the tool opens the devices itself,
-// without a display. --simulate always works on simulated devices in this process.
+// without a display. --simulate always works on simulated devices in this process. `watch` runs
+// until SIGINT or SIGTERM, which end it with status 0.
 
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,16 +25,40 @@ namespace {
 
 using namespace vt;
 
-// A firmware update may take minutes; the running program answers when it is done.
+// A firmware update may take minutes; the running program sends its progress meanwhile and
+// answers when it is done.
 constexpr int kReplyWaitMs = 10 * 60 * 1000;
 
-control::Reply Carry(const cli::Options& options, const control::Request& request) {
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) {
+    stopRequested = 1;
+}
+
+bool StopRequested() {
+    return stopRequested != 0;
+}
+
+// The events the running program sends before its reply: a firmware update's state lines and
+// bar, the lines of `watch`.
+void ShowEvent(const control::Event& event) {
+    if (event.kind == control::Event::Kind::Line)
+        cli::PrintStateLine(event.line);
+    else
+        cli::DrawProgress(event.minimum, event.maximum, event.value);
+}
+
+control::Reply Carry(const cli::Options& options, control::Request request) {
+    const bool watch = request.words.front() == "watch";
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
     InstanceGuard guard(kInstanceGuardName);
     // The lock is held while the tool works on the devices itself, so the program cannot start
     // meanwhile and talk to them too.
     if (!options.Simulated() && guard.Acquire() == InstanceGuard::State::OtherRunning) {
-        const std::optional<control::Reply> reply = guard.SendRequest(request, kReplyWaitMs);
+        request.events = true;
+        const std::optional<control::Reply> reply =
+            guard.SendRequest(request, watch ? 0 : kReplyWaitMs, ShowEvent, StopRequested);
+        if (StopRequested()) return {};
         if (!reply) return Failure("the running program did not answer");
         return *reply;
     }
@@ -40,7 +67,7 @@ control::Reply Carry(const cli::Options& options, const control::Request& reques
     hooks.stateLine = cli::PrintStateLine;
     const std::string config = ResolveProgramFolders(programFolder, UserConfigHome()).config;
     cli::LocalDevices devices(options, config, std::move(hooks));
-    return devices.Run(request);
+    return watch ? devices.Watch(request, StopRequested) : devices.Run(request);
 }
 
 // A firmware update the tool has not been told to make: asks on the terminal and sends the
@@ -84,6 +111,13 @@ int main(int argc, char** argv) {
             cli::RunDoctor(QCoreApplication::applicationDirPath().toStdString()));
     }
 
+    if (options->words.front() == "watch") {
+        struct sigaction action {};
+        action.sa_handler = RequestStop;
+        ::sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, nullptr);
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
     const control::Request request{cli::RequestWords(*options, QDir::currentPath().toStdString())};
     control::Reply reply = Carry(*options, request);
     if (reply.status == kStatusConfirm) reply = Confirm(*options, request, reply);

@@ -29,12 +29,13 @@ void DrawProgress(int minimum, int maximum, int value) {
     barShown = true;
 }
 
-void PrintStateLine(const std::string& line) {
+bool PrintStateLine(const std::string& line) {
     if (barShown) {
         std::fputc('\n', stderr);
         barShown = false;
     }
     std::cout << line << std::endl;
+    return true;
 }
 
 bool AskYes(const std::string& question) {

@@ -9,8 +9,8 @@ namespace vt::cli {
 bool IsTerminal(int fd);
 // A bar on standard error, redrawn in place.
 void DrawProgress(int minimum, int maximum, int value);
-// A line on standard output; ends a bar drawn before it.
-void PrintStateLine(const std::string& line);
+// A line on standard output; ends a bar drawn before it. True: it was shown.
+bool PrintStateLine(const std::string& line);
 // Asks `question` on the terminal; true only for an answer starting with y or Y.
 bool AskYes(const std::string& question);
 

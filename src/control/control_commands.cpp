@@ -4,7 +4,6 @@
 
 #include "control/control_lighting.h"
 #include "device/device.h"
-#include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
 
 namespace vt {
@@ -17,9 +16,9 @@ control::Reply Usage(const std::string& line) {
     return {kStatusUsage, {}, line + "\n"};
 }
 
-ControlCommands::ControlCommands(DeviceRegistry& registry, hid::HidController* controller,
-                                 ControlHooks hooks)
-    : registry_(registry), controller_(controller), hooks_(std::move(hooks)) {}
+ControlCommands::ControlCommands(DeviceRegistry& registry, FirmwareUpdateDriver* firmware,
+                                 macros::MacroStore* macros, ControlHooks hooks)
+    : registry_(registry), firmware_(firmware), macros_(macros), hooks_(std::move(hooks)) {}
 
 ControlCommands::~ControlCommands() = default;
 

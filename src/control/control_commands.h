@@ -9,7 +9,6 @@
 // them against its own working folder).
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "control/control_words.h"
@@ -20,8 +19,8 @@ namespace vt {
 class Device;
 class DeviceRegistry;
 class FirmwareUpdateDriver;
-namespace hid {
-class HidController;
+namespace macros {
+class MacroStore;
 }
 
 // Exit statuses of the tool; kStatusConfirm asks the client to confirm a firmware update and
@@ -36,15 +35,18 @@ struct ControlHooks {
     std::function<void()> refreshWindow;
     // A firmware update's bar: position `value` between `minimum` and `maximum`.
     std::function<void(int minimum, int maximum, int value)> progress;
-    // A firmware update's state line, as it is reached.
-    std::function<void(const std::string& line)> stateLine;
+    // A firmware update's state line, as it is reached; true when it was shown, so that the
+    // reply need not carry it.
+    std::function<bool(const std::string& line)> stateLine;
 };
 
 class ControlCommands {
   public:
-    // `controller` may be null: firmware updates are then refused.
-    ControlCommands(DeviceRegistry& registry, hid::HidController* controller,
-                    ControlHooks hooks = {});
+    // `firmware` is the update driver the commands share with their owner (the program's is
+    // the update window's); null refuses firmware updates. `macros` is the running program's
+    // macro store; null: the macro commands work on the store file in the config folder.
+    ControlCommands(DeviceRegistry& registry, FirmwareUpdateDriver* firmware,
+                    macros::MacroStore* macros, ControlHooks hooks = {});
     ~ControlCommands();
     ControlCommands(const ControlCommands&) = delete;
     ControlCommands& operator=(const ControlCommands&) = delete;
@@ -66,13 +68,17 @@ class ControlCommands {
     void Apply(Device& device);
 
     DeviceRegistry& registry_;
-    hid::HidController* controller_;
+    FirmwareUpdateDriver* firmware_;
+    macros::MacroStore* macros_;
     ControlHooks hooks_;
-    std::unique_ptr<FirmwareUpdateDriver> firmware_;
 };
 
 // The plain key functions `key` assigns, by name.
 std::string KeyFunctionList();
+// A firmware update's state row in words.
+std::string FirmwareStateText(int row);
+// A device's state as `list` names it: absent, starting, ready, unsupported-firmware, updating.
+std::string DeviceStateName(const DeviceRegistry& registry, int index);
 
 control::Reply Failure(const std::string& line);
 control::Reply Usage(const std::string& line);

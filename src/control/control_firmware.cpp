@@ -12,9 +12,8 @@
 #include "firmware/firmware_progress.h"
 
 namespace vt {
-namespace {
 
-std::string StateText(int row) {
+std::string FirmwareStateText(int row) {
     switch (row) {
         case firmware::kRowInitialising:
             return "Device initialising...";
@@ -39,6 +38,8 @@ std::string StateText(int row) {
     }
 }
 
+namespace {
+
 class ToolFirmwareUi : public FirmwareUpdateUi {
   public:
     ToolFirmwareUi(std::filesystem::path file, bool confirmed, const ControlHooks& hooks)
@@ -55,9 +56,8 @@ class ToolFirmwareUi : public FirmwareUpdateUi {
     }
     void ShowFirmwareFileError(const Device&) override { fileError = true; }
     void ShowUpdateState(int row) override {
-        const std::string line = StateText(row);
-        lines += line + "\n";
-        if (hooks_.stateLine) hooks_.stateLine(line);
+        const std::string line = FirmwareStateText(row);
+        if (!hooks_.stateLine || !hooks_.stateLine(line)) lines += line + "\n";
     }
     void ShowUpdateProgress(int minimum, int maximum, int value) override {
         if (hooks_.progress) hooks_.progress(minimum, maximum, value);
@@ -83,10 +83,9 @@ control::Reply ControlCommands::Firmware(const CommandWords& words) {
     const std::string& file = words.positional[1];
     if (!device.Descriptor().supportsFirmwareUpdate)
         return Failure("the " + KindName(device) + " takes no firmware updates");
-    if (!controller_) return Failure("no device access for a firmware update");
+    if (!firmware_) return Failure("no device access for a firmware update");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return Failure(file + ": no such file");
-    if (!firmware_) firmware_ = std::make_unique<FirmwareUpdateDriver>(registry_, *controller_);
     if (firmware_->IsUpdating()) return Failure("another firmware update is running");
 
     ToolFirmwareUi ui(file, words.Flag("--yes"), hooks_);
@@ -98,7 +97,7 @@ control::Reply ControlCommands::Firmware(const CommandWords& words) {
     control::Reply reply{kStatusOk, ui.lines, {}};
     if (firmware_->LastStateRow() != firmware::kRowUpdateSucceeded) {
         reply.status = kStatusFailed;
-        reply.err = StateText(firmware_->LastStateRow()) + "\n";
+        reply.err = FirmwareStateText(firmware_->LastStateRow()) + "\n";
     }
     if (hooks_.refreshWindow) hooks_.refreshWindow();
     return reply;

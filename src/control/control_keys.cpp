@@ -1,15 +1,20 @@
-// `key`: a plain function of the key-function catalogue on one of a device's assignable keys,
-// as the key-function menu assigns it (the function's template block), then Apply. Functions
-// that take parameters need their editor window and are refused.
+// `key`: a function of the key-function catalogue on one of a device's assignable keys, then
+// Apply. A plain function is assigned as the key-function menu does it (its template block); one
+// that takes parameters is built from the words after it as its editor builds it
+// (key_arguments.h). Launching a program and recording a macro stay the window's.
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "control/control_commands.h"
+#include "control/key_arguments.h"
 #include "device/device.h"
+#include "device/device_runtime.h"
 #include "device/keyboard/key_catalogue.h"
 #include "device/keyboard/key_templates.h"
 #include "device/profiles/profile_records.h"
+#include "macros/macro_store.h"
 
 namespace vt {
 namespace {
@@ -50,7 +55,8 @@ std::string KeyFunctionList() {
 }
 
 control::Reply ControlCommands::Key(const CommandWords& words) {
-    if (words.positional.size() != 3) return Usage("usage: key DEVICE KEY FUNCTION");
+    const std::vector<std::string>& p = words.positional;
+    if (p.size() < 3) return Usage("usage: key DEVICE KEY FUNCTION [ARGS]");
     control::Reply reply;
     Device* device = ReadyDevice(words.positional[0], reply);
     if (!device) return reply;
@@ -61,11 +67,31 @@ control::Reply ControlCommands::Key(const CommandWords& words) {
     std::string_view name;
     const keyboard::KeyTemplate* found = FindFunction(words.positional[2], name);
     if (!found) return Usage("unknown function " + words.positional[2] + " (vtctl key --help)");
-    if (name == "AssignLaunch" || KeyFunctionTakesParameters(name))
-        return Failure(std::string(name) + " takes parameters: assign it in the window");
-    device->GetAssignment(*key - 1, -1)->block = found->Block();
+    if (name == "AssignLaunch")
+        return Failure("AssignLaunch takes a program: assign it in the window");
+    if (name == "MacroManagement")
+        return Failure("MacroManagement records a macro in the window: use MacroSelect NAME");
+    const std::vector<std::string> args(p.begin() + 3, p.end());
+    macros::KeyFunctionRecord& assignment = *device->GetAssignment(*key - 1, -1);
+    if (KeyFunctionTakesParameters(name)) {
+        // The running program's macros, or those of the store file.
+        std::optional<macros::MacroStore> fileStore;
+        if (!macros_) {
+            fileStore.emplace(Runtime().configFolder / "macro.ryn");
+            if (name == "MacroSelect") fileStore->LoadStore();
+        }
+        const macros::MacroStore& store = macros_ ? *macros_ : *fileStore;
+        if (const auto error =
+                BuildKeyFunction(name, args, assignment, device->GetSmartKeyData(*key - 1), store))
+            return Usage(*error);
+    } else {
+        if (!args.empty()) return Usage(std::string(name) + " takes no arguments");
+        assignment.block = found->Block();
+    }
     Apply(*device);
-    reply.out = "key " + std::to_string(*key) + ": " + std::string(name) + "\n";
+    reply.out = "key " + std::to_string(*key) + ": " + std::string(name);
+    for (const std::string& arg : args) reply.out += " " + arg;
+    reply.out += "\n";
     return reply;
 }
 

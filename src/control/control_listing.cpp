@@ -16,14 +16,6 @@
 namespace vt {
 namespace {
 
-QString State(const DeviceRegistry& registry, int index) {
-    const Device& device = *registry.DeviceAt(index);
-    if (Runtime().firmwareUpdateRunning && Runtime().firmwareDevice == &device) return "updating";
-    if (!device.IsOpen()) return "absent";
-    if (!registry.IsDeviceUsable(index)) return "unsupported-firmware";
-    return registry.IsDevicePresent(true, index) ? "ready" : "starting";
-}
-
 QString ProfileNameOf(Device& device, int profile) {
     // Every kind's profile record starts with its name.
     const auto* name =
@@ -42,7 +34,7 @@ QJsonObject Describe(const DeviceRegistry& registry, int index) {
     out["index"] = index + 1;
     out["kind"] = QString::fromStdString(KindName(device));
     out["product"] = product;
-    out["state"] = State(registry, index);
+    out["state"] = QString::fromStdString(DeviceStateName(registry, index));
     out["firmware"] = device.IsOpen() && device.FirmwareVersion() >= 0
                           ? QJsonValue(QString::fromStdString(FormatDeviceVersion(
                                 static_cast<std::uint16_t>(device.FirmwareVersion()))))
@@ -54,6 +46,14 @@ QJsonObject Describe(const DeviceRegistry& registry, int index) {
 }
 
 }  // namespace
+
+std::string DeviceStateName(const DeviceRegistry& registry, int index) {
+    const Device& device = *registry.DeviceAt(index);
+    if (Runtime().firmwareUpdateRunning && Runtime().firmwareDevice == &device) return "updating";
+    if (!device.IsOpen()) return "absent";
+    if (!registry.IsDeviceUsable(index)) return "unsupported-firmware";
+    return registry.IsDevicePresent(true, index) ? "ready" : "starting";
+}
 
 std::string LightingLine(const QJsonObject& lighting) {
     std::string line;

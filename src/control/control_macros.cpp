@@ -1,8 +1,9 @@
-// `macro`: the macro library in the config folder (macro.ryn), listed, and single macros moved
-// in and out as exchange files, through the macro store and the exchange-file functions the
-// macro editor uses.
+// `macro`: the macro library (the running program's store, or macro.ryn in the config folder),
+// listed, and single macros moved in and out as exchange files, through the macro store and the
+// exchange-file functions the macro manager uses.
 
 #include <QString>
+#include <optional>
 
 #include "control/control_commands.h"
 #include "device/device_runtime.h"
@@ -25,8 +26,14 @@ control::Reply ControlCommands::Macro(const CommandWords& words) {
     const bool importing = p.size() == 2 && p[0] == "import";
     if (!list && !exporting && !importing)
         return Usage("usage: macro list | macro export NAME FILE | macro import FILE");
-    macros::MacroStore store(Runtime().configFolder / "macro.ryn");
-    store.LoadStore();
+    // The running program's store, so that its windows see the change and its next save keeps
+    // it; otherwise the store file.
+    std::optional<macros::MacroStore> fileStore;
+    if (!macros_) {
+        fileStore.emplace(Runtime().configFolder / "macro.ryn");
+        fileStore->LoadStore();
+    }
+    macros::MacroStore& store = macros_ ? *macros_ : *fileStore;
     control::Reply reply;
     if (list) {
         for (const std::u16string& name : store.Names()) reply.out += Utf8(name) + "\n";

@@ -4,6 +4,8 @@ namespace vt::control {
 
 namespace {
 
+constexpr std::uint32_t kEventsFlag = 0x01;
+
 void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
@@ -44,9 +46,9 @@ class Cursor {
     bool failed_ = false;
 };
 
-std::optional<std::string> Text(Cursor& in, std::string& error) {
+std::optional<std::string> Text(Cursor& in, std::size_t limit, std::string& error) {
     const auto length = in.Number(4);
-    if (!length || *length > kMaxReplyText) {
+    if (!length || *length > limit) {
         error = "text length out of bounds";
         return std::nullopt;
     }
@@ -72,7 +74,7 @@ FrameResult ReadFrame(std::string_view bytes, std::string_view tag) {
     Cursor in(bytes.substr(tag.size(), kHeaderSize - tag.size()));
     const std::uint32_t version = in.Number(2).value_or(0);
     const std::uint32_t length = in.Number(4).value_or(0);
-    if (version != kVersion) {
+    if (version < kOldestVersion || version > kVersion) {
         result.state = FrameResult::State::Invalid;
         result.error = "unsupported request version " + std::to_string(version);
     } else if (length > kMaxPayload) {
@@ -82,13 +84,14 @@ FrameResult ReadFrame(std::string_view bytes, std::string_view tag) {
         result.state = FrameResult::State::Complete;
         result.payload = bytes.substr(kHeaderSize, length);
         result.used = kHeaderSize + length;
+        result.version = static_cast<std::uint16_t>(version);
     }
     return result;
 }
 
-std::string WriteFrame(std::string_view tag, std::string_view payload) {
+std::string WriteFrame(std::string_view tag, std::string_view payload, std::uint16_t version) {
     std::string out(tag);
-    PutLe(out, kVersion, 2);
+    PutLe(out, version, 2);
     PutLe(out, static_cast<std::uint32_t>(payload.size()), 4);
     out += payload;
     return out;
@@ -96,6 +99,7 @@ std::string WriteFrame(std::string_view tag, std::string_view payload) {
 
 std::string EncodeRequest(const Request& request) {
     std::string out;
+    PutLe(out, request.events ? kEventsFlag : 0, 1);
     PutLe(out, static_cast<std::uint32_t>(request.words.size()), 1);
     for (const std::string& word : request.words) {
         PutLe(out, static_cast<std::uint32_t>(word.size()), 2);
@@ -104,14 +108,23 @@ std::string EncodeRequest(const Request& request) {
     return out;
 }
 
-std::optional<Request> DecodeRequest(std::string_view payload, std::string& error) {
+std::optional<Request> DecodeRequest(std::string_view payload, std::uint16_t version,
+                                     std::string& error) {
     Cursor in(payload);
+    Request request;
+    if (version >= 2) {
+        const auto flags = in.Number(1);
+        if (!flags || (*flags & ~kEventsFlag) != 0) {
+            error = "unknown request flags";
+            return std::nullopt;
+        }
+        request.events = (*flags & kEventsFlag) != 0;
+    }
     const auto count = in.Number(1);
     if (!count || *count == 0 || *count > kMaxWords) {
         error = "word count out of bounds";
         return std::nullopt;
     }
-    Request request;
     for (std::uint32_t i = 0; i < *count; ++i) {
         const auto length = in.Number(2);
         if (!length || *length > kMaxWordLength) {
@@ -152,9 +165,9 @@ std::optional<Reply> DecodeReply(std::string_view payload, std::string& error) {
         return std::nullopt;
     }
     reply.status = static_cast<int>(*status);
-    auto out = Text(in, error);
+    auto out = Text(in, kMaxReplyText, error);
     if (!out) return std::nullopt;
-    auto err = Text(in, error);
+    auto err = Text(in, kMaxReplyText, error);
     if (!err) return std::nullopt;
     if (!in.AtEnd()) {
         error = "bytes after the reply";
@@ -163,6 +176,49 @@ std::optional<Reply> DecodeReply(std::string_view payload, std::string& error) {
     reply.out = std::move(*out);
     reply.err = std::move(*err);
     return reply;
+}
+
+std::string EncodeEvent(const Event& event) {
+    std::string out;
+    PutLe(out, static_cast<std::uint32_t>(event.kind), 1);
+    if (event.kind == Event::Kind::Line) {
+        const std::string_view kept = std::string_view(event.line).substr(0, kMaxEventText);
+        PutLe(out, static_cast<std::uint32_t>(kept.size()), 4);
+        out += kept;
+    } else {
+        for (const std::int32_t number : {event.minimum, event.maximum, event.value})
+            PutLe(out, static_cast<std::uint32_t>(number), 4);
+    }
+    return out;
+}
+
+std::optional<Event> DecodeEvent(std::string_view payload, std::string& error) {
+    Cursor in(payload);
+    Event event;
+    const auto kind = in.Number(1);
+    if (kind == static_cast<std::uint32_t>(Event::Kind::Line)) {
+        auto line = Text(in, kMaxEventText, error);
+        if (!line) return std::nullopt;
+        event.line = std::move(*line);
+    } else if (kind == static_cast<std::uint32_t>(Event::Kind::Progress)) {
+        event.kind = Event::Kind::Progress;
+        for (std::int32_t* number : {&event.minimum, &event.maximum, &event.value}) {
+            const auto read = in.Number(4);
+            if (!read) {
+                error = "progress cut short";
+                return std::nullopt;
+            }
+            *number = static_cast<std::int32_t>(*read);
+        }
+    } else {
+        error = "unknown event kind";
+        return std::nullopt;
+    }
+    if (!in.AtEnd()) {
+        error = "bytes after the event";
+        return std::nullopt;
+    }
+    return event;
 }
 
 }  // namespace vt::control

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -67,9 +69,11 @@ class VtctlTest : public ::testing::Test {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     void TearDown() override {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished();
+        for (QProcess* process : {&watch_, &program_}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
         }
     }
 
@@ -96,26 +100,74 @@ class VtctlTest : public ::testing::Test {
             if (device["kind"] == kind) return device.toObject();
         return {};
     }
-    void StartProgram() {
-        program_.start(
-            QString::fromStdString((prog_ / "VarkossTallyhall").string()),
-            {"--simulate", "Hide", "--trace-hid", QString::fromStdString(Trace().string())});
+    // `faults`: --simulate-faults for the program; the mouse pad may then come and go.
+    void StartProgram(const QString& faults = {}) {
+        QStringList args = {"--simulate", "Hide", "--trace-hid",
+                            QString::fromStdString(Trace().string())};
+        if (!faults.isEmpty()) args << "--simulate-faults=" + faults;
+        program_.start(QString::fromStdString((prog_ / "VarkossTallyhall").string()), args);
         ASSERT_TRUE(program_.waitForStarted());
         QElapsedTimer clock;
         clock.start();
         // Until it listens, the tool would open the devices itself.
         const fs::path socket = InstanceGuard(kInstanceGuardName).SocketPath().toStdString();
         while (clock.elapsed() < 20000 && !fs::exists(socket)) program_.waitForFinished(50);
-        while (clock.elapsed() < 20000 && (DeviceInfo({}, "keyboard")["state"] != "ready" ||
-                                           DeviceInfo({}, "mousepad")["state"] != "ready"))
+        while (clock.elapsed() < 20000 &&
+               (DeviceInfo({}, "keyboard")["state"] != "ready" ||
+                (faults.isEmpty() && DeviceInfo({}, "mousepad")["state"] != "ready")))
             program_.waitForFinished(100);
         ASSERT_EQ(DeviceInfo({}, "keyboard")["state"], "ready");
     }
     fs::path Trace() const { return dir_ / "trace.txt"; }
 
+    // A firmware file the simulated keyboard takes (version 1.40); its name in the test folder.
+    QString WriteKeyboardFirmware() {
+        const DeviceDescriptor& facts = kKeyboardDescriptor;
+        const std::string mask = facts.firmwareFileMask;
+        const auto image = firmware::sim::SampleFirmwareImage(facts.bootloaderKind,
+                                                              facts.firmwareImageName, 0x0140);
+        const std::string name = firmware::sim::SampleFirmwareFileName(
+            mask.substr(0, mask.find('?')), 0x0140, firmware::Sum16(*image));
+        EXPECT_TRUE(WriteFileAtomic(dir_ / name, firmware::JoinHexLines(firmware::WriteHexLines(
+                                                     *image, 0, image->size()))));
+        return QString::fromStdString(name);
+    }
+
+    // `vtctl watch` (after `global`) in the background, its lines collected as they come.
+    void StartWatch(const QStringList& global = {}) {
+        watch_.setWorkingDirectory(QString::fromStdString(dir_.path().string()));
+        watch_.start(QString::fromStdString((prog_ / "vtctl").string()),
+                     global + QStringList{"watch"});
+        ASSERT_TRUE(watch_.waitForStarted());
+    }
+    // Waits until the watch has printed `line` (a whole line) after the first `from` bytes of
+    // its output.
+    bool WatchSays(const std::string& line, std::size_t from = 0) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            watched_ += watch_.readAllStandardOutput().toStdString();
+            if (("\n" + watched_.substr(std::min(from, watched_.size())))
+                    .find("\n" + line + "\n") != std::string::npos)
+                return true;
+            if (watch_.state() == QProcess::NotRunning) return false;
+            watch_.waitForReadyRead(100);
+        }
+        return false;
+    }
+    // Ends the watch with `signal`: it exits by itself with status 0.
+    void StopWatch(int signal) {
+        ::kill(static_cast<pid_t>(watch_.processId()), signal);
+        ASSERT_TRUE(watch_.waitForFinished(10000));
+        EXPECT_EQ(watch_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(watch_.exitCode(), 0) << watch_.readAllStandardError().toStdString();
+    }
+
     test::TempDir dir_;
     fs::path prog_;
     QProcess program_;
+    QProcess watch_;
+    std::string watched_;
 };
 
 TEST_F(VtctlTest, ExitStatusAndMessages) {
@@ -145,7 +197,21 @@ TEST_F(VtctlTest, ExitStatusAndMessages) {
         {{"key", "--help"}, 0, "PlayPause"},
         {{"--simulate", "key", "keyboard", "6", "Mute"}, 2, "1 to 5"},
         {{"--simulate", "key", "keyboard", "1", "Sparkle"}, 2, "unknown function"},
-        {{"--simulate", "key", "keyboard", "1", "hotkey"}, 1, "takes parameters"},
+        {{"--simulate", "key", "keyboard", "1", "hotkey"}, 2, "usage: key DEVICE KEY HotKey ARGS"},
+        {{"--simulate", "key", "keyboard", "1", "hotkey", "Ctrl+Sparkle"},
+         2,
+         "unknown key Sparkle"},
+        {{"--simulate", "key", "keyboard", "1", "MacroSelect", "Fire"}, 2, "no macros are stored"},
+        {{"--simulate", "key", "keyboard", "1", "MacroManagement"}, 1, "use MacroSelect"},
+        {{"--simulate", "key", "keyboard", "1", "Mute", "loud"}, 2, "takes no arguments"},
+        {{"--simulate", "key", "keyboard", "3", "MouseBtnRepeat", "left", "20", "0"},
+         0,
+         "key 3: MouseBtnRepeat left 20 0"},
+        {{"--simulate", "watch", "now"}, 2, "usage: watch"},
+        {{"--simulate=keyboard", "--simulate-faults=mousepad:churn=500", "list"},
+         2,
+         "not simulated"},
+        {{"--simulate", "--simulate-faults=keyboard:sparkle", "list"}, 2, "--simulate-faults"},
         {{"--simulate", "key", "mousepad", "1", "Mute"}, 1, "no assignable keys"},
     };
     for (const Case& c : cases) {
@@ -223,30 +289,22 @@ TEST_F(VtctlTest, MacrosMoveInAndOutOfTheLibrary) {
 TEST_F(VtctlTest, FirmwareUpdateOfTheSimulatedKeyboard) {
     const QString state = QString::fromStdString((dir_ / "state").string());
     const QStringList sim = {"--simulate", "--simulate-state", state};
-    const DeviceDescriptor& facts = kKeyboardDescriptor;
-    const std::string mask = facts.firmwareFileMask;
-    const auto image =
-        firmware::sim::SampleFirmwareImage(facts.bootloaderKind, facts.firmwareImageName, 0x0140);
-    const std::string name = firmware::sim::SampleFirmwareFileName(mask.substr(0, mask.find('?')),
-                                                                   0x0140, firmware::Sum16(*image));
-    ASSERT_TRUE(WriteFileAtomic(
-        dir_ / name, firmware::JoinHexLines(firmware::WriteHexLines(*image, 0, image->size()))));
+    const QString name = WriteKeyboardFirmware();
 
-    const Result unconfirmed =
-        Vtctl(sim + QStringList{"firmware", "keyboard", QString::fromStdString(name)});
+    const Result unconfirmed = Vtctl(sim + QStringList{"firmware", "keyboard", name});
     EXPECT_EQ(unconfirmed.status, 1);
     EXPECT_NE(unconfirmed.err.find("1.40 needs confirmation: add --yes"), std::string::npos)
         << unconfirmed.err;
     EXPECT_NE(DeviceInfo(sim, "keyboard")["firmware"], "1.40");
 
-    const Result update =
-        Vtctl(sim + QStringList{"firmware", "keyboard", QString::fromStdString(name), "--yes"});
+    const Result update = Vtctl(sim + QStringList{"firmware", "keyboard", name, "--yes"});
     EXPECT_EQ(update.status, 0) << update.err;
+    // Each state once: shown as it is reached, not again with the reply.
+    EXPECT_EQ(update.out.find("successful"), update.out.rfind("successful")) << update.out;
     EXPECT_NE(update.out.find("successful"), std::string::npos) << update.out;
     EXPECT_EQ(DeviceInfo(sim, "keyboard")["firmware"], "1.40");
 
-    const Result wrongKind =
-        Vtctl(sim + QStringList{"firmware", "mousepad", QString::fromStdString(name), "--yes"});
+    const Result wrongKind = Vtctl(sim + QStringList{"firmware", "mousepad", name, "--yes"});
     EXPECT_EQ(wrongKind.status, 1);
     EXPECT_NE(wrongKind.err.find("not a firmware file for the mousepad"), std::string::npos);
 }
@@ -282,7 +340,54 @@ TEST_F(VtctlTest, TheRunningProgramCarriesTheRequestsOut) {
     ASSERT_EQ(Vtctl({"export", "keyboard", "3", "mine.HVK205"}).status, 0);
     EXPECT_NE(ReadText(dir_ / "mine.HVK205"), before);
     EXPECT_EQ(Vtctl({"import", "keyboard", "1", "mine.HVK205"}).status, 0);
+
+    // Macros go into the program's library, which keeps them in its file, and a key takes one.
+    const auto file =
+        macros::EncodeExchangeFile(macros::samples::MacroRecord(u"Fire", {0x2001, 0x6001}));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "fire.mcr", std::span<const std::uint8_t>(file)));
+    EXPECT_EQ(Vtctl({"macro", "import", "fire.mcr"}).out, "Fire\n");
+    EXPECT_EQ(Vtctl({"macro", "list"}).out, "Fire\n");
+    EXPECT_NE(ReadText(prog_ / "config" / "macro.ryn").find('F'), std::string::npos);
+    const Result macroKey = Vtctl({"key", "keyboard", "4", "MacroSelect", "Fire", "until-pressed"});
+    EXPECT_EQ(macroKey.status, 0) << macroKey.err;
     EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+TEST_F(VtctlTest, WatchGetsTheRunningProgramsEventsAndFirmwareProgress) {
+    StartProgram("mousepad:churn=1500");
+    StartWatch();
+    // The mouse pad coming and going shows the watch is served.
+    ASSERT_TRUE(WatchSays("mousepad unplugged")) << watched_;
+    const std::size_t before = watched_.size();
+    ASSERT_EQ(Vtctl({"profile", "keyboard", "4"}).status, 0);
+    EXPECT_TRUE(WatchSays("keyboard profile 4", before)) << watched_;
+    EXPECT_TRUE(WatchSays("mousepad plugged in", before)) << watched_;
+
+    // A firmware update through the program: its states on the tool's output once each, and
+    // on the watch.
+    const Result update = Vtctl({"firmware", "keyboard", WriteKeyboardFirmware(), "--yes"});
+    EXPECT_EQ(update.status, 0) << update.err;
+    EXPECT_NE(update.out.find("Writing data..."), std::string::npos) << update.out;
+    EXPECT_EQ(update.out.find("successful"), update.out.rfind("successful")) << update.out;
+    EXPECT_TRUE(WatchSays("keyboard firmware: Firmware update is successful.")) << watched_;
+    StopWatch(SIGTERM);
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+TEST_F(VtctlTest, OnItsOwnWatchSeesTheSimulatedDevicesComeAndGo) {
+    StartWatch({"--simulate", "--simulate-faults=mousepad:churn=700"});
+    EXPECT_TRUE(WatchSays("mousepad unplugged")) << watched_;
+    EXPECT_TRUE(WatchSays("mousepad plugged in", watched_.size())) << watched_;
+    EXPECT_TRUE(WatchSays("mousepad unplugged", watched_.size())) << watched_;
+    StopWatch(SIGINT);
+    // One line per change: the two kinds of line take turns, and the keyboard stays quiet.
+    std::istringstream lines(watched_);
+    std::string line, previous;
+    while (std::getline(lines, line)) {
+        EXPECT_NE(line, previous) << watched_;
+        EXPECT_TRUE(line == "mousepad unplugged" || line == "mousepad plugged in") << line;
+        previous = line;
+    }
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ void FirmwareUpdateDriver::OnHidInputReport(hid::HidDevice* source, std::uint8_t
 void FirmwareUpdateDriver::SetStateRow(int row) {
     lastRow_ = row;
     if (ui_) ui_->ShowUpdateState(row);
+    if (stateListener_ && Runtime().firmwareDevice) stateListener_(*Runtime().firmwareDevice, row);
 }
 
 void FirmwareUpdateDriver::SetProgressRange(int minimum, int maximum, int value) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ class FirmwareUpdateDriver final : public HidEventListener, private firmware::Fi
     Device* DeviceWaitingInBootloader() const;
     // The last update's final state row (0 before any).
     int LastStateRow() const { return lastRow_; }
+    // Told every state row of every update beside its window (those who watch the devices).
+    using StateListener = std::function<void(const Device& device, int row)>;
+    void SetStateListener(StateListener listener) { stateListener_ = std::move(listener); }
 
     void OnHidDeviceChange() override;
     void OnHidInputReport(hid::HidDevice* source, std::uint8_t reportId, const std::uint8_t* data,
@@ -96,6 +100,7 @@ class FirmwareUpdateDriver final : public HidEventListener, private firmware::Fi
     DeviceRegistry& registry_;
     hid::HidController& controller_;
     FirmwareUpdateUi* ui_ = nullptr;
+    StateListener stateListener_;
     Session* session_ = nullptr;
     int minimum_ = 0;
     int maximum_ = 100;

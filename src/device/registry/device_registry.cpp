@@ -159,7 +159,8 @@ void DeviceRegistry::HidCtrlDeviceChange() {
             lost = true;
         }
     }
-    for (HidEventListener* listener : listeners_) listener->OnHidDeviceChange();
+    // By index: a listener may pump events, and a listener may come or go meanwhile.
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnHidDeviceChange();
 
     if (AnyDevicePresent(false)) {
         if (lost && !SelectDevice(current_, false, false)) SelectNextDevice();
@@ -197,8 +198,8 @@ void DeviceRegistry::HidCtrlDeviceData(hid::HidDevice* device, std::uint8_t repo
         if (IsDeviceUsable(i) && devices_[i]->DispatchInputReport(device, reportId, size, data))
             break;
     }
-    for (HidEventListener* listener : listeners_)
-        listener->OnHidInputReport(device, reportId, data, size);
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i]->OnHidInputReport(device, reportId, data, size);
 }
 
 }  // namespace vt

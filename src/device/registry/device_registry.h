@@ -54,7 +54,8 @@ class DeviceRegistry : public QObject {
     void HidCtrlDeviceData(hid::HidDevice* device, std::uint8_t reportId, const std::uint8_t* data,
                            std::uint16_t size);
 
-    // The bootloader variants: told of every change and given every input report.
+    // The bootloader variants and those who watch the devices: told of every change and given
+    // every input report. Listeners may be added and removed at any time, also while told.
     void AddHidListener(HidEventListener* listener) { listeners_.push_back(listener); }
     void RemoveHidListener(HidEventListener* listener) { std::erase(listeners_, listener); }
 

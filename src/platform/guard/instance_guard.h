@@ -7,7 +7,8 @@
 // and a connection from a process of another user is refused.
 //
 // The same socket also carries control requests (platform/control_message.h): a connection whose
-// first bytes are a request frame gets one reply frame from the request handler, then is closed.
+// first bytes are a request frame gets one reply frame from the request handler, then is closed;
+// a client that takes events may get event frames before it (platform/guard/control_channel.h).
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -20,6 +21,7 @@
 #include <optional>
 
 #include "platform/control_message.h"
+#include "platform/guard/control_channel.h"
 
 namespace vt {
 
@@ -35,8 +37,13 @@ class InstanceGuard : public QObject {
     enum class State { Owner, OtherRunning, Failed };
     // Runs on the listening instance's thread; it may process events while it works. Requests
     // are served one at a time: one arriving meanwhile waits for its turn. nullopt: the instance
-    // cannot take the request now; it is offered again shortly.
-    using RequestHandler = std::function<std::optional<control::Reply>(const control::Request&)>;
+    // cannot take the request now; it is offered again shortly. Events go out through the
+    // channel; a handler that keeps the channel (ControlChannel::Keep) replies later itself, and
+    // its reply here is not sent.
+    using RequestHandler = std::function<std::optional<control::Reply>(
+        const control::Request&, const std::shared_ptr<ControlChannel>&)>;
+    // A client's handling of the events before the reply.
+    using EventHandler = std::function<void(const control::Event&)>;
 
     // `name` names the guard (lock and socket), like a named semaphore's name does.
     explicit InstanceGuard(const QString& name, QObject* parent = nullptr);
@@ -53,8 +60,12 @@ class InstanceGuard : public QObject {
     // False when no instance listens.
     bool Send(const InstanceMessage& msg) const;
     // Sends a control request to the listening instance and waits for its reply (each read
-    // waits at most `waitMs`). nullopt when no instance listens or it ends without replying.
-    std::optional<control::Reply> SendRequest(const control::Request& request, int waitMs) const;
+    // waits at most `waitMs`; 0: no limit), handing the events before it to `onEvent`. `stop`
+    // is asked while waiting: true ends the wait. nullopt when no instance listens, it ends
+    // without replying, or the wait was stopped.
+    std::optional<control::Reply> SendRequest(const control::Request& request, int waitMs,
+                                              const EventHandler& onEvent = {},
+                                              const std::function<bool()>& stop = {}) const;
     void SetRequestHandler(RequestHandler handler) { requestHandler_ = std::move(handler); }
     void Release();
 

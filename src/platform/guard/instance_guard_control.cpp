@@ -1,6 +1,7 @@
 // The control requests on the instance guard's socket: serving them on the listening instance
 // and sending them from a client.
 
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kBusyRetryMs = 50;
 constexpr int kConnectWaitMs = 1000;
+// Reads wait in slices, so that a stop request is seen soon.
+constexpr int kReadSliceMs = 100;
 
 std::string_view View(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
@@ -42,35 +45,33 @@ void InstanceGuard::ServeRequest(QLocalSocket* socket) {
         return;
     }
     control::Reply reply;
+    std::optional<control::Request> request;
     if (frame.state == control::FrameResult::State::Invalid) {
         reply = Refusal(frame.error);
     } else {
         std::string error;
-        const std::optional<control::Request> request =
-            control::DecodeRequest(frame.payload, error);
-        if (!request) {
-            reply = Refusal(error);
-        } else if (!requestHandler_) {
-            reply = Refusal("this instance takes no requests");
-        } else {
-            serving_ = true;
-            std::optional<control::Reply> answer = requestHandler_(*request);
-            serving_ = false;
-            if (!alive) return;
-            if (!answer) {
-                offerAgain();
-                return;
-            }
-            reply = std::move(*answer);
-        }
+        request = control::DecodeRequest(frame.payload, frame.version, error);
+        if (!request) reply = Refusal(error);
     }
-    socket->write(QByteArray::fromStdString(
-        control::WriteFrame(control::kReplyTag, control::EncodeReply(reply))));
-    socket->disconnectFromServer();
+    auto channel = std::make_shared<ControlChannel>(socket, request && request->events);
+    if (request && !requestHandler_) reply = Refusal("this instance takes no requests");
+    if (request && requestHandler_) {
+        serving_ = true;
+        std::optional<control::Reply> answer = requestHandler_(*request, channel);
+        serving_ = false;
+        if (!alive || channel->Kept()) return;
+        if (!answer) {
+            offerAgain();
+            return;
+        }
+        reply = std::move(*answer);
+    }
+    channel->Finish(reply);
 }
 
 std::optional<control::Reply> InstanceGuard::SendRequest(const control::Request& request,
-                                                         int waitMs) const {
+                                                         int waitMs, const EventHandler& onEvent,
+                                                         const std::function<bool()>& stop) const {
     QLocalSocket socket;
     socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(kConnectWaitMs)) return std::nullopt;
@@ -78,9 +79,25 @@ std::optional<control::Reply> InstanceGuard::SendRequest(const control::Request&
         control::WriteFrame(control::kRequestTag, control::EncodeRequest(request))));
     if (!socket.waitForBytesWritten(kConnectWaitMs)) return std::nullopt;
     QByteArray received;
+    QElapsedTimer idle;
+    idle.start();
     for (;;) {
-        const bool more = socket.waitForReadyRead(waitMs);
+        if (stop && stop()) return std::nullopt;
+        if (socket.waitForReadyRead(kReadSliceMs)) idle.restart();
         received += socket.readAll();
+        // The events first, each handed on as it is whole, then the reply.
+        while (control::StartsWithTag(View(received), control::kEventTag)) {
+            const control::FrameResult event =
+                control::ReadFrame(View(received), control::kEventTag);
+            if (event.state == control::FrameResult::State::NeedMore) break;
+            if (event.state == control::FrameResult::State::Invalid) return std::nullopt;
+            std::string error;
+            const std::optional<control::Event> decoded =
+                control::DecodeEvent(event.payload, error);
+            if (!decoded) return control::Reply{1, {}, "malformed event: " + error + "\n"};
+            if (onEvent) onEvent(*decoded);
+            received.remove(0, static_cast<qsizetype>(event.used));
+        }
         const control::FrameResult frame = control::ReadFrame(View(received), control::kReplyTag);
         if (frame.state == control::FrameResult::State::Complete) {
             std::string error;
@@ -88,7 +105,11 @@ std::optional<control::Reply> InstanceGuard::SendRequest(const control::Request&
             if (!reply) return control::Reply{1, {}, "malformed reply: " + error + "\n"};
             return reply;
         }
-        if (frame.state == control::FrameResult::State::Invalid || !more) return std::nullopt;
+        const bool gone =
+            socket.state() != QLocalSocket::ConnectedState && !socket.bytesAvailable();
+        const bool waitedLong = waitMs > 0 && idle.elapsed() >= waitMs;
+        if (frame.state == control::FrameResult::State::Invalid || gone || waitedLong)
+            return std::nullopt;
     }
 }
 

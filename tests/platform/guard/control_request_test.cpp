@@ -1,5 +1,6 @@
-// Control requests on the instance guard's socket: the bounded format, a reply from a listening
-// guard, and refusals of malformed requests and of a process of another user.
+// Control requests on the instance guard's socket: the bounded format of both versions, events
+// before the reply, a reply from a listening guard, and refusals of malformed requests and of a
+// process of another user.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -45,7 +47,7 @@ TEST(ControlMessage, RequestsRoundTripAndCutFramesWait) {
     ASSERT_EQ(whole.state, FrameResult::State::Complete);
     EXPECT_EQ(whole.used, frame.size());
     std::string error;
-    const auto decoded = control::DecodeRequest(whole.payload, error);
+    const auto decoded = control::DecodeRequest(whole.payload, whole.version, error);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->words, request.words);
 }
@@ -58,7 +60,7 @@ TEST(ControlMessage, MalformedFramesAndRequestsAreRefused) {
     };
     const std::string tooManyWords(1, static_cast<char>(control::kMaxWords + 1));
     const Case cases[] = {
-        {"another version", Header(2, 0), {}},
+        {"a later version", Header(control::kVersion + 1, 0), {}},
         {"oversized", Header(control::kVersion, control::kMaxPayload + 1), {}},
         {"not a request tag", "VTCR" + Header(1, 0).substr(4), {}},
         {"no words", {}, std::string(1, '\0')},
@@ -79,9 +81,56 @@ TEST(ControlMessage, MalformedFramesAndRequestsAreRefused) {
             EXPECT_EQ(result.state, FrameResult::State::Invalid);
             EXPECT_FALSE(result.error.empty());
         } else {
-            EXPECT_FALSE(control::DecodeRequest(c.payload, error));
+            EXPECT_FALSE(control::DecodeRequest(c.payload, 1, error));
             EXPECT_FALSE(error.empty());
         }
+    }
+}
+
+TEST(ControlMessage, VersionOneRequestsAreStillReadAndFlagsAreChecked) {
+    const std::string words = "\x02" + Word16("profile") + Word16("keyboard");
+    std::string error;
+    const auto old = control::DecodeRequest(words, 1, error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_EQ(old->words, (std::vector<std::string>{"profile", "keyboard"}));
+    EXPECT_FALSE(old->events);
+    // Version 2 puts the flags first; bit 0 asks for events, any other bit is refused.
+    const auto current = control::DecodeRequest("\x01" + words, 2, error);
+    ASSERT_TRUE(current) << error;
+    EXPECT_TRUE(current->events);
+    EXPECT_EQ(control::EncodeRequest(*current), "\x01" + words);
+    EXPECT_FALSE(control::DecodeRequest("\x02" + words, 2, error));
+    EXPECT_FALSE(control::DecodeRequest({}, 2, error));
+}
+
+TEST(ControlMessage, EventsRoundTripAndMalformedOnesAreRefused) {
+    control::Event progress;
+    progress.kind = control::Event::Kind::Progress;
+    progress.minimum = -1;
+    progress.maximum = 100;
+    progress.value = 42;
+    std::string error;
+    for (const control::Event& event :
+         {control::Event{control::Event::Kind::Line, "Writing"}, progress}) {
+        const auto back = control::DecodeEvent(control::EncodeEvent(event), error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->kind, event.kind);
+        EXPECT_EQ(back->line, event.line);
+        EXPECT_EQ(back->minimum, event.minimum);
+        EXPECT_EQ(back->value, event.value);
+    }
+    // A long line is cut to the bound, never refused on the sending side.
+    const std::string longLine(control::kMaxEventText + 10, 'x');
+    EXPECT_EQ(
+        control::DecodeEvent(control::EncodeEvent({control::Event::Kind::Line, longLine}), error)
+            ->line.size(),
+        control::kMaxEventText);
+    const std::string tooLong = std::string("\0", 1) + "\x01\x10\x00\x00" + std::string(4097, 'x');
+    for (const std::string& bad :
+         {std::string(), std::string("\x07"), tooLong, std::string("\x01\x00\x00\x00", 4),
+          control::EncodeEvent(progress) + "x"}) {
+        EXPECT_FALSE(control::DecodeEvent(bad, error));
+        EXPECT_FALSE(error.empty());
     }
 }
 
@@ -103,9 +152,25 @@ class GuardRequestTest : public ::testing::Test {
         server_ = std::make_unique<InstanceGuard>("control test");
         ASSERT_EQ(server_->Acquire(), InstanceGuard::State::Owner);
         server_->SetRequestHandler(
-            [this](const control::Request& request) -> std::optional<control::Reply> {
+            [this](
+                const control::Request& request,
+                const std::shared_ptr<ControlChannel>& channel) -> std::optional<control::Reply> {
                 // The first request is put off once, as a busy instance does.
                 if (++handled_ == 1) return std::nullopt;
+                // "events": one line and one progress step before the reply; "keep": the
+                // channel is kept for the test to finish.
+                if (request.words.front() == "events") {
+                    channel->Send({control::Event::Kind::Line, "first"});
+                    control::Event step;
+                    step.kind = control::Event::Kind::Progress;
+                    step.maximum = 10;
+                    step.value = 5;
+                    channel->Send(step);
+                }
+                if (request.words.front() == "keep") {
+                    channel->Keep();
+                    kept_ = channel;
+                }
                 return control::Reply{0, request.words.front() + "\n", {}};
             });
         ASSERT_TRUE(server_->Listen());
@@ -133,6 +198,7 @@ class GuardRequestTest : public ::testing::Test {
     fs::path run_;
     std::unique_ptr<InstanceGuard> server_;
     int handled_ = 0;
+    std::shared_ptr<ControlChannel> kept_;
 };
 
 TEST_F(GuardRequestTest, SameUserGetsTheReplyEvenWhenPutOffAndABadVersionARefusal) {
@@ -161,6 +227,79 @@ TEST_F(GuardRequestTest, SameUserGetsTheReplyEvenWhenPutOffAndABadVersionARefusa
     EXPECT_EQ(refusal->status, 1);
     EXPECT_NE(refusal->err.find("version 7"), std::string::npos);
     EXPECT_EQ(handled_, 2);
+}
+
+TEST_F(GuardRequestTest, EventsReachOnlyAClientThatTakesThemBeforeTheReply) {
+    for (const bool takes : {true, false}) {
+        SCOPED_TRACE(takes);
+        std::vector<std::string> seen;
+        std::optional<control::Reply> reply;
+        WhileServing([&] {
+            InstanceGuard client("control test");
+            control::Request request{{"events"}};
+            request.events = takes;
+            reply = client.SendRequest(request, 5000, [&](const control::Event& event) {
+                seen.push_back(event.kind == control::Event::Kind::Line
+                                   ? event.line
+                                   : std::to_string(event.value) + "/" +
+                                         std::to_string(event.maximum));
+            });
+        });
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->out, "events\n");
+        const std::vector<std::string> expected =
+            takes ? std::vector<std::string>{"first", "5/10"} : std::vector<std::string>{};
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST_F(GuardRequestTest, AKeptChannelRepliesLaterAndAStoppedClientLeavesIt) {
+    std::optional<control::Reply> reply;
+    std::vector<std::string> seen;
+    std::atomic<bool> stop = false;
+    std::atomic<bool> done = false;
+    std::thread client([&] {
+        InstanceGuard guard("control test");
+        control::Request request{{"keep"}};
+        request.events = true;
+        reply = guard.SendRequest(
+            request, 0, [&](const control::Event& event) { seen.push_back(event.line); },
+            [&] { return stop.load(); });
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!kept_ && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(kept_);
+    EXPECT_TRUE(kept_->Send({control::Event::Kind::Line, "later"}));
+    kept_->Finish({3, "done\n", {}});
+    EXPECT_FALSE(kept_->Send({control::Event::Kind::Line, "after the reply"}));
+    while (!done && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    client.join();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 3);
+    EXPECT_EQ(seen, std::vector<std::string>{"later"});
+
+    // A client that stops waiting leaves; the channel then reports it closed.
+    kept_.reset();
+    reply.reset();
+    std::thread leaving([&] {
+        InstanceGuard guard("control test");
+        control::Request request{{"keep"}};
+        request.events = true;
+        reply = guard.SendRequest(request, 0, {}, [&] { return stop.load(); });
+    });
+    while (!kept_ && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(kept_);
+    stop = true;
+    leaving.join();
+    EXPECT_FALSE(reply);
+    while (kept_->Open() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(kept_->Send({control::Event::Kind::Line, "gone"}));
 }
 
 // The socket is opened to everyone here, so only the peer check stands in the way.

@@ -1,0 +1,51 @@
+#pragma once
+// DeviceWatch: one line per event on the devices, for `vtctl watch`: a device plugged in or
+// unplugged, its active profile switched (by the window, a game, a request), and each state of
+// a firmware update. The devices are looked at after every hot-plug change and at a short
+// interval, since attaching and profile switches finish on their own time.
+
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/registry/registry_host.h"
+
+namespace vt {
+
+class Device;
+class DeviceRegistry;
+
+class DeviceWatch final : public HidEventListener {
+  public:
+    using LineSink = std::function<void(const std::string& line)>;
+
+    // The devices as they are now are the starting point: they give no lines.
+    DeviceWatch(DeviceRegistry& registry, LineSink sink);
+    ~DeviceWatch() override;
+    DeviceWatch(const DeviceWatch&) = delete;
+    DeviceWatch& operator=(const DeviceWatch&) = delete;
+
+    // Looks at the devices now.
+    void Check();
+    // A firmware update of `device` reached state `row`.
+    void FirmwareState(const Device& device, int row);
+
+    void OnHidDeviceChange() override { Check(); }
+    void OnHidInputReport(hid::HidDevice*, std::uint8_t, const std::uint8_t*,
+                          std::uint16_t) override {}
+
+  private:
+    struct Seen {
+        bool present = false;
+        int profile = -1;
+    };
+    Seen Look(int index) const;
+
+    DeviceRegistry& registry_;
+    LineSink sink_;
+    std::vector<Seen> seen_;
+    QTimer timer_;
+};
+
+}  // namespace vt

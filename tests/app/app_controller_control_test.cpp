@@ -1,0 +1,74 @@
+// The running program's side of the command-line tool's requests, in this process: a request
+// waits while something of the window owns what it would change (a firmware update, the open
+// macro manager), while a request that does not touch that is answered meanwhile.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "app/macro_manager_host.h"
+#include "app/simulated_app.h"
+#include "device/device_runtime.h"
+#include "platform/guard/instance_guard.h"
+#include "ui/macro_manager/macro_manager_window.h"
+
+namespace vt {
+namespace {
+
+using Words = std::vector<std::string>;
+
+struct Sent {
+    std::optional<control::Reply> reply;
+    std::atomic<bool> done = false;
+    std::thread thread;
+
+    explicit Sent(Words words) {
+        thread = std::thread([this, words = std::move(words)] {
+            InstanceGuard client(kInstanceGuardName);
+            reply = client.SendRequest({words}, 20000);
+            done = true;
+        });
+    }
+    ~Sent() { thread.join(); }
+};
+
+class ControlRequestsTest : public test::SimulatedApp {};
+
+TEST_F(ControlRequestsTest, RequestsWaitForWhatTheWindowHoldsAndOthersDoNot) {
+    Start(true, true);
+    ASSERT_TRUE(test::WaitFor([&] { return Registry().IsDevicePresent(true, 0); }));
+    struct Case {
+        const char* what;
+        std::function<void(AppController&, bool)> hold;
+        Words waits;
+        Words answered;
+    };
+    const Case cases[] = {
+        {"firmware update",
+         [](AppController&, bool on) { Runtime().firmwareUpdateRunning = on; },
+         {"profile", "keyboard", "2"},
+         {"list"}},
+        {"macro manager",
+         [](AppController& app, bool on) { app.Macros().Window().setVisible(on); },
+         {"macro", "list"},
+         {"profile", "keyboard"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.hold(*app_, true);
+        Sent waiting(c.waits);
+        Sent answered(c.answered);
+        EXPECT_TRUE(test::WaitFor([&] { return answered.done.load(); }));
+        EXPECT_FALSE(test::WaitFor([&] { return waiting.done.load(); }, 500));
+        c.hold(*app_, false);
+        EXPECT_TRUE(test::WaitFor([&] { return waiting.done.load(); }));
+        ASSERT_TRUE(waiting.reply && answered.reply);
+        EXPECT_EQ(answered.reply->status, 0) << answered.reply->err;
+        EXPECT_EQ(waiting.reply->status, 0) << waiting.reply->err;
+    }
+}
+
+}  // namespace
+}  // namespace vt

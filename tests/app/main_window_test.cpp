@@ -236,6 +236,7 @@ TEST_F(MainWindowTest, APageBuiltOnItsFirstVisitShowsTheDevicesCurrentState) {
     auto& pad = dynamic_cast<MousePadDevice&>(*app_->Registry()->DeviceAt(1));
     // Only the page shown at start is built.
     EXPECT_NE(PageSkin(keyboard, 0), nullptr);
+    EXPECT_EQ(Window().LightSyncSkin(), nullptr);
     for (auto [device, page] : {std::pair<Device*, int>{&keyboard, 1}, {&keyboard, 2}, {&pad, 0}})
         EXPECT_EQ(PageSkin(*device, page), nullptr) << device->PageCount() << " " << page;
 

@@ -3,9 +3,9 @@
 // --resident=CASE), so that no earlier window leaves memory behind: every page visited, only the
 // start page, and a bare QWidget as the floor of Qt and the display libraries. Besides the
 // resident total: its anonymous and file-backed parts, the heap in use, the skin pages and the
-// wake-ups (context switches of all threads) while idle. And the time from constructing the
-// window to its first paint on the screen.
-// Run offscreen (QT_QPA_PLATFORM=offscreen bench_main_window) or on an X server.
+// wake-ups (voluntary context switches of all threads) while idle. And the time from constructing
+// the window to its first paint on the screen. Run offscreen (QT_QPA_PLATFORM=offscreen
+// bench_main_window) or on an X server.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -99,14 +99,14 @@ long RollupKiB(const std::string& key) {
     return 0;
 }
 
-// Context switches of all threads of this process so far.
+// Voluntary context switches (waits that ended) of all threads of this process so far.
 long ContextSwitches() {
     long total = 0;
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
         std::ifstream in(task.path() / "status");
         std::string line;
         while (std::getline(in, line))
-            if (line.find("ctxt_switches:") != std::string::npos)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
                 total += std::stol(line.substr(line.find(':') + 1));
     }
     return total;

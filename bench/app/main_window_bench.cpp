@@ -1,23 +1,33 @@
 // The main window on both simulated devices: the program's resident memory after 10 s idle with
-// the window hidden and every page built (measured first, in a fresh process, so that no
-// earlier window leaves memory behind), with the heap in use and the number of skin pages; and
-// the time from constructing the window to its first paint on the screen.
-// Run offscreen: QT_QPA_PLATFORM=offscreen bench_main_window
+// the window hidden, each case in a fresh process of its own (this program run with
+// --resident=CASE), so that no earlier window leaves memory behind: every page visited, only the
+// start page, and a bare QWidget as the floor of Qt and the display libraries. Besides the
+// resident total: its anonymous and file-backed parts, the heap in use, the skin pages and the
+// wake-ups (voluntary context switches of all threads) while idle. And the time from constructing
+// the window to its first paint on the screen. Run offscreen (QT_QPA_PLATFORM=offscreen
+// bench_main_window) or on an X server.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
+#include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "device/device.h"
+#include "device/registry/device_registry.h"
 #include "skin/skin_surface.h"
 #include "support/bench_support.h"
 
@@ -80,18 +90,107 @@ fs::path Folder() {
     return folder;
 }
 
-void BM_ResidentAfterIdleHidden(benchmark::State& state) {
-    const fs::path folder = Folder();
-    for (auto _ : state) {
-        auto app = StartWindow(folder, nullptr);
-        app->Window().hide();
-        Pump(10000);
-        state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());
-        state.counters["heap_KiB"] = static_cast<double>(mallinfo2().uordblks) / 1024.0;
-        state.counters["pages"] = SkinPages();
+// A value of /proc/self/smaps_rollup in KiB (0 when absent).
+long RollupKiB(const std::string& key) {
+    std::ifstream in("/proc/self/smaps_rollup");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    return 0;
+}
+
+// Voluntary context switches (waits that ended) of all threads of this process so far.
+long ContextSwitches() {
+    long total = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream in(task.path() / "status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::stol(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
+// Shows every page of every device and the light-sync page, then the start page again.
+void VisitEveryPage(vt::AppController& app) {
+    vt::DeviceRegistry& registry = *app.Registry();
+    for (int device = registry.DeviceCount() - 1; device >= 0; --device) {
+        registry.SelectDevice(device, true, false);
+        for (int page = 0; page <= registry.CurrentDevice()->PageCount(); ++page)
+            app.Window().ShowPage(page);
+        app.Window().ShowPage(0);
     }
 }
-BENCHMARK(BM_ResidentAfterIdleHidden)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One case in this fresh process: "all" pages visited, the "start" page only, or a "bare"
+// QWidget. Prints the figures on one line for the benchmark that started it.
+int MeasureResident(const std::string& which) {
+    const fs::path folder = Folder();
+    std::unique_ptr<vt::AppController> app;
+    std::unique_ptr<QWidget> bare;
+    if (which == "bare") {
+        bare = std::make_unique<QWidget>();
+        bare->resize(800, 600);
+        bare->show();
+        Pump(500);
+        bare->hide();
+    } else {
+        app = StartWindow(folder, nullptr);
+        Pump(500);
+        if (which == "all") VisitEveryPage(*app);
+        app->Window().hide();
+    }
+    // Idle as the program idles: in its event loop, which wakes only when something is due,
+    // after the hidden pages have packed their bitmaps.
+    Pump(2000);
+    const long switches = ContextSwitches();
+    QTimer::singleShot(10000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    const long wakeUps = ContextSwitches() - switches - 1;  // the quit timer's own
+    double pages = SkinPages();
+    std::printf("resident %ld %ld %ld %.0f %.0f %ld\n", ResidentKiB(), RollupKiB("Anonymous"),
+                RollupKiB("Rss") - RollupKiB("Anonymous"),
+                static_cast<double>(mallinfo2().uordblks) / 1024.0, pages, wakeUps);
+    return 0;
+}
+
+void BM_ResidentAfterIdleHidden(benchmark::State& state, const char* which) {
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--resident=") + QString::fromLatin1(which)});
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            state.SkipWithError("the measuring process did not finish");
+            return;
+        }
+        std::istringstream line(child.readAllStandardOutput().toStdString());
+        std::string word;
+        double rss = 0, anon = 0, file = 0, heap = 0, pages = 0, wakeUps = 0;
+        line >> word >> rss >> anon >> file >> heap >> pages >> wakeUps;
+        if (word != "resident") {
+            state.SkipWithError("no figures from the measuring process");
+            return;
+        }
+        state.counters["rss_KiB"] = rss;
+        state.counters["anon_KiB"] = anon;
+        state.counters["file_KiB"] = file;
+        state.counters["heap_KiB"] = heap;
+        state.counters["pages"] = pages;
+        state.counters["wakeups"] = wakeUps;
+    }
+}
+BENCHMARK_CAPTURE(BM_ResidentAfterIdleHidden, all_pages, "all")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentAfterIdleHidden, start_page, "start")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentAfterIdleHidden, bare_widget, "bare")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 void BM_StartToPainted(benchmark::State& state) {
     const fs::path folder = Folder();
@@ -113,8 +212,12 @@ BENCHMARK(BM_StartToPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first.rfind("--resident=", 0) == 0) return MeasureResident(first.substr(11));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,16 +1,20 @@
 // Start-up as a user sees it: from starting the program's process to its main window mapped on
 // the X server, on a private Xvfb, with an existing config (written by a first run that is not
 // counted). Two ways: with both simulated devices, and in Demo mode without devices. Each run
-// ends with `Destroy`.
+// ends with `Destroy`. Besides the wall time, cpu_ms is the program's CPU time up to the map.
 // usage: bench_startup <program>   (default: the program built beside the benchmarks)
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "support/bench_support.h"
@@ -22,6 +26,20 @@
 namespace {
 
 QString program = QStringLiteral(VT_PROGRAM);
+
+// The CPU time (user + system, all threads) process `pid` has used so far, in ms.
+double CpuMs(qint64 pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which ends at the last ')': utime and stime are the
+    // 12th and 13th of them.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i) fields >> field;
+    double utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // Waits for the first top-level window to be mapped; false after `timeoutMs`.
 bool WaitForMap(Display* display, int timeoutMs) {
@@ -64,7 +82,7 @@ void StartToMapped(benchmark::State& state, const QStringList& arguments) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, True);
 
-    auto runOnce = [&](bool* mapped) {
+    auto runOnce = [&](bool* mapped, double* cpuMs) {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProgram(program);
@@ -73,6 +91,7 @@ void StartToMapped(benchmark::State& state, const QStringList& arguments) {
         process.start();
         *mapped = WaitForMap(display, 10000);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        *cpuMs = CpuMs(process.processId());
         QProcess destroy;
         destroy.setProcessEnvironment(env);
         destroy.start(program, {QStringLiteral("Destroy")});
@@ -83,11 +102,15 @@ void StartToMapped(benchmark::State& state, const QStringList& arguments) {
     };
 
     bool mapped = false;
-    runOnce(&mapped);  // writes the config
+    double cpuMs = 0, cpuTotal = 0;
+    runOnce(&mapped, &cpuMs);  // writes the config
     for (auto _ : state) {
-        state.SetIterationTime(runOnce(&mapped));
+        state.SetIterationTime(runOnce(&mapped, &cpuMs));
+        cpuTotal += cpuMs;
         if (!mapped) state.SkipWithError("the window was not mapped");
     }
+    // The program's own CPU time to the mapped window: steadier than wall time on a busy machine.
+    state.counters["cpu_ms"] = benchmark::Counter(cpuTotal, benchmark::Counter::kAvgIterations);
     XCloseDisplay(display);
 }
 

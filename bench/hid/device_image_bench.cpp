@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 
 #include <QCoreApplication>
 
+#include "device/hid_transport.h"
 #include "device/keyboard/keyboard_device.h"
 #include "support/bench_keyboard.h"
 #include "support/bench_support.h"
@@ -34,6 +36,9 @@ void ReadImage(benchmark::State& state, std::shared_ptr<vt::sim::SimKeyboard> si
     std::chrono::duration<double, std::milli> total{};
     for (auto _ : state) {
         counter.count = 0;
+        // The clock starts once the gap after the previous read's last transfer has passed, so
+        // that the time covers the transfers and the gaps between them, as the floor does.
+        std::this_thread::sleep_for(std::chrono::milliseconds(vt::kIoGapMs));
         const auto start = std::chrono::steady_clock::now();
         if (!keyboard.ReadDeviceImage()) state.SkipWithError("read failed");
         total += std::chrono::steady_clock::now() - start;

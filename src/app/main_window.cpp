@@ -68,6 +68,11 @@ bool MainWindow::event(QEvent* event) {
                 registry_->DeviceAt(i)->OnWindowMoved();
         return true;
     }
+    // A hidden window gives its native window and backing store back; showing it makes new ones.
+    if (event->type() == QEvent::Hide && !event->spontaneous())
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() && !exiting_ && testAttribute(Qt::WA_WState_Created)) destroy();
+        });
     return QWidget::event(event);
 }
 

@@ -44,7 +44,8 @@ class MainWindow : public QWidget {
     void SetRegistry(DeviceRegistry* registry) { registry_ = registry; }
     DeviceRegistry* Registry() const { return registry_; }
 
-    // Builds the main skin, the light-sync page and every device's pages; false on failure.
+    // Builds the main skin and the device pages shown at start (the others, and the light-sync
+    // page, on their first visit); false on failure.
     bool BuildMainSkin();
     // Stops the update hint and drops the skins and the message box (at shutdown).
     void ReleaseSkins();
@@ -142,6 +143,7 @@ class MainWindow : public QWidget {
     void OpenSupportAddress();
     void OpenUpdateWindow(bool hint);
     void TimerAutoUpdateHintTimer();
+    void BuildLightSyncSkin();
     void SetLightSyncOpen(bool open);
 
     ProgramFolders folders_;

@@ -97,12 +97,6 @@ bool MainWindow::BuildMainSkin() {
         const skin::Rect r = pos->main.rect;
         pageRect_ = QRect(r.left, r.top, r.Width(), r.Height());
         mainSkin_->SetElementVisible("Page Pos", false);
-        lightSyncSkin_ = skin::CreateSkinPage(
-            skins, QStringLiteral("skin_main_synchronize.ini"), this,
-            [this](skin::SkinPage*, skin::SkinButton* e) { lightSync_->Click(e); }, r.left, r.top);
-        if (!lightSyncSkin_) return false;
-        if (lightSyncSkin_->Surface()) lightSyncSkin_->Surface()->hide();
-        lightSync_->Attach(lightSyncSkin_.get());
         for (int i = 0; i < registry_->DeviceCount(); ++i) {
             PumpMessages(0);
             if (registry_->DeviceAt(i)->BuildPages(folders_.skins, this, r.left, r.top) == 0)
@@ -265,7 +259,19 @@ void MainWindow::ShowPage(int index) {
     mainSkin_->Present();
 }
 
+void MainWindow::BuildLightSyncSkin() {
+    lightSyncSkin_ = skin::CreateSkinPage(
+        QString::fromStdString(folders_.skins), QStringLiteral("skin_main_synchronize.ini"), this,
+        [this](skin::SkinPage*, skin::SkinButton* e) { lightSync_->Click(e); }, pageRect_.left(),
+        pageRect_.top());
+    if (!lightSyncSkin_) return;
+    if (lightSyncSkin_->Surface()) lightSyncSkin_->Surface()->hide();
+    lightSync_->Attach(lightSyncSkin_.get());
+}
+
 void MainWindow::SetLightSyncOpen(bool open) {
+    // The page is built on its first visit.
+    if (open && !lightSyncSkin_ && pageRect_.isValid()) BuildLightSyncSkin();
     lightSyncOpen_ = open && lightSyncSkin_;
     // Leaving the page gives every device its own lighting back.
     if (!lightSyncOpen_) lightSync_->Leave();

@@ -103,6 +103,7 @@ void Device::SelectPage(int index) {
     index = CheckPageIndex(index);
     if (index < 0) return;
     requestedPage = index;
+    if (index < kPageCount && !pages[index] && view_) view_->BuildPage(index);
     if (index < kPageCount && pages[index]) {
         for (int other = 0; other < kPageCount; ++other)
             if (other != index && pages[other]) pages[other]->Hide();

@@ -18,8 +18,12 @@ class DeviceView {
   public:
     virtual ~DeviceView() = default;
     // Builds the pages onto `owner` at (left, top) and hands them to the device (SetPage);
-    // returns the bit mask of the pages built, 0 when one could not be built.
+    // returns the bit mask of the pages it offers, 0 when one could not be built. A view may
+    // leave pages that are not shown at first for their first visit (BuildPage).
     virtual int Build(const std::string& skinsFolder, QWidget* owner, int left, int top) = 0;
+    // Builds page `index` when Build left it for later, showing the device's current state;
+    // false when it cannot be built.
+    virtual bool BuildPage(int /*index*/) { return true; }
     // The page `index` has just been shown: places its controls and refreshes it.
     virtual void Show(int index) = 0;
     // Redraws every page from the device's current profile.

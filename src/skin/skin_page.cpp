@@ -131,8 +131,11 @@ bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int max
     if (pageBitmap_.isNull()) return false;
     normalSheet_ = TiledSheet(pageBitmap_);
     if (!d.mask.empty()) maskPath_ = FromStd(JoinSkinPath(folder, d.mask));
-    overSheet_ = TiledSheet(load(d.over));
-    downSheet_ = TiledSheet(load(d.down));
+    maxWidth_ = maxWidth;
+    maxHeight_ = maxHeight;
+    overSheet_ = downSheet_ = TiledSheet();
+    overPath_ = d.over.empty() ? QString() : FromStd(JoinSkinPath(folder, d.over));
+    downPath_ = d.down.empty() ? QString() : FromStd(JoinSkinPath(folder, d.down));
     disableSheet_ = TiledSheet(load(d.disable));
     hideSheet_ = TiledSheet(load(d.hide));
     colourMask_ = TiledSheet(load(d.colourMask));
@@ -152,12 +155,20 @@ bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int max
     return true;
 }
 
+const TiledSheet& SkinPage::LoadOnUse(TiledSheet& sheet, QString& path) const {
+    if (!path.isEmpty()) {
+        sheet = TiledSheet(LoadSkinPicture(path, maxWidth_, maxHeight_));
+        path.clear();
+    }
+    return sheet;
+}
+
 const TiledSheet& SkinPage::SheetFor(SheetId id) const {
     switch (id) {
         case SheetId::kOver:
-            return overSheet_;
+            return LoadOnUse(overSheet_, overPath_);
         case SheetId::kDown:
-            return downSheet_;
+            return LoadOnUse(downSheet_, downPath_);
         case SheetId::kDisable:
             return disableSheet_.isNull() ? normalSheet_ : disableSheet_;
         case SheetId::kHide:
@@ -175,8 +186,10 @@ TiledSheet* SkinPage::MutableSheet(Target target) {
         case Target::kNormal:
             return &normalSheet_;
         case Target::kOver:
+            LoadOnUse(overSheet_, overPath_);
             return &overSheet_;
         case Target::kDown:
+            LoadOnUse(downSheet_, downPath_);
             return &downSheet_;
         case Target::kDisable:
             return &disableSheet_;

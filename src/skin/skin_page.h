@@ -183,6 +183,8 @@ class SkinPage {
     SkinPage() = default;
     bool Load(const QString& skinsFolder, const QString& fileName, int maxWidth, int maxHeight);
     const TiledSheet& SheetFor(SheetId id) const;
+    // The Over and Down sheets are read on first use: most elements are never hovered or pressed.
+    const TiledSheet& LoadOnUse(TiledSheet& sheet, QString& path) const;
     TiledSheet* MutableSheet(Target target);
     QImage& Bitmap() const;  // the page bitmap, unpacked
     void SchedulePack() const;
@@ -216,7 +218,11 @@ class SkinPage {
     void BandFinal();
     void SetCursorHot(bool hot);
 
-    TiledSheet normalSheet_, overSheet_, downSheet_, disableSheet_, hideSheet_, colourMask_;
+    TiledSheet normalSheet_, disableSheet_, hideSheet_, colourMask_;
+    mutable TiledSheet overSheet_, downSheet_;
+    mutable QString overPath_, downPath_;  // empty once read
+    int maxWidth_ = 0;
+    int maxHeight_ = 0;
     mutable QImage pageBitmap_;  // null while packed
     mutable TiledSheet packedPage_;
     std::unique_ptr<QTimer> packTimer_;

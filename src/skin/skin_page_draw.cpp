@@ -176,7 +176,7 @@ void SkinPage::DrawTrackBar(SkinButton& e) {
         const int top = downOrRight ? cornerY - e.fill[1] : cornerY + e.fill[1];
         fill = {left, top, left + e.fill[2] - e.fill[0], top + e.fill[3] - e.fill[1]};
     }
-    CopyRect(Bitmap(), downSheet_, fill);
+    CopyRect(Bitmap(), SheetFor(SheetId::kDown), fill);
     MarkDirty(fill);
     if (picture && !thumb.Empty()) {
         const ArrowPicture& arrow = arrows_[static_cast<std::size_t>(e.thumbDirection * 2)];
@@ -205,7 +205,7 @@ void SkinPage::DrawLevelBar(SkinButton& e) {
         else
             filled.right -= empty;
     }
-    CopyRect(Bitmap(), percent > e.threshold ? overSheet_ : downSheet_, filled);
+    CopyRect(Bitmap(), SheetFor(percent > e.threshold ? SheetId::kOver : SheetId::kDown), filled);
 }
 
 void SkinPage::DrawCaption(SkinButton& e, const SkinFont& font, const QString& text) {

@@ -73,8 +73,7 @@ UpdateCheck::UpdateCheck(const UpdateSettings& settings, DeviceRegistry* registr
     key_ = update::ParseMinisignKey(settings.publicKey.toStdString());
     if (!settings.extraCaFile.isEmpty()) {
         tls_ = QSslConfiguration::defaultConfiguration();
-        tls_.addCaCertificates(QSslCertificate::fromPath(settings.extraCaFile));
-        useTls_ = true;
+        tls_->addCaCertificates(QSslCertificate::fromPath(settings.extraCaFile));
     }
     retryTimer_.setSingleShot(true);
     retryTimer_.setInterval(settings.retryIntervalMs);
@@ -116,7 +115,7 @@ QUrl UpdateCheck::FileUrl(const std::string& name) const {
 
 update::BoundedFetch::Limits UpdateCheck::Limits(std::uint64_t maxBytes,
                                                  std::uint64_t expected) const {
-    return {maxBytes, expected, settings_.timeoutMs, useTls_ ? &tls_ : nullptr};
+    return {maxBytes, expected, settings_.timeoutMs, tls_ ? &*tls_ : nullptr};
 }
 
 bool UpdateCheck::CheckForUpdates() {

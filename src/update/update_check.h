@@ -95,8 +95,8 @@ class UpdateCheck : public QObject {
     QUrl folderUrl_;
     std::string host_;
     std::optional<update::MinisignKey> key_;
-    QSslConfiguration tls_;
-    bool useTls_ = false;
+    // Made only with an extra CA file: a TLS configuration loads the TLS backend.
+    std::optional<QSslConfiguration> tls_;
 
     std::unique_ptr<update::BoundedFetch> listingFetch_;
     std::unique_ptr<update::BoundedFetch> notesFetch_;

@@ -31,6 +31,7 @@
 #include "device/device_runtime.h"
 #include "device/keyboard/key_templates.h"
 #include "device/keyboard/keyboard_device.h"
+#include "device/mousepad/mouse_pad_device.h"
 #include "device/profiles/profile_records.h"
 #include "device/registry/device_registry.h"
 #include "platform/atomic_file.h"
@@ -228,6 +229,35 @@ TEST_F(MainWindowTest, TabsFollowTheDevicePagesAndLightSync) {
         EXPECT_EQ(Current().RequestedPage(), 0);
         EXPECT_EQ(Skin().GetElementText("Page Caption"), LangText(Current().PageCaptionRow(0)));
     }
+}
+
+TEST_F(MainWindowTest, APageBuiltOnItsFirstVisitShowsTheDevicesCurrentState) {
+    Start(true, true);
+    auto& keyboard = dynamic_cast<KeyboardDevice&>(Current());
+    auto& pad = dynamic_cast<MousePadDevice&>(*app_->Registry()->DeviceAt(1));
+    // Only the page shown at start is built.
+    EXPECT_NE(PageSkin(keyboard, 0), nullptr);
+    EXPECT_EQ(Window().LightSyncSkin(), nullptr);
+    for (auto [device, page] : {std::pair<Device*, int>{&keyboard, 1}, {&keyboard, 2}, {&pad, 0}})
+        EXPECT_EQ(PageSkin(*device, page), nullptr) << device->PageCount() << " " << page;
+
+    // Edits made before the first visit are on the page when it comes.
+    keyboard.CurrentRecord().repeatRate = 7;
+    keyboard.CurrentRecord().header[3] = 1;  // polling every 1 ms
+    Skin().FireElement("Page2");
+    skin::SkinPage* sensitivity = PageSkin(keyboard, 1);
+    ASSERT_NE(sensitivity, nullptr);
+    EXPECT_TRUE(sensitivity->Surface()->isVisibleTo(&Window()));
+    EXPECT_EQ(sensitivity->FindElement("REPEAT RATE")->trackPosition, 7);
+    EXPECT_EQ(sensitivity->FindElement("POLLING RATE")->trackPosition, 200);
+    EXPECT_EQ(sensitivity->GetElementText("REPEAT RATE str"), LangText(133));
+
+    pad.CurrentRecord().block[pad::kSpeed] = 3;
+    ASSERT_TRUE(app_->Registry()->SelectDevice(1, false, false));
+    skin::SkinPage* padPage = PageSkin(pad, 0);
+    ASSERT_NE(padPage, nullptr);
+    EXPECT_TRUE(padPage->Surface()->isVisibleTo(&Window()));
+    EXPECT_EQ(padPage->FindElement("Light Speed TrackBar")->trackPosition, 3);
 }
 
 TEST_F(MainWindowTest, ProfileButtonsFollowTheMacroGroups) {

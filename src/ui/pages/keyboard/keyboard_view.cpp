@@ -23,16 +23,26 @@ KeyboardView::~KeyboardView() = default;
 int KeyboardView::Build(const std::string& skinsFolder, QWidget* owner, int left, int top) {
     if (!sensitivity_.CreateControls(owner)) return 0;
     keyboard_.LoadProfiles(-1);
-    const QString folder = QString::fromStdString(skinsFolder);
-    if (!buttons_.Build(folder, owner, left, top) ||
-        !sensitivity_.Build(folder, owner, left, top) ||
-        !lighting_->Build(folder, owner, left, top))
-        return 0;
+    place_ = {QString::fromStdString(skinsFolder), owner, left, top};
+    if (!buttons_.Build(place_.folder, owner, left, top)) return 0;
     buttons_.RefreshButtonPage();
-    sensitivity_.Refresh();
     // A rebuild while a keyboard is attached keeps its layout; otherwise this is the US one.
     LoadLayoutPictures();
     return kAllPages;
+}
+
+bool KeyboardView::BuildPage(int index) {
+    const int layout = keyboard_page::ReportedLayout(keyboard_);
+    if (index == 1) {
+        if (!sensitivity_.Build(place_.folder, place_.owner, place_.left, place_.top)) return false;
+        sensitivity_.SetLayout(layout);
+        sensitivity_.ApplyLanguage();
+        sensitivity_.Refresh();
+    } else if (index == 2) {
+        if (!lighting_->Build(place_.folder, place_.owner, place_.left, place_.top)) return false;
+        lighting_->SetLayout(layout);
+    }
+    return true;
 }
 
 void KeyboardView::Show(int index) {

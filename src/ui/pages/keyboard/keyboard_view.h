@@ -8,6 +8,7 @@
 #include "device/device_view.h"
 #include "ui/pages/keyboard/button_page.h"
 #include "ui/pages/keyboard/sensitivity_page.h"
+#include "ui/pages/view/skin_device_page.h"
 
 namespace vt {
 
@@ -19,9 +20,11 @@ class KeyboardView : public DeviceView {
     explicit KeyboardView(KeyboardDevice& keyboard);
     ~KeyboardView() override;
 
-    // Reloads the five profile files and builds the three pages (bit mask 7; 0 when a page or
-    // the repeat-test edit cannot be made), showing the layout of an attached keyboard.
+    // Reloads the five profile files and builds the button page (bit mask 7 for the three
+    // pages; 0 when the page or the repeat-test edit cannot be made), showing the layout of an
+    // attached keyboard. The other two pages are built on their first visit.
     int Build(const std::string& skinsFolder, QWidget* owner, int left, int top) override;
+    bool BuildPage(int index) override;
     void Show(int index) override;
     void Refresh() override;
     void ApplyLanguage() override;
@@ -36,6 +39,7 @@ class KeyboardView : public DeviceView {
 
   private:
     KeyboardDevice& keyboard_;
+    PagePlace place_;
     KeyboardButtonPage buttons_;
     KeyboardSensitivityPage sensitivity_;
     std::unique_ptr<KeyboardLightingPage> lighting_;

@@ -20,36 +20,49 @@ LightingLayouts::~LightingLayouts() = default;
 void LightingLayouts::Build(const QString& skinsFolder, QWidget* parent, int left, int top,
                             const skin::ElementHandler& onKey) {
     Clear();
-    for (int layout = 0; layout < lighting::kLayoutCount; ++layout) {
-        const std::string_view file = lighting::kLayoutSkinFiles[static_cast<std::size_t>(layout)];
-        std::unique_ptr<skin::SkinPage> skin = skin::CreateSkinPage(
-            skinsFolder, QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())),
-            parent, onKey, left, top);
-        if (!skin) continue;
-        for (std::string_view name : lighting::kKeyNames) skin->MakeTint(name, kInitialLevel);
-        for (std::string_view name : lighting::kStateLedNames) skin->MakeTint(name, kInitialLevel);
-        skin->LinkElements(lighting::kEnterKey, lighting::kEnterExtension, false, true);
-        // Hidden elements still show their tint but never take a click or a band selection.
-        skin->SetElementVisible(lighting::kLightModeKey, false);
-        skin->SetElementVisible(lighting::kStateLedNames, false);
-        skin->SetElementEnabled(lighting::kStateLedNames, false);
-        skin->SetElementEnabled(lighting::kEnterExtension, false);
-        skin->SetElementEnabled(lighting::kKeyNames, false);
-        // A drag over the picture selects keys (when the band is enabled); it never moves the page.
-        skin->rubberBandMode = true;
-        skin->rubberBandEnabled = false;
-        if (skin::SkinSurface* surface = skin->Surface()) surface->hide();
-        skins_[static_cast<std::size_t>(layout)] = std::move(skin);
-    }
+    skinsFolder_ = skinsFolder;
+    parent_ = parent;
+    left_ = left;
+    top_ = top;
+    onKey_ = onKey;
+}
+
+void LightingLayouts::BuildLayout(int layout) {
+    const auto index = static_cast<std::size_t>(layout);
+    if (tried_[index] || !parent_) return;
+    tried_[index] = true;
+    const std::string_view file = lighting::kLayoutSkinFiles[index];
+    std::unique_ptr<skin::SkinPage> skin = skin::CreateSkinPage(
+        skinsFolder_, QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())), parent_,
+        onKey_, left_, top_);
+    if (!skin) return;
+    for (std::string_view name : lighting::kKeyNames) skin->MakeTint(name, kInitialLevel);
+    for (std::string_view name : lighting::kStateLedNames) skin->MakeTint(name, kInitialLevel);
+    skin->LinkElements(lighting::kEnterKey, lighting::kEnterExtension, false, true);
+    // Hidden elements still show their tint but never take a click or a band selection.
+    skin->SetElementVisible(lighting::kLightModeKey, false);
+    skin->SetElementVisible(lighting::kStateLedNames, false);
+    skin->SetElementEnabled(lighting::kStateLedNames, false);
+    skin->SetElementEnabled(lighting::kEnterExtension, false);
+    skin->SetElementEnabled(lighting::kKeyNames, false);
+    // A drag over the picture selects keys (when the band is enabled); it never moves the page.
+    skin->rubberBandMode = true;
+    skin->rubberBandEnabled = false;
+    if (skin::SkinSurface* surface = skin->Surface()) surface->hide();
+    skins_[index] = std::move(skin);
+    if (keysEnabled_) SetKeysEnabled(true);
 }
 
 void LightingLayouts::Clear() {
     for (auto& skin : skins_) skin.reset();
+    tried_.fill(false);
+    keysEnabled_ = false;
     current_ = 0;
 }
 
 void LightingLayouts::SetCurrent(int layout) {
     current_ = layout >= 0 && layout < lighting::kLayoutCount ? layout : 0;
+    BuildLayout(current_);
     for (int i = 0; i < lighting::kLayoutCount; ++i) {
         skin::SkinPage* skin = skins_[static_cast<std::size_t>(i)].get();
         if (!skin || !skin->Surface()) continue;
@@ -69,6 +82,7 @@ skin::SkinPage* LightingLayouts::CurrentSkin() const {
 }
 
 void LightingLayouts::SetKeysEnabled(bool enabled) {
+    keysEnabled_ = enabled;
     for (const auto& skin : skins_) {
         if (!skin) continue;
         for (std::string_view name : lighting::kKeyNames)

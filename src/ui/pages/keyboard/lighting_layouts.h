@@ -26,8 +26,9 @@ class LightingLayouts {
     LightingLayouts(const LightingLayouts&) = delete;
     LightingLayouts& operator=(const LightingLayouts&) = delete;
 
-    // Builds the seven layout skins on `parent` at (left, top) with the key click handler; a
-    // layout whose skin cannot be loaded is left out. Keys start disabled and unselected.
+    // Places the seven layout skins on `parent` at (left, top) with the key click handler; each
+    // is built when it is first made current, a layout whose skin cannot be loaded is left out.
+    // Keys start disabled and unselected.
     void Build(const QString& skinsFolder, QWidget* parent, int left, int top,
                const skin::ElementHandler& onKey);
     void Clear();
@@ -51,7 +52,16 @@ class LightingLayouts {
     void DrawColours(const KeyboardDevice& keyboard, int brightness, bool keys);
 
   private:
+    void BuildLayout(int layout);
+
     std::array<std::unique_ptr<skin::SkinPage>, lighting::kLayoutCount> skins_;
+    std::array<bool, lighting::kLayoutCount> tried_{};
+    QString skinsFolder_;
+    QWidget* parent_ = nullptr;
+    int left_ = 0;
+    int top_ = 0;
+    skin::ElementHandler onKey_;
+    bool keysEnabled_ = false;
     int current_ = 0;
 };
 

@@ -61,15 +61,23 @@ PadView::~PadView() = default;
 int PadView::Build(const std::string& skinsFolder, QWidget* owner, int left, int top) {
     if (!CreateControls(owner)) return 0;
     pad_.LoadProfiles(-1);
+    place_ = {QString::fromStdString(skinsFolder), owner, left, top};
+    ApplyLanguage();
+    return kPageMask;
+}
+
+bool PadView::BuildPage(int index) {
+    if (index != 0) return true;
     std::unique_ptr<skin::SkinPage> page = skin::CreateSkinPage(
-        QString::fromStdString(skinsFolder), QStringLiteral("HVM205/skin_lighting.ini"), owner,
-        [this](skin::SkinPage* p, skin::SkinButton* e) { ElementClicked(p, e); }, left, top);
-    if (!page) return 0;
+        place_.folder, QStringLiteral("HVM205/skin_lighting.ini"), place_.owner,
+        [this](skin::SkinPage* p, skin::SkinButton* e) { ElementClicked(p, e); }, place_.left,
+        place_.top);
+    if (!page) return false;
     SetUpElements(*page);
     pad_.SetPage(0, std::make_unique<SkinDevicePage>(std::move(page)));
     ApplyLanguage();
     RefreshPadPage(true);
-    return kPageMask;
+    return true;
 }
 
 bool PadView::CreateControls(QWidget* owner) {

@@ -10,6 +10,7 @@
 #include "device/device_view.h"
 #include "skin/skin_page.h"
 #include "ui/controls/colour_panel.h"
+#include "ui/pages/view/skin_device_page.h"
 
 namespace vt {
 
@@ -20,7 +21,9 @@ class PadView : public DeviceView {
     explicit PadView(MousePadDevice& pad);
     ~PadView() override;
 
+    // Loads the pad's profiles; its page is built on its first visit.
     int Build(const std::string& skinsFolder, QWidget* owner, int left, int top) override;
+    bool BuildPage(int index) override;
     void Show(int index) override;
     // RefreshPadPage with the colour panel moved to the block colour.
     void Refresh() override;
@@ -50,6 +53,7 @@ class PadView : public DeviceView {
     void Changed(bool moveColourPanel);
 
     MousePadDevice& pad_;
+    PagePlace place_;
     QPointer<QMenu> effectMenu_;
     QPointer<ColourPanelGroup> colourPanel_;
 };

@@ -2,6 +2,7 @@
 // A device page made of one skin page: the device owns it through its page table, the view that
 // built it reaches the skin through Skin().
 
+#include <QString>
 #include <memory>
 
 #include "device/device_page.h"
@@ -10,6 +11,15 @@
 namespace vt {
 
 class Device;
+
+// Where a view's pages go on the main window: kept by the views for the pages they build on
+// their first visit.
+struct PagePlace {
+    QString folder;
+    QWidget* owner = nullptr;
+    int left = 0;
+    int top = 0;
+};
 
 class SkinDevicePage : public DevicePage {
   public:

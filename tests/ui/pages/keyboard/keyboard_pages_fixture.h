@@ -52,7 +52,13 @@ class KeyboardPages : public KeyboardFixture {
     }
 
     KeyboardView& View() { return dynamic_cast<KeyboardView&>(*keyboard->View()); }
-    skin::SkinPage& Page(int index) { return *PageSkin(*keyboard, index); }
+    // A page that is not built yet is built as its first visit builds it.
+    skin::SkinPage& Page(int index) {
+        if (!PageSkin(*keyboard, index)) {
+            EXPECT_TRUE(View().BuildPage(index));
+        }
+        return *PageSkin(*keyboard, index);
+    }
     profiles::KeyboardProfile& Profile() { return keyboard->CurrentRecord(); }
     QString Text(int page, std::string_view name) { return Page(page).GetElementText(name); }
 

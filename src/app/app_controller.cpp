@@ -238,6 +238,10 @@ bool AppController::LoadMainSettings() {
     return true;
 }
 
+UpdateCheck* AppController::OnlineCheck() const {
+    return onlineUpdate_ ? onlineUpdate_->Check() : nullptr;
+}
+
 void AppController::SetRegistry(DeviceRegistry* registry) {
     window_->SetRegistry(registry);
     profiles_->SetRegistry(registry);

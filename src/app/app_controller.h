@@ -38,6 +38,7 @@ class OnlineUpdate;
 class ProfileSwitcher;
 class MacroManagerHost;
 class TrayController;
+class UpdateCheck;
 
 class AppController : public QObject, public RegistryHost {
     Q_OBJECT
@@ -64,6 +65,8 @@ class AppController : public QObject, public RegistryHost {
     ProfileSwitcher& Profiles() { return *profiles_; }
     MacroManagerHost& Macros() { return *macros_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
+    // The online update check, where there is one.
+    UpdateCheck* OnlineCheck() const;
     // Null before the devices exist and in demo runs (no HID controller).
     FirmwareUpdateHost* FirmwareUpdate() const { return firmwareUpdate_.get(); }
     // The simulated devices of a --simulate run (null otherwise), for churn from outside.

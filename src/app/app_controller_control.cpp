@@ -9,6 +9,7 @@
 #include "app/firmware_update_host.h"
 #include "app/macro_manager_host.h"
 #include "app/main_window.h"
+#include "app/online_update.h"
 #include "app/profile_switcher.h"
 #include "control/control_commands.h"
 #include "control/device_watch.h"
@@ -16,6 +17,7 @@
 #include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
 #include "ui/macro_manager/macro_manager_window.h"
+#include "update/update_check.h"
 
 namespace vt {
 
@@ -64,6 +66,10 @@ void AppController::ServeControlRequests() {
         firmware->SetStateListener([this](const Device& device, int row) {
             if (watch_) watch_->FirmwareState(device, row);
         });
+    if (UpdateCheck* check = OnlineCheck())
+        connect(check, &UpdateCheck::updateCountChanged, this, [this](int count) {
+            if (watch_) watch_->UpdateCount(count);
+        });
     control_ = std::make_unique<ControlCommands>(*registry_, firmware, &macros_->Store(),
                                                  std::move(hooks));
 }
@@ -85,6 +91,7 @@ std::optional<control::Reply> AppController::Watch(const control::Request& reque
                     if (watchers_.empty()) watch_.reset();
                 });
         });
+    if (UpdateCheck* check = OnlineCheck()) watch_->UpdateCount(check->UpdateCount(), false);
     return control::Reply{};
 }
 

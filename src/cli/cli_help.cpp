@@ -69,6 +69,7 @@ constexpr std::array<Page, 10> kPages = {{
      "  DEVICE plugged in | DEVICE unplugged      the device arrived (ready) or left\n"
      "  DEVICE profile N                          the active profile switched\n"
      "  DEVICE firmware: STATE                    a firmware update reached STATE\n"
+     "  updates available: N                      the program's online check found N updates\n"
      "With the program running, the events are the program's; otherwise vtctl watches the\n"
      "devices itself, and the program cannot start meanwhile. Exits 1 when the program ends.\n"},
     {"doctor", "vtctl doctor",

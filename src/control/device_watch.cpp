@@ -49,4 +49,10 @@ void DeviceWatch::FirmwareState(const Device& device, int row) {
     sink_(KindName(device) + " firmware: " + FirmwareStateText(row));
 }
 
+void DeviceWatch::UpdateCount(int count, bool announce) {
+    if (count == updateCount_) return;
+    updateCount_ = count;
+    if (announce) sink_("updates available: " + std::to_string(count));
+}
+
 }  // namespace vt

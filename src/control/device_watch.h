@@ -1,8 +1,9 @@
 #pragma once
 // DeviceWatch: one line per event on the devices, for `vtctl watch`: a device plugged in or
-// unplugged, its active profile switched (by the window, a game, a request), and each state of
-// a firmware update. The devices are looked at after every hot-plug change and at a short
-// interval, since attaching and profile switches finish on their own time.
+// unplugged, its active profile switched (by the window, a game, a request), each state of a
+// firmware update, and a new count of updates found online. The devices are looked at after every
+// hot-plug change and at a short interval, since attaching and profile switches finish on their own
+// time.
 
 #include <QTimer>
 #include <functional>
@@ -30,6 +31,9 @@ class DeviceWatch final : public HidEventListener {
     void Check();
     // A firmware update of `device` reached state `row`.
     void FirmwareState(const Device& device, int row);
+    // The online check counts `count` updates (the program's and the devices' firmware): a line
+    // when that differs from the count last known; with `announce` false it is only noted.
+    void UpdateCount(int count, bool announce = true);
 
     void OnHidDeviceChange() override { Check(); }
     void OnHidInputReport(hid::HidDevice*, std::uint8_t, const std::uint8_t*,
@@ -45,6 +49,7 @@ class DeviceWatch final : public HidEventListener {
     DeviceRegistry& registry_;
     LineSink sink_;
     std::vector<Seen> seen_;
+    int updateCount_ = 0;
     QTimer timer_;
 };
 

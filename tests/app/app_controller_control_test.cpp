@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/macro_manager_host.h"
@@ -13,6 +15,7 @@
 #include "device/device_runtime.h"
 #include "platform/guard/instance_guard.h"
 #include "ui/macro_manager/macro_manager_window.h"
+#include "update/update_check.h"
 
 namespace vt {
 namespace {
@@ -68,6 +71,48 @@ TEST_F(ControlRequestsTest, RequestsWaitForWhatTheWindowHoldsAndOthersDoNot) {
         EXPECT_EQ(answered.reply->status, 0) << answered.reply->err;
         EXPECT_EQ(waiting.reply->status, 0) << waiting.reply->err;
     }
+}
+
+TEST_F(ControlRequestsTest, AWatchGetsALineWhenTheCountOfUpdatesFoundChanges) {
+    Start(true, true);
+    ASSERT_TRUE(test::WaitFor([&] { return Registry().IsDevicePresent(true, 0); }));
+    UpdateCheck* check = app_->OnlineCheck();
+    ASSERT_NE(check, nullptr);
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::atomic<bool> stop = false;
+    std::thread watcher([&] {
+        InstanceGuard client(kInstanceGuardName);
+        control::Request request{{"watch"}};
+        request.events = true;
+        client.SendRequest(
+            request, 0,
+            [&](const control::Event& event) {
+                const std::lock_guard lock(mutex);
+                lines.push_back(event.line);
+            },
+            [&] { return stop.load(); });
+    });
+    const auto seen = [&](const std::vector<std::string>& expected) {
+        return test::WaitFor([&] {
+            const std::lock_guard lock(mutex);
+            return lines == expected;
+        });
+    };
+    // Told until the watch is in place: a count it already knows gives no second line.
+    const int start = check->UpdateCount();
+    EXPECT_TRUE(test::WaitFor([&] {
+        emit check->updateCountChanged(start + 2);
+        const std::lock_guard lock(mutex);
+        return !lines.empty();
+    }));
+    EXPECT_TRUE(seen({"updates available: " + std::to_string(start + 2)}));
+    emit check->updateCountChanged(start + 2);
+    emit check->updateCountChanged(start);
+    EXPECT_TRUE(seen({"updates available: " + std::to_string(start + 2),
+                      "updates available: " + std::to_string(start)}));
+    stop = true;
+    watcher.join();
 }
 
 }  // namespace

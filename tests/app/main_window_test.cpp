@@ -87,6 +87,14 @@ class MainWindowTest : public ::testing::Test {
         return app_->Window();
     }
 
+    // Starts on the keyboard with the desktop watchers (game switching, lock states) on the
+    // private X server `server`; the window itself stays offscreen.
+    void StartOnDesktop(const test::XvfbServer& server) {
+        qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
+        Start(true, false);
+        qunsetenv("DISPLAY");
+    }
+
     static std::string SkinsFolder() {
         return (fs::path(VT_PROGRAM_BINARY).parent_path() / "skins/").string();
     }
@@ -536,9 +544,7 @@ TEST_F(MainWindowTest, SwitchingByGameWaitsWhileAnOptionPageIsOpen) {
     if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     test::XvfbServer server;
     ASSERT_TRUE(server.Running());
-    qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
-    Start(true, false);
-    qunsetenv("DISPLAY");
+    StartOnDesktop(server);
     ASSERT_TRUE(Profiles().ShellHookActive());
     bool pausedWhileOpen = false;
     test::WhenReady(
@@ -560,10 +566,7 @@ TEST_F(MainWindowTest, StartingABoundGameOnTheDesktopSwitchesTheKeyboard) {
     if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     test::XvfbServer server;
     ASSERT_TRUE(server.Running());
-    // The window stays offscreen; only the watcher talks to the private server.
-    qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
-    Start(true, false);
-    qunsetenv("DISPLAY");
+    StartOnDesktop(server);
     ASSERT_TRUE(Profiles().ShellHookActive());
 
     const fs::path game = dir_ / "Games" / "Game Three";
@@ -599,10 +602,7 @@ TEST_F(MainWindowTest, TheKeyboardsLightingFollowsTheDesktopsCapsLock) {
     if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     test::XvfbServer server;
     ASSERT_TRUE(server.Running());
-    // The window stays offscreen; the lock states come from the private server.
-    qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
-    Start(true, false);
-    qunsetenv("DISPLAY");
+    StartOnDesktop(server);
     auto& keyboard = dynamic_cast<KeyboardDevice&>(Current());
     constexpr int kCapsLockKey = 58;
     const std::int32_t modeColour = 0x3366CC;

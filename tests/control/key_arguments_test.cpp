@@ -61,7 +61,7 @@ class KeyArgumentsTest : public ::testing::Test {
                        const std::function<void(skin::SkinPage&)>& answer) {
         const KeyEditorRunner run = [&](const KeyEditorRequest& request, KeyFunctionRecord& scratch,
                                         std::uint8_t* smart) {
-            QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, &editor_, [&] {
                 if (editor_.Skin()) answer(*editor_.Skin());
                 if (editor_.isVisible()) editor_.reject();
             });

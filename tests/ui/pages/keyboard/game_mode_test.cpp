@@ -19,7 +19,8 @@ class GameMode : public test::KeyboardPages {
     // Opens the page with "Game Mode" and runs `answer` on it while it is open.
     void Open(const std::function<void(skin::SkinPage&)>& answer) {
         bool answered = false;
-        QTimer::singleShot(0, [&] {
+        // With the page as its context the call dies with the fixture when nothing ran it.
+        QTimer::singleShot(0, &services.optionPage, [&] {
             OptionPage& window = services.optionPage;
             if (window.Skin() != nullptr) {
                 answer(*window.Skin());
@@ -110,7 +111,7 @@ TEST_F(GameMode, APageThatCannotBeBuiltCancelsAndChangesNothing) {
     services.skinsFolder = QStringLiteral("/nonexistent/");
     const std::size_t mark = Mark("keyboard");
     bool shown = false;
-    QTimer::singleShot(0, [&] { shown = services.optionPage.isVisible(); });
+    QTimer::singleShot(0, &services.optionPage, [&] { shown = services.optionPage.isVisible(); });
     Page(0).FireElement("Game Mode");
     EXPECT_FALSE(shown);
     EXPECT_EQ(Profile().header[1], 0x02);
@@ -123,7 +124,7 @@ TEST(OptionPage, ShowsOnlyAPageThatCanBeClosedAndPassesOnTheOtherClicks) {
     std::vector<std::string> heard;
     // Clicks `clicks` on the open page, in order.
     const auto show = [&](const char* file, std::vector<const char*> clicks) {
-        QTimer::singleShot(0, [&page, clicks] {
+        QTimer::singleShot(0, &page, [&page, clicks] {
             for (const char* click : clicks)
                 if (page.Skin() != nullptr) page.Skin()->FireElement(click);
         });

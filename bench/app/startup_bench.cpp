@@ -1,7 +1,9 @@
 // Start-up as a user sees it: from starting the program's process to its main window mapped on
 // the X server, on a private Xvfb, with an existing config (written by a first run that is not
-// counted). Two ways: with both simulated devices, and in Demo mode without devices. Each run
-// ends with `Destroy`. Besides the wall time, cpu_ms is the program's CPU time up to the map.
+// counted). Three ways: with both simulated devices as a user meets them every day (they keep
+// their memory from the first run, so the attach only reads it back), with devices that come up
+// blank each time (the attach also writes every profile block back), and in Demo mode without
+// devices. Each run ends with `Destroy`. Besides the wall time, cpu_ms is the program's CPU time up to the map.
 // usage: bench_startup <program>   (default: the program built beside the benchmarks)
 
 #include <benchmark/benchmark.h>
@@ -56,12 +58,17 @@ bool WaitForMap(Display* display, int timeoutMs) {
     return false;
 }
 
-void StartToMapped(benchmark::State& state, const QStringList& arguments) {
+// `keepDeviceMemory` gives the simulated devices a memory folder that lasts across the runs.
+void StartToMapped(benchmark::State& state, QStringList arguments, bool keepDeviceMemory = false) {
     vt::test::XvfbServer xvfb;
     QTemporaryDir home;
     if (!xvfb.Running() || !home.isValid()) {
         state.SkipWithError("no Xvfb or scratch folder");
         return;
+    }
+    if (keepDeviceMemory) {
+        QDir(home.path()).mkdir(QStringLiteral("devices"));
+        arguments << QStringLiteral("--simulate-state") << home.path() + QStringLiteral("/devices");
     }
     QDir(home.path()).mkdir(QStringLiteral("run"));
     QFile::setPermissions(home.path() + QStringLiteral("/run"),
@@ -115,12 +122,19 @@ void StartToMapped(benchmark::State& state, const QStringList& arguments) {
 }
 
 void BM_StartToMapped_SimulatedDevices(benchmark::State& state) {
+    StartToMapped(state, {QStringLiteral("--simulate")}, true);
+}
+void BM_StartToMapped_BlankDevices(benchmark::State& state) {
     StartToMapped(state, {QStringLiteral("--simulate")});
 }
 void BM_StartToMapped_Demo(benchmark::State& state) {
     StartToMapped(state, {QStringLiteral("Demo")});
 }
 BENCHMARK(BM_StartToMapped_SimulatedDevices)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_StartToMapped_BlankDevices)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -133,11 +133,15 @@ bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int max
     if (!d.mask.empty()) maskPath_ = FromStd(JoinSkinPath(folder, d.mask));
     maxWidth_ = maxWidth;
     maxHeight_ = maxHeight;
-    overSheet_ = downSheet_ = TiledSheet();
-    overPath_ = d.over.empty() ? QString() : FromStd(JoinSkinPath(folder, d.over));
-    downPath_ = d.down.empty() ? QString() : FromStd(JoinSkinPath(folder, d.down));
-    disableSheet_ = TiledSheet(load(d.disable));
-    hideSheet_ = TiledSheet(load(d.hide));
+    // The other state sheets are read when first drawn from: many pages never show some.
+    overSheet_ = downSheet_ = disableSheet_ = hideSheet_ = TiledSheet();
+    const auto pathOf = [&](const std::string& name) {
+        return name.empty() ? QString() : FromStd(JoinSkinPath(folder, name));
+    };
+    overPath_ = pathOf(d.over);
+    downPath_ = pathOf(d.down);
+    disablePath_ = pathOf(d.disable);
+    hidePath_ = pathOf(d.hide);
     colourMask_ = TiledSheet(load(d.colourMask));
     for (int i = 0; i < 8; ++i) arrows_[i] = LoadArrowPicture(skinsFolder, i, maxWidth, maxHeight);
     elements_.reserve(d.elements.size());
@@ -169,10 +173,14 @@ const TiledSheet& SkinPage::SheetFor(SheetId id) const {
             return LoadOnUse(overSheet_, overPath_);
         case SheetId::kDown:
             return LoadOnUse(downSheet_, downPath_);
-        case SheetId::kDisable:
-            return disableSheet_.isNull() ? normalSheet_ : disableSheet_;
-        case SheetId::kHide:
-            return hideSheet_.isNull() ? normalSheet_ : hideSheet_;
+        case SheetId::kDisable: {
+            const TiledSheet& disable = LoadOnUse(disableSheet_, disablePath_);
+            return disable.isNull() ? normalSheet_ : disable;
+        }
+        case SheetId::kHide: {
+            const TiledSheet& hide = LoadOnUse(hideSheet_, hidePath_);
+            return hide.isNull() ? normalSheet_ : hide;
+        }
         case SheetId::kNormal:
             break;
     }
@@ -192,8 +200,10 @@ TiledSheet* SkinPage::MutableSheet(Target target) {
             LoadOnUse(downSheet_, downPath_);
             return &downSheet_;
         case Target::kDisable:
+            LoadOnUse(disableSheet_, disablePath_);
             return &disableSheet_;
         case Target::kHide:
+            LoadOnUse(hideSheet_, hidePath_);
             return &hideSheet_;
     }
     return nullptr;

@@ -218,9 +218,9 @@ class SkinPage {
     void BandFinal();
     void SetCursorHot(bool hot);
 
-    TiledSheet normalSheet_, disableSheet_, hideSheet_, colourMask_;
-    mutable TiledSheet overSheet_, downSheet_;
-    mutable QString overPath_, downPath_;  // empty once read
+    TiledSheet normalSheet_, colourMask_;
+    mutable TiledSheet overSheet_, downSheet_, disableSheet_, hideSheet_;
+    mutable QString overPath_, downPath_, disablePath_, hidePath_;  // empty once read
     int maxWidth_ = 0;
     int maxHeight_ = 0;
     mutable QImage pageBitmap_;  // null while packed

@@ -13,11 +13,11 @@
 #include "device/registry/device_registry.h"
 #include "firmware/bootloader_kind1.h"
 #include "firmware/firmware_file_check.h"
-#include "firmware/hex_writer.h"
+#include "firmware/hex_parser.h"
 #include "firmware/kind1_packet.h"
 #include "platform/atomic_file.h"
-#include "sim/bootloader/sample_firmware.h"
 #include "sim/bus/sim_setup.h"
+#include "support/sample_firmware_file.h"
 #include "support/sim_test_support.h"
 #include "support/temp_dir.h"
 
@@ -75,22 +75,10 @@ class FirmwareUpdateTest : public ::testing::Test {
     Device& At(int index) const { return *registry.DeviceAt(index); }
 
     // A sample file for the device, written under the name given (the pattern's by default).
-    std::filesystem::path WriteFile(int index, std::uint16_t version,
-                                    std::optional<std::string> name = std::nullopt,
+    std::filesystem::path WriteFile(int index, std::uint16_t version, std::string name = {},
                                     std::string_view imageName = {}) {
-        const DeviceDescriptor& facts = At(index).Descriptor();
-        const std::string mask = facts.firmwareFileMask;
-        if (imageName.empty() && facts.firmwareImageName) imageName = facts.firmwareImageName;
-        const auto image =
-            firmware::sim::SampleFirmwareImage(facts.bootloaderKind, imageName, version);
-        if (!name)
-            name = firmware::sim::SampleFirmwareFileName(mask.substr(0, mask.find('?')), version,
-                                                         firmware::Sum16(*image));
-        const auto path = files / *name;
-        std::filesystem::create_directories(files.path());
-        EXPECT_TRUE(WriteFileAtomic(
-            path, firmware::JoinHexLines(firmware::WriteHexLines(*image, 0, image->size()))));
-        return path;
+        return test::WriteSampleFirmwareFile(files.path(), At(index).Descriptor(), version,
+                                             std::move(name), imageName);
     }
 
     std::uint16_t VersionOf(int index) const {
@@ -139,7 +127,7 @@ TEST_F(FirmwareUpdateTest, RejectedFilesWriteNothing) {
          FirmwareFileVerdict::kUnreadable},
         {"checksum field differs", WriteFile(kKeyboard, 0x0140, otherSum),
          FirmwareFileVerdict::kChecksumMismatch},
-        {"wrong identity", WriteFile(kKeyboard, 0x0140, std::nullopt, "Other Keyboard"),
+        {"wrong identity", WriteFile(kKeyboard, 0x0140, {}, "Other Keyboard"),
          FirmwareFileVerdict::kIdentityMismatch},
         {"name off the pattern", WriteFile(kKeyboard, 0x0140, "firmware.hex"),
          FirmwareFileVerdict::kNameMismatch},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,28 @@ class RecordingUi : public FirmwareUpdateUi {
     std::vector<int> rows;
     int progressMax = 0;
     int progressValue = -1;
+};
+
+// Each device's presence as the registry's notifications alone tell it from now on.
+class PresenceListener : public HidEventListener {
+  public:
+    explicit PresenceListener(DeviceRegistry& registry) : registry_(registry) {
+        for (int i = 0; i < registry_.DeviceCount(); ++i)
+            present[static_cast<std::size_t>(i)] = registry_.IsDevicePresent(true, i);
+        registry_.AddHidListener(this);
+    }
+    ~PresenceListener() override { registry_.RemoveHidListener(this); }
+    void OnHidDeviceChange() override {}
+    void OnHidInputReport(hid::HidDevice*, std::uint8_t, const std::uint8_t*,
+                          std::uint16_t) override {}
+    void OnDevicePresenceChange(int index) override {
+        present[static_cast<std::size_t>(index)] = !present[static_cast<std::size_t>(index)];
+    }
+
+    std::array<bool, DEVICE_MAX_COUNT> present{};
+
+  private:
+    DeviceRegistry& registry_;
 };
 
 constexpr int kKeyboard = 0;
@@ -208,6 +231,27 @@ TEST_F(FirmwareUpdateTest, FailedVerifyLeavesTheDeviceForARetry) {
     EXPECT_EQ(driver.RunFirmwareUpdate(At(kKeyboard), retry), FirmwareUpdateDriver::kDone);
     EXPECT_EQ(retry.rows.back(), firmware::kRowUpdateSucceeded);
     EXPECT_EQ(VersionOf(kKeyboard), 0x0140);
+}
+
+TEST_F(FirmwareUpdateTest, ADeviceLostMidWriteIsToldGoneAsTheUpdateEnds) {
+    const struct {
+        int index;
+        sim::SimDeviceModel* bootloader;
+    } cases[] = {
+        {kKeyboard, setup.KeyboardBootloader()},
+        {kMousePad, setup.MousePadBootloader()},
+    };
+    PresenceListener told(registry);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        c.bootloader->Faults().unplugAfterTransfers = 200;
+        RecordingUi ui;
+        ui.chosen = WriteFile(c.index, 0x0140);
+        EXPECT_EQ(driver.RunFirmwareUpdate(At(c.index), ui), FirmwareUpdateDriver::kDone);
+        EXPECT_EQ(ui.rows.back(), firmware::kRowWriteFailed);
+        EXPECT_FALSE(registry.IsDevicePresent(true, c.index));
+        EXPECT_FALSE(told.present[static_cast<std::size_t>(c.index)]);
+    }
 }
 
 TEST_F(FirmwareUpdateTest, SwitchingIsRefusedWhileWriting) {

@@ -5,18 +5,11 @@
 #include "device/registry/device_registry.h"
 
 namespace vt {
-namespace {
-
-constexpr int kLookIntervalMs = 200;
-
-}  // namespace
 
 DeviceWatch::DeviceWatch(DeviceRegistry& registry, LineSink sink)
     : registry_(registry), sink_(std::move(sink)) {
     for (int i = 0; i < registry_.DeviceCount(); ++i) seen_.push_back(Look(i));
     registry_.AddHidListener(this);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
-    timer_.start(kLookIntervalMs);
 }
 
 DeviceWatch::~DeviceWatch() {
@@ -32,17 +25,19 @@ DeviceWatch::Seen DeviceWatch::Look(int index) const {
     return seen;
 }
 
-void DeviceWatch::Check() {
-    for (int i = 0; i < registry_.DeviceCount() && i < static_cast<int>(seen_.size()); ++i) {
-        const Seen now = Look(i);
-        Seen& before = seen_[static_cast<std::size_t>(i)];
-        const std::string kind = KindName(*registry_.DeviceAt(i));
-        if (now.present != before.present)
-            sink_(kind + (now.present ? " plugged in" : " unplugged"));
-        else if (now.present && now.profile != before.profile)
-            sink_(kind + " profile " + std::to_string(now.profile + 1));
-        before = now;
-    }
+void DeviceWatch::Check(int index) {
+    if (index < 0 || index >= registry_.DeviceCount() || index >= static_cast<int>(seen_.size()))
+        return;
+    const Seen now = Look(index);
+    Seen& before = seen_[static_cast<std::size_t>(index)];
+    const std::string kind = KindName(*registry_.DeviceAt(index));
+    const bool came = now.present != before.present;
+    const bool switched = now.present && now.profile != before.profile;
+    before = now;
+    if (came)
+        sink_(kind + (now.present ? " plugged in" : " unplugged"));
+    else if (switched)
+        sink_(kind + " profile " + std::to_string(now.profile + 1));
 }
 
 void DeviceWatch::FirmwareState(const Device& device, int row) {

@@ -1,11 +1,9 @@
 #pragma once
 // DeviceWatch: one line per event on the devices, for `vtctl watch`: a device plugged in or
 // unplugged, its active profile switched (by the window, a game, a request), each state of a
-// firmware update, and a new count of updates found online. The devices are looked at after every
-// hot-plug change and at a short interval, since attaching and profile switches finish on their own
-// time.
+// firmware update, and a new count of updates found online. The registry tells it when a device
+// comes or goes and when a profile switches.
 
-#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,17 +25,17 @@ class DeviceWatch final : public HidEventListener {
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
 
-    // Looks at the devices now.
-    void Check();
     // A firmware update of `device` reached state `row`.
     void FirmwareState(const Device& device, int row);
     // The online check counts `count` updates (the program's and the devices' firmware): a line
     // when that differs from the count last known; with `announce` false it is only noted.
     void UpdateCount(int count, bool announce = true);
 
-    void OnHidDeviceChange() override { Check(); }
+    void OnHidDeviceChange() override {}
     void OnHidInputReport(hid::HidDevice*, std::uint8_t, const std::uint8_t*,
                           std::uint16_t) override {}
+    void OnDevicePresenceChange(int index) override { Check(index); }
+    void OnProfileSwitch(int index) override { Check(index); }
 
   private:
     struct Seen {
@@ -45,12 +43,13 @@ class DeviceWatch final : public HidEventListener {
         int profile = -1;
     };
     Seen Look(int index) const;
+    // A line when the device at `index` came, went or switched its profile since last seen.
+    void Check(int index);
 
     DeviceRegistry& registry_;
     LineSink sink_;
     std::vector<Seen> seen_;
     int updateCount_ = 0;
-    QTimer timer_;
 };
 
 }  // namespace vt

@@ -95,8 +95,10 @@ int Device::UpdateConnection() {
 void Device::SelectProfile(int index) {
     index = CheckProfileIndex(index);
     if (index < 0 || index >= kProfileCount) return;
+    const bool switched = index != currentProfile;
     currentProfile = index;
     ActivateProfile();
+    if (switched && profileSwitched_) profileSwitched_();
 }
 
 void Device::SelectPage(int index) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ class Device {
 
     // The controller the device claims its HID device from (set once by the registry).
     void SetHidController(hid::HidController* controller) { controller_ = controller; }
+    // Called after SelectProfile switched to another profile (set once by the registry).
+    void SetProfileSwitchHandler(std::function<void()> handler) {
+        profileSwitched_ = std::move(handler);
+    }
 
     // The kind's constant facts.
     const DeviceDescriptor& Descriptor() const { return descriptor_; }
@@ -202,6 +207,7 @@ class Device {
 
     const DeviceDescriptor& descriptor_;
     hid::HidController* controller_ = nullptr;
+    std::function<void()> profileSwitched_;
     // Precise time of the last transfer, for the 2 ms gap (lastIoTick keeps the millisecond tick).
     std::chrono::steady_clock::time_point lastIoTime_;
     int commandTimeoutMs_ = kCommandTimeoutMs;

@@ -18,6 +18,7 @@
 #include "app/main_settings.h"
 #include "app/main_window.h"
 #include "platform/atomic_file.h"
+#include "support/program_folder.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
@@ -34,17 +35,7 @@ class InstanceTest : public ::testing::Test {
     void SetUp() override {
         EnsureApplication();
         App() = AppState{};
-        prog_ = dir_ / "prog";
-        fs::create_directories(prog_);
-        fs::copy_file(VT_PROGRAM_BINARY, prog_ / "VarkossTallyhall");
-        const fs::path skins = fs::path(VT_PROGRAM_BINARY).parent_path() / "skins";
-        if (fs::exists(skins)) fs::create_directory_symlink(skins, prog_ / "skins");
-        fs::create_directories(dir_ / "run");
-        ::chmod((dir_ / "run").c_str(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir_ / "run").string()));
-        qputenv("HOME", QByteArray::fromStdString((dir_ / "home").string()));
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_ / "home/.config").string()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        prog_ = test::MakePrivateProgramFolder(dir_.path(), {VT_PROGRAM_BINARY});
         guard_ = std::make_unique<InstanceGuard>(kInstanceGuardName);
     }
     void TearDown() override {

@@ -3,7 +3,6 @@
 // config/ is private, and run with a private runtime folder and home.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <csignal>
 
@@ -19,13 +18,12 @@
 
 #include "app/app_state.h"
 #include "device/keyboard/keyboard_descriptor.h"
-#include "firmware/hex_parser.h"
-#include "firmware/hex_writer.h"
 #include "macros/exchange_file.h"
 #include "macros/macro_test_util.h"
 #include "platform/atomic_file.h"
 #include "platform/guard/instance_guard.h"
-#include "sim/bootloader/sample_firmware.h"
+#include "support/program_folder.h"
+#include "support/sample_firmware_file.h"
 #include "support/temp_dir.h"
 
 namespace vt {
@@ -55,18 +53,7 @@ class VtctlTest : public ::testing::Test {
         if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     }
     void SetUp() override {
-        prog_ = dir_ / "prog";
-        fs::create_directories(prog_);
-        fs::copy_file(VT_PROGRAM_BINARY, prog_ / "VarkossTallyhall");
-        fs::copy_file(VT_TOOL_BINARY, prog_ / "vtctl");
-        const fs::path skins = fs::path(VT_PROGRAM_BINARY).parent_path() / "skins";
-        if (fs::exists(skins)) fs::create_directory_symlink(skins, prog_ / "skins");
-        fs::create_directories(dir_ / "run");
-        ::chmod((dir_ / "run").c_str(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((dir_ / "run").string()));
-        qputenv("HOME", QByteArray::fromStdString((dir_ / "home").string()));
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_ / "home/.config").string()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        prog_ = test::MakePrivateProgramFolder(dir_.path(), {VT_PROGRAM_BINARY, VT_TOOL_BINARY});
     }
     void TearDown() override {
         for (QProcess* process : {&watch_, &program_}) {
@@ -122,15 +109,10 @@ class VtctlTest : public ::testing::Test {
 
     // A firmware file the simulated keyboard takes (version 1.40); its name in the test folder.
     QString WriteKeyboardFirmware() {
-        const DeviceDescriptor& facts = kKeyboardDescriptor;
-        const std::string mask = facts.firmwareFileMask;
-        const auto image = firmware::sim::SampleFirmwareImage(facts.bootloaderKind,
-                                                              facts.firmwareImageName, 0x0140);
-        const std::string name = firmware::sim::SampleFirmwareFileName(
-            mask.substr(0, mask.find('?')), 0x0140, firmware::Sum16(*image));
-        EXPECT_TRUE(WriteFileAtomic(dir_ / name, firmware::JoinHexLines(firmware::WriteHexLines(
-                                                     *image, 0, image->size()))));
-        return QString::fromStdString(name);
+        return QString::fromStdString(
+            test::WriteSampleFirmwareFile(dir_.path(), kKeyboardDescriptor, 0x0140)
+                .filename()
+                .string());
     }
 
     // `vtctl watch` (after `global`) in the background, its lines collected as they come.

@@ -30,7 +30,7 @@ constexpr int kKeyboard = 0;
 constexpr int kMousePad = 1;
 const std::string kInstaller = "VarkossTallyhall 1.10.0.0 Setup.run";
 
-class RecordingView : public UpdateRunView, public FirmwareUpdateUi {
+class RecordingView : public UpdateRunView, public DownloadedFirmwareUi {
   public:
     void ShowState(int row) override { rows.push_back(row); }
     void ShowProgress(int position) override { positions.push_back(position); }
@@ -42,12 +42,6 @@ class RecordingView : public UpdateRunView, public FirmwareUpdateUi {
     }
     FirmwareUpdateUi& FirmwareUi() override { return *this; }
 
-    std::optional<std::filesystem::path> ChooseFirmwareFile(const std::string&,
-                                                            const std::string&) override {
-        return std::nullopt;
-    }
-    void ShowFirmwareFileName(const std::filesystem::path&) override {}
-    bool ConfirmFirmwareUpdate(const Device&, std::uint16_t) override { return false; }
     void ShowFirmwareFileError(const Device&) override { ++fileErrors; }
     void ShowUpdateState(int row) override { firmwareRows.push_back(row); }
     void ShowUpdateProgress(int, int, int) override {}

@@ -136,9 +136,11 @@ int FirmwareUpdateDriver::RunFirmwareUpdate(Device& device, FirmwareUpdateUi& ui
     session_ = &session;
     runtime.firmwareUpdateRunning = true;
     runtime.firmwareWriting = true;
+    registry_.TellPresenceChanges();
     session.Run(image->Bytes());
     runtime.firmwareWriting = false;
     runtime.firmwareUpdateRunning = false;
+    registry_.TellPresenceChanges();
     session_ = nullptr;
     ui_ = nullptr;
     return kDone;

@@ -45,6 +45,17 @@ class FirmwareUpdateUi {
     virtual void ShowUpdateCancellable(bool cancellable) { static_cast<void>(cancellable); }
 };
 
+// The view of runs that write only downloaded files: no file is chosen, named or confirmed there.
+class DownloadedFirmwareUi : public FirmwareUpdateUi {
+  public:
+    std::optional<std::filesystem::path> ChooseFirmwareFile(const std::string&,
+                                                            const std::string&) override {
+        return std::nullopt;
+    }
+    void ShowFirmwareFileName(const std::filesystem::path&) override {}
+    bool ConfirmFirmwareUpdate(const Device&, std::uint16_t) override { return false; }
+};
+
 // A file the online update downloaded: its name and its HEX text lines.
 struct DownloadedFirmware {
     std::filesystem::path fileName;

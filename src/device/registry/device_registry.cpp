@@ -26,7 +26,10 @@ DeviceRegistry::~DeviceRegistry() {
 
 bool DeviceRegistry::Append(std::unique_ptr<Device> device) {
     if (count_ >= DEVICE_MAX_COUNT) return false;
-    if (device) device->SetHidController(controller_);
+    if (device) {
+        device->SetHidController(controller_);
+        device->SetProfileSwitchHandler([this, index = count_] { TellProfileSwitch(index); });
+    }
     devices_[count_++] = std::move(device);
     return true;
 }
@@ -43,6 +46,7 @@ bool DeviceRegistry::CreateDevices(bool demo) {
         if (!devices_[i]) return false;
     if (demo)
         for (int i = 0; i < count_; ++i) devices_[i]->SetVirtual(true);
+    for (int i = 0; i < count_; ++i) present_[i] = IsDevicePresent(true, i);
     return true;
 }
 
@@ -159,6 +163,7 @@ void DeviceRegistry::HidCtrlDeviceChange() {
             lost = true;
         }
     }
+    TellPresenceChanges();
     // By index: a listener may pump events, and a listener may come or go meanwhile.
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnHidDeviceChange();
 
@@ -188,6 +193,20 @@ void DeviceRegistry::HidCtrlDeviceChange() {
     if (!gained && !lost) return;
     if (AnyDevicePresent(true)) host_.RunUpdateCheck();
     host_.RefreshLightSyncIcons();
+}
+
+void DeviceRegistry::TellPresenceChanges() {
+    for (int index = 0; index < count_; ++index) {
+        const bool present = IsDevicePresent(true, index);
+        if (present == present_[index]) continue;
+        present_[index] = present;
+        for (std::size_t i = 0; i < listeners_.size(); ++i)
+            listeners_[i]->OnDevicePresenceChange(index);
+    }
+}
+
+void DeviceRegistry::TellProfileSwitch(int index) {
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnProfileSwitch(index);
 }
 
 void DeviceRegistry::HidCtrlDeviceData(hid::HidDevice* device, std::uint8_t reportId,

@@ -58,10 +58,15 @@ class DeviceRegistry : public QObject {
     // every input report. Listeners may be added and removed at any time, also while told.
     void AddHidListener(HidEventListener* listener) { listeners_.push_back(listener); }
     void RemoveHidListener(HidEventListener* listener) { std::erase(listeners_, listener); }
+    // Tells the listeners of each device whose presence (IsDevicePresent(true, ...)) changed
+    // since they were last told. The hot-plug handler calls it, and so does the firmware update
+    // driver as an update starts and ends.
+    void TellPresenceChanges();
 
   private:
     bool Append(std::unique_ptr<Device> device);
     bool SelectStepping(int step);
+    void TellProfileSwitch(int index);
 
     RegistryHost& host_;
     hid::HidController* controller_;
@@ -69,6 +74,8 @@ class DeviceRegistry : public QObject {
     int count_ = 0;
     int current_ = 0;
     std::vector<HidEventListener*> listeners_;
+    // The presence last told, per device.
+    std::array<bool, DEVICE_MAX_COUNT> present_{};
 };
 
 }  // namespace vt

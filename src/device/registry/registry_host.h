@@ -70,13 +70,18 @@ class NullRegistryHost : public RegistryHost {
 };
 
 // The two bootloader variants listen to every hot-plug change and every input report, after the
-// device objects.
+// device objects; a watch on the devices listens to their coming and going and their profile
+// switches.
 class HidEventListener {
   public:
     virtual ~HidEventListener() = default;
     virtual void OnHidDeviceChange() = 0;
     virtual void OnHidInputReport(hid::HidDevice* source, std::uint8_t reportId,
                                   const std::uint8_t* data, std::uint16_t size) = 0;
+    // The device at `index` became present (set up, or being updated) or stopped being so.
+    virtual void OnDevicePresenceChange(int index) { static_cast<void>(index); }
+    // The device at `index` switched to another current profile, whatever asked for it.
+    virtual void OnProfileSwitch(int index) { static_cast<void>(index); }
 };
 
 }  // namespace vt

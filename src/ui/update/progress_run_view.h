@@ -10,7 +10,7 @@
 
 namespace vt {
 
-class ProgressRunView : public UpdateRunView, public FirmwareUpdateUi {
+class ProgressRunView : public UpdateRunView, public DownloadedFirmwareUi {
   public:
     ProgressRunView(UpdateProgressView& view, std::function<QString(const Device*)> itemLabel)
         : view_(view), itemLabel_(std::move(itemLabel)) {}
@@ -24,13 +24,7 @@ class ProgressRunView : public UpdateRunView, public FirmwareUpdateUi {
     QString ItemLabel(const Device* device) override { return itemLabel_(device); }
     FirmwareUpdateUi& FirmwareUi() override { return *this; }
 
-    // FirmwareUpdateUi: a downloaded file is never chosen or confirmed here.
-    std::optional<std::filesystem::path> ChooseFirmwareFile(const std::string&,
-                                                            const std::string&) override {
-        return std::nullopt;
-    }
-    void ShowFirmwareFileName(const std::filesystem::path&) override {}
-    bool ConfirmFirmwareUpdate(const Device&, std::uint16_t) override { return false; }
+    // FirmwareUpdateUi: the write's state and progress on the view.
     void ShowFirmwareFileError(const Device&) override {}
     void ShowUpdateState(int row) override { view_.SetStateRow(row); }
     void ShowUpdateProgress(int minimum, int maximum, int value) override {

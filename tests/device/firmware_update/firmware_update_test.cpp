@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,11 @@
 #include "device/registry/device_registry.h"
 #include "firmware/bootloader_kind1.h"
 #include "firmware/firmware_file_check.h"
-#include "firmware/hex_writer.h"
+#include "firmware/hex_parser.h"
 #include "firmware/kind1_packet.h"
 #include "platform/atomic_file.h"
-#include "sim/bootloader/sample_firmware.h"
 #include "sim/bus/sim_setup.h"
+#include "support/sample_firmware_file.h"
 #include "support/sim_test_support.h"
 #include "support/temp_dir.h"
 
@@ -56,6 +57,28 @@ class RecordingUi : public FirmwareUpdateUi {
     int progressValue = -1;
 };
 
+// Each device's presence as the registry's notifications alone tell it from now on.
+class PresenceListener : public HidEventListener {
+  public:
+    explicit PresenceListener(DeviceRegistry& registry) : registry_(registry) {
+        for (int i = 0; i < registry_.DeviceCount(); ++i)
+            present[static_cast<std::size_t>(i)] = registry_.IsDevicePresent(true, i);
+        registry_.AddHidListener(this);
+    }
+    ~PresenceListener() override { registry_.RemoveHidListener(this); }
+    void OnHidDeviceChange() override {}
+    void OnHidInputReport(hid::HidDevice*, std::uint8_t, const std::uint8_t*,
+                          std::uint16_t) override {}
+    void OnDevicePresenceChange(int index) override {
+        present[static_cast<std::size_t>(index)] = !present[static_cast<std::size_t>(index)];
+    }
+
+    std::array<bool, DEVICE_MAX_COUNT> present{};
+
+  private:
+    DeviceRegistry& registry_;
+};
+
 constexpr int kKeyboard = 0;
 constexpr int kMousePad = 1;
 
@@ -75,22 +98,10 @@ class FirmwareUpdateTest : public ::testing::Test {
     Device& At(int index) const { return *registry.DeviceAt(index); }
 
     // A sample file for the device, written under the name given (the pattern's by default).
-    std::filesystem::path WriteFile(int index, std::uint16_t version,
-                                    std::optional<std::string> name = std::nullopt,
+    std::filesystem::path WriteFile(int index, std::uint16_t version, std::string name = {},
                                     std::string_view imageName = {}) {
-        const DeviceDescriptor& facts = At(index).Descriptor();
-        const std::string mask = facts.firmwareFileMask;
-        if (imageName.empty() && facts.firmwareImageName) imageName = facts.firmwareImageName;
-        const auto image =
-            firmware::sim::SampleFirmwareImage(facts.bootloaderKind, imageName, version);
-        if (!name)
-            name = firmware::sim::SampleFirmwareFileName(mask.substr(0, mask.find('?')), version,
-                                                         firmware::Sum16(*image));
-        const auto path = files / *name;
-        std::filesystem::create_directories(files.path());
-        EXPECT_TRUE(WriteFileAtomic(
-            path, firmware::JoinHexLines(firmware::WriteHexLines(*image, 0, image->size()))));
-        return path;
+        return test::WriteSampleFirmwareFile(files.path(), At(index).Descriptor(), version,
+                                             std::move(name), imageName);
     }
 
     std::uint16_t VersionOf(int index) const {
@@ -139,7 +150,7 @@ TEST_F(FirmwareUpdateTest, RejectedFilesWriteNothing) {
          FirmwareFileVerdict::kUnreadable},
         {"checksum field differs", WriteFile(kKeyboard, 0x0140, otherSum),
          FirmwareFileVerdict::kChecksumMismatch},
-        {"wrong identity", WriteFile(kKeyboard, 0x0140, std::nullopt, "Other Keyboard"),
+        {"wrong identity", WriteFile(kKeyboard, 0x0140, {}, "Other Keyboard"),
          FirmwareFileVerdict::kIdentityMismatch},
         {"name off the pattern", WriteFile(kKeyboard, 0x0140, "firmware.hex"),
          FirmwareFileVerdict::kNameMismatch},
@@ -220,6 +231,27 @@ TEST_F(FirmwareUpdateTest, FailedVerifyLeavesTheDeviceForARetry) {
     EXPECT_EQ(driver.RunFirmwareUpdate(At(kKeyboard), retry), FirmwareUpdateDriver::kDone);
     EXPECT_EQ(retry.rows.back(), firmware::kRowUpdateSucceeded);
     EXPECT_EQ(VersionOf(kKeyboard), 0x0140);
+}
+
+TEST_F(FirmwareUpdateTest, ADeviceLostMidWriteIsToldGoneAsTheUpdateEnds) {
+    const struct {
+        int index;
+        sim::SimDeviceModel* bootloader;
+    } cases[] = {
+        {kKeyboard, setup.KeyboardBootloader()},
+        {kMousePad, setup.MousePadBootloader()},
+    };
+    PresenceListener told(registry);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        c.bootloader->Faults().unplugAfterTransfers = 200;
+        RecordingUi ui;
+        ui.chosen = WriteFile(c.index, 0x0140);
+        EXPECT_EQ(driver.RunFirmwareUpdate(At(c.index), ui), FirmwareUpdateDriver::kDone);
+        EXPECT_EQ(ui.rows.back(), firmware::kRowWriteFailed);
+        EXPECT_FALSE(registry.IsDevicePresent(true, c.index));
+        EXPECT_FALSE(told.present[static_cast<std::size_t>(c.index)]);
+    }
 }
 
 TEST_F(FirmwareUpdateTest, SwitchingIsRefusedWhileWriting) {

@@ -56,8 +56,13 @@ class CountingListener : public HidEventListener {
                           std::uint16_t) override {
         ++reports;
     }
+    void OnDevicePresenceChange(int index) override {
+        told.push_back("presence " + std::to_string(index));
+    }
+    void OnProfileSwitch(int index) override { told.push_back("profile " + std::to_string(index)); }
     int changes = 0;
     int reports = 0;
+    std::vector<std::string> told;
 };
 
 class RegistryTest : public ::testing::Test {
@@ -139,6 +144,18 @@ TEST_F(RegistryTest, HotPlugWalkthrough) {
     EXPECT_FALSE(host.trayVisible);
     EXPECT_EQ(host.windowCalls.back(), "close");
     EXPECT_FALSE(registry.AnyDeviceAttached());
+}
+
+TEST_F(RegistryTest, ListenersAreToldOfPresenceAndOfProfileSwitches) {
+    const int keyboardHandle = Plug(true);
+    Device& keyboard = *registry.DeviceAt(0);
+    const int other = (keyboard.CurrentProfile() + 2) % Device::kProfileCount;
+    keyboard.SelectProfile(other);
+    keyboard.SelectProfile(other);  // already current: no switch
+    Plug(false);
+    Unplug(keyboardHandle);
+    EXPECT_EQ(listener.told,
+              (std::vector<std::string>{"presence 0", "profile 0", "presence 1", "presence 0"}));
 }
 
 TEST_F(RegistryTest, EventsBeforeStartAreIgnored) {

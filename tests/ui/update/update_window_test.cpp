@@ -18,10 +18,9 @@
 #include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
 #include "firmware/firmware_progress.h"
-#include "firmware/hex_writer.h"
 #include "platform/atomic_file.h"
-#include "sim/bootloader/sample_firmware.h"
 #include "sim/bus/sim_setup.h"
+#include "support/sample_firmware_file.h"
 #include "support/temp_dir.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
@@ -87,19 +86,8 @@ class UpdateWindowTest : public ::testing::Test {
     // A sample file for the device under the pattern's name, or under `name`.
     fs::path WriteFile(int index, std::uint16_t version, std::string name = {},
                        std::string_view imageName = {}) {
-        const DeviceDescriptor& facts = At(index).Descriptor();
-        const std::string mask = facts.firmwareFileMask;
-        if (imageName.empty() && facts.firmwareImageName) imageName = facts.firmwareImageName;
-        const auto image =
-            firmware::sim::SampleFirmwareImage(facts.bootloaderKind, imageName, version);
-        if (name.empty())
-            name = firmware::sim::SampleFirmwareFileName(mask.substr(0, mask.find('?')), version,
-                                                         firmware::Sum16(*image));
-        const fs::path path = files / name;
-        fs::create_directories(files.path());
-        EXPECT_TRUE(WriteFileAtomic(
-            path, firmware::JoinHexLines(firmware::WriteHexLines(*image, 0, image->size()))));
-        return path;
+        return test::WriteSampleFirmwareFile(files.path(), At(index).Descriptor(), version,
+                                             std::move(name), imageName);
     }
 
     // Opens the window for the device, presses "Borwse" with `file` (empty: the dialog is

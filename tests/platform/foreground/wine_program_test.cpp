@@ -77,7 +77,9 @@ TEST_F(WineProgram, AProcessRunByTheLoaderCountsAsItsWindowsProgram) {
     char name[] = "test_wine_program";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    // The stand-in loader is a shell named "wine" that waits on its input.
+    // The stand-in loader is a shell named "wine" that says it runs, then waits on its input.
+    // Only its first words show that the new program is wholly set up: the start reported to
+    // QProcess comes while the kernel may still be laying out the command line.
     const fs::path loader = dir_ / "wine";
     fs::copy_file("/bin/sh", loader);
     QProcess process;
@@ -86,8 +88,9 @@ TEST_F(WineProgram, AProcessRunByTheLoaderCountsAsItsWindowsProgram) {
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(Path("work"));
     process.start(QString::fromStdString(loader.string()),
-                  {"-c", "read line", "C:\\Games\\game.exe"});
+                  {"-c", "echo running; read line", "C:\\Games\\game.exe"});
     ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(process.waitForReadyRead());
     EXPECT_EQ(ProcessExecutablePath(process.processId()), Path("prefix/drive_c/Games/game.exe"));
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished());

@@ -1,7 +1,10 @@
 // The main window on both simulated devices: the program's resident memory after 10 s idle with
 // the window hidden, each case in a fresh process of its own (this program run with
 // --resident=CASE), so that no earlier window leaves memory behind: every page visited, only the
-// start page, and a bare QWidget as the floor of Qt and the display libraries. Besides the
+// start page, and a bare QWidget as the floor of Qt and the display libraries. The online check
+// reaches an update server (HTTPS on 127.0.0.1) as it does for a user on line; one more case has
+// the default server, which this machine cannot reach: the check then retries, a bounded number
+// of times, while idle. Besides the
 // resident total: its anonymous and file-backed parts, the heap in use, the skin pages and the
 // wake-ups (voluntary context switches of all threads) while idle. And the time from constructing
 // the window to its first paint on the screen. Run offscreen (QT_QPA_PLATFORM=offscreen
@@ -30,6 +33,8 @@
 #include "device/registry/device_registry.h"
 #include "skin/skin_surface.h"
 #include "support/bench_support.h"
+#include "update/update_check.h"
+#include "update/update_server.h"
 
 namespace {
 
@@ -123,10 +128,27 @@ void VisitEveryPage(vt::AppController& app) {
     }
 }
 
-// One case in this fresh process: "all" pages visited, the "start" page only, or a "bare"
-// QWidget. Prints the figures on one line for the benchmark that started it.
+// The main settings that point the online check at `server`, or at the default server when null.
+void WriteMainSettings(const fs::path& folder, const vt::test::UpdateServer* server) {
+    std::ofstream ini(folder / "Config_Main.ini", std::ios::trunc);
+    if (server == nullptr) return;
+    const vt::UpdateSettings settings = server->Settings();
+    ini << "[Setting]\nUpdateServer=" << settings.server.toStdString()
+        << "\nUpdatePublicKey=" << settings.publicKey.toStdString() << "\n";
+    qputenv("VT_UPDATE_CA_FILE", settings.extraCaFile.toLocal8Bit());
+}
+
+// One case in this fresh process: "all" pages visited, the "start" page only (both with an update
+// server on line), the start page with the "offline" default server, or a "bare" QWidget. Prints
+// the figures on one line for the benchmark that started it.
 int MeasureResident(const std::string& which) {
     const fs::path folder = Folder();
+    std::unique_ptr<vt::test::UpdateServer> server;
+    if (which == "all" || which == "start") {
+        server = std::make_unique<vt::test::UpdateServer>();
+        if (!server->Running()) return 1;
+    }
+    WriteMainSettings(folder, server.get());
     std::unique_ptr<vt::AppController> app;
     std::unique_ptr<QWidget> bare;
     if (which == "bare") {
@@ -144,6 +166,9 @@ int MeasureResident(const std::string& which) {
     // Idle as the program idles: in its event loop, which wakes only when something is due,
     // after the hidden pages have packed their bitmaps.
     Pump(2000);
+    if (server && (app->OnlineCheck() == nullptr || app->OnlineCheck()->Busy() ||
+                   app->OnlineCheck()->Failed()))
+        return 1;  // the check has not ended well: an idle figure would mean nothing
     const long switches = ContextSwitches();
     QTimer::singleShot(10000, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
@@ -186,6 +211,9 @@ BENCHMARK_CAPTURE(BM_ResidentAfterIdleHidden, all_pages, "all")
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_ResidentAfterIdleHidden, start_page, "start")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentAfterIdleHidden, start_page_offline, "offline")
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_ResidentAfterIdleHidden, bare_widget, "bare")

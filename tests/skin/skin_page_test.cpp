@@ -232,6 +232,19 @@ TEST(SkinPageText, FittedHotAreas) {
     EXPECT_EQ(b->main.rect, b->fullRect);
 }
 
+TEST(SkinPageDraw, StateSheetsAreReadWhenFirstDrawnFrom) {
+    PageFixture f;
+    // Changed after the page was loaded: what the files hold when an element first needs them
+    // is drawn, and an unreadable sheet leaves the Normal one in its place.
+    SavePicture(FlatImage(200, 100, QColor(9, 9, 9)), f.dir / "disable.bmp");
+    std::filesystem::remove(f.dir / "hide.bmp");
+    f.page->SetElementEnabled("Btn", false);
+    EXPECT_EQ(f.At(20, 20), QColor(9, 9, 9));
+    f.page->SetElementEnabled("Btn", true);
+    f.page->SetElementVisible("Btn", false);
+    EXPECT_EQ(f.At(20, 20), kNormal);
+}
+
 TEST(SkinPagePictures, ReplacedPicturesArePaintedIntoTheSheetsOnce) {
     PageFixture f;
     SavePicture(FlatImage(40, 20, QColor(1, 2, 3)), f.dir / "n.bmp");

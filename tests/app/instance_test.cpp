@@ -238,8 +238,51 @@ TEST_F(NoRuntimeFolderTest, GuardFallsBackToAPrivateCacheFolder) {
 
 TEST_F(NoRuntimeFolderTest, DestroyWithoutAnyGuardFails) {
     ASSERT_TRUE(WriteFileAtomic(dir_ / "no-cache", std::string_view("not a folder")));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "tmp" / ("vt-guard-" + std::to_string(::geteuid())),
+                                std::string_view("not a folder")));
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((dir_ / "no-cache").string()));
     EXPECT_NE(RunSecond({"Destroy"}).exitCode, 0);
+}
+
+// Runtime and cache folders whose paths leave no room for the socket's name.
+class LongRuntimeFolderTest : public InstanceTest {
+  protected:
+    void SetUp() override {
+        InstanceTest::SetUp();
+        const fs::path deep = dir_ / std::string(100, 'd');
+        fs::create_directories(deep / "run");
+        fs::permissions(deep / "run", fs::perms::owner_all, fs::perm_options::replace);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((deep / "run").string()));
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((deep / "cache").string()));
+        char tmp[] = "/tmp/vt-tmp-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(tmp));
+        tmp_ = tmp;
+        savedTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp);
+        guard_ = std::make_unique<InstanceGuard>(kInstanceGuardName);
+    }
+    void TearDown() override {
+        InstanceTest::TearDown();
+        if (savedTmp_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp_);
+        qunsetenv("XDG_CACHE_HOME");
+        fs::remove_all(tmp_);
+    }
+    QByteArray savedTmp_;
+    fs::path tmp_;
+};
+
+TEST_F(LongRuntimeFolderTest, GuardUsesAPrivateFolderInTheTemporaryFolder) {
+    StartFirst();
+    const fs::path folder = fs::path(guard_->SocketPath().toStdString()).parent_path();
+    EXPECT_EQ(folder.parent_path(), tmp_);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
+    EXPECT_TRUE(FirstEnds(1000));
 }
 
 TEST_F(InstanceTest, LockThatNamesNoProcessDoesNotBlockTheNextStart) {

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -64,15 +65,25 @@ bool IsPrivateFolder(const QString& path) {
            info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
-// The user's runtime folder, or where that cannot be used (no XDG_RUNTIME_DIR and a shared
-// temporary folder that is not ours), a private folder in the user's cache; empty when neither
-// can be used. The name is short: a socket's whole path must fit in 107 bytes.
-QString GuardFolder() {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (IsPrivateFolder(runtime)) return runtime;
+// The longest socket path the system takes (the address field less its closing zero).
+constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+// The first of these private folders that can be used and holds a socket named `socketName`:
+// the user's runtime folder; a folder in the user's cache (no XDG_RUNTIME_DIR, and the shared
+// temporary folder's fallback is not ours); a folder of this user in the temporary folder (both
+// paths too long for a socket). Empty when none can be used.
+QString GuardFolder(const QString& socketName) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString fallback = cache.isEmpty() ? QString() : cache + "/vt-guard";
-    return IsPrivateFolder(fallback) ? fallback : QString();
+    const QString candidates[] = {
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+        cache.isEmpty() ? QString() : cache + "/vt-guard",
+        QDir::tempPath() + QStringLiteral("/vt-guard-%1").arg(::geteuid()),
+    };
+    for (const QString& folder : candidates)
+        if (QFile::encodeName(folder + "/" + socketName).size() <= kMaxSocketPath &&
+            IsPrivateFolder(folder))
+            return folder;
+    return {};
 }
 
 QString SafeFileName(const QString& name) {
@@ -87,7 +98,7 @@ InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
     : QObject(parent), base_(SafeFileName(name)) {
     // The folder is private to the user (mode 0700), so only the same user's processes can find
     // the socket; connections are checked besides.
-    folder_ = GuardFolder();
+    folder_ = GuardFolder(base_ + ".socket");
 }
 
 InstanceGuard::~InstanceGuard() {

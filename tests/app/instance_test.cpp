@@ -190,27 +190,11 @@ TEST_F(InstanceTest, GuardOfACrashedInstanceDoesNotBlockTheNextStart) {
     EXPECT_TRUE(FirstRunsAfter(300));
 }
 
-// No usable runtime folder: no XDG_RUNTIME_DIR, and the shared temporary folder's fallback is a
-// file rather than the user's folder.
-class NoRuntimeFolderTest : public InstanceTest {
+// Tests that move the guard out of the runtime folder: the temporary and cache folders they set
+// are put back afterwards, and a short scratch folder in /tmp is removed (a socket's whole path
+// must fit in 107 bytes).
+class GuardFolderTest : public InstanceTest {
   protected:
-    void SetUp() override {
-        InstanceTest::SetUp();
-        fs::create_directories(dir_ / "tmp");
-        const passwd* entry = ::getpwuid(::geteuid());
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(WriteFileAtomic(dir_ / "tmp" / (std::string("runtime-") + entry->pw_name),
-                                    std::string_view("not a folder")));
-        savedTmp_ = qgetenv("TMPDIR");
-        qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", QByteArray::fromStdString((dir_ / "tmp").string()));
-        // A short folder: a socket's whole path must fit in 107 bytes.
-        char cache[] = "/tmp/vt-cache-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(cache));
-        cache_ = cache;
-        qputenv("XDG_CACHE_HOME", cache);
-        guard_ = std::make_unique<InstanceGuard>(kInstanceGuardName);
-    }
     void TearDown() override {
         InstanceTest::TearDown();
         if (savedTmp_.isNull())
@@ -218,71 +202,86 @@ class NoRuntimeFolderTest : public InstanceTest {
         else
             qputenv("TMPDIR", savedTmp_);
         qunsetenv("XDG_CACHE_HOME");
-        fs::remove_all(cache_);
+        if (!scratch_.empty()) fs::remove_all(scratch_);
     }
+    void SetTemporaryFolder(const fs::path& folder) {
+        savedTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QByteArray::fromStdString(folder.string()));
+    }
+    void SetCacheFolder(const fs::path& folder) {
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(folder.string()));
+    }
+    fs::path MakeScratch() {
+        char folder[] = "/tmp/vt-guard-test-XXXXXX";
+        if (::mkdtemp(folder)) scratch_ = folder;
+        return scratch_;
+    }
+    // A running first instance's guard is in a private folder right under `parent`, and a
+    // second start reaches it.
+    void ExpectGuardUnder(const fs::path& parent) {
+        StartFirst();
+        const fs::path folder = fs::path(guard_->SocketPath().toStdString()).parent_path();
+        EXPECT_EQ(folder.parent_path(), parent);
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
+        EXPECT_TRUE(FirstEnds(1000));
+    }
+
     QByteArray savedTmp_;
-    fs::path cache_;
+    fs::path scratch_;
+};
+
+// No usable runtime folder: no XDG_RUNTIME_DIR, and the shared temporary folder's fallback is a
+// file rather than the user's folder.
+class NoRuntimeFolderTest : public GuardFolderTest {
+  protected:
+    void SetUp() override {
+        GuardFolderTest::SetUp();
+        fs::create_directories(dir_ / "tmp");
+        const passwd* entry = ::getpwuid(::geteuid());
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(WriteFileAtomic(dir_ / "tmp" / (std::string("runtime-") + entry->pw_name),
+                                    std::string_view("not a folder")));
+        qunsetenv("XDG_RUNTIME_DIR");
+        SetTemporaryFolder(dir_ / "tmp");
+        SetCacheFolder(MakeScratch());
+        ASSERT_FALSE(scratch_.empty());
+        guard_ = std::make_unique<InstanceGuard>(kInstanceGuardName);
+    }
 };
 
 TEST_F(NoRuntimeFolderTest, GuardFallsBackToAPrivateCacheFolder) {
-    StartFirst();
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(guard_->SocketPath()).constData(), &info), 0);
-    const fs::path folder = fs::path(guard_->SocketPath().toStdString()).parent_path();
-    EXPECT_EQ(folder.parent_path(), cache_);
-    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
-    EXPECT_TRUE(FirstEnds(1000));
+    ExpectGuardUnder(scratch_);
 }
 
 TEST_F(NoRuntimeFolderTest, DestroyWithoutAnyGuardFails) {
     ASSERT_TRUE(WriteFileAtomic(dir_ / "no-cache", std::string_view("not a folder")));
     ASSERT_TRUE(WriteFileAtomic(dir_ / "tmp" / ("vt-guard-" + std::to_string(::geteuid())),
                                 std::string_view("not a folder")));
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((dir_ / "no-cache").string()));
+    SetCacheFolder(dir_ / "no-cache");
     EXPECT_NE(RunSecond({"Destroy"}).exitCode, 0);
 }
 
 // Runtime and cache folders whose paths leave no room for the socket's name.
-class LongRuntimeFolderTest : public InstanceTest {
+class LongRuntimeFolderTest : public GuardFolderTest {
   protected:
     void SetUp() override {
-        InstanceTest::SetUp();
+        GuardFolderTest::SetUp();
         const fs::path deep = dir_ / std::string(100, 'd');
         fs::create_directories(deep / "run");
         fs::permissions(deep / "run", fs::perms::owner_all, fs::perm_options::replace);
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((deep / "run").string()));
-        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((deep / "cache").string()));
-        char tmp[] = "/tmp/vt-tmp-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmp));
-        tmp_ = tmp;
-        savedTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tmp);
+        SetCacheFolder(deep / "cache");
+        SetTemporaryFolder(MakeScratch());
+        ASSERT_FALSE(scratch_.empty());
         guard_ = std::make_unique<InstanceGuard>(kInstanceGuardName);
     }
-    void TearDown() override {
-        InstanceTest::TearDown();
-        if (savedTmp_.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp_);
-        qunsetenv("XDG_CACHE_HOME");
-        fs::remove_all(tmp_);
-    }
-    QByteArray savedTmp_;
-    fs::path tmp_;
 };
 
 TEST_F(LongRuntimeFolderTest, GuardUsesAPrivateFolderInTheTemporaryFolder) {
-    StartFirst();
-    const fs::path folder = fs::path(guard_->SocketPath().toStdString()).parent_path();
-    EXPECT_EQ(folder.parent_path(), tmp_);
-    struct stat info {};
-    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
-    EXPECT_TRUE(FirstEnds(1000));
+    ExpectGuardUnder(scratch_);
 }
 
 TEST_F(InstanceTest, LockThatNamesNoProcessDoesNotBlockTheNextStart) {

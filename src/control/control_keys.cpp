@@ -3,8 +3,6 @@
 // that takes parameters is built from the words after it as its editor builds it
 // (key_arguments.h). Launching a program and recording a macro stay the window's.
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "control/control_commands.h"
@@ -15,21 +13,15 @@
 #include "device/keyboard/key_templates.h"
 #include "device/profiles/profile_records.h"
 #include "macros/macro_store.h"
+#include "platform/ini_file.h"
 
 namespace vt {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // A leaf of the catalogue (an item with a template), its name compared without case.
 const keyboard::KeyTemplate* FindFunction(const std::string& word, std::string_view& name) {
     for (const CatalogueItem& item : KeyFunctionCatalogue())
-        if (SameName(item.name, word))
+        if (EqualNoCase(item.name, word))
             if (const keyboard::KeyTemplate* found = keyboard::FindKeyTemplate(item.name)) {
                 name = item.name;
                 return found;

@@ -3,13 +3,13 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 #include "control/control_words.h"
 #include "device/keyboard/key_templates.h"
 #include "macros/block_builder.h"
 #include "macros/macro_store.h"
+#include "platform/ini_file.h"
 #include "platform/key_names.h"
 
 namespace vt {
@@ -17,13 +17,6 @@ namespace {
 
 using macros::KeyFunctionRecord;
 using macros::MacroItem;
-
-bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // The hot key's modifiers in the order of the record's flags.
 constexpr std::array<std::string_view, 4> kModifiers = {"ctrl", "shift", "alt", "win"};
@@ -58,7 +51,8 @@ std::optional<std::string> HotKey(const std::string& combo, KeyFunctionRecord& r
         found = false;
         for (std::size_t i = 0; i < kModifiers.size(); ++i) {
             const std::string_view name = kModifiers[i];
-            if (rest.size() < name.size() || !SameText(rest.substr(0, name.size()), name)) continue;
+            if (rest.size() < name.size() || !EqualNoCase(rest.substr(0, name.size()), name))
+                continue;
             if (rest.size() == name.size() || rest[name.size()] == '+') {
                 chosen[i] = 1;
                 rest.remove_prefix(std::min(rest.size(), name.size() + 1));
@@ -89,7 +83,7 @@ std::optional<std::string> Repeat(std::string_view name, const std::vector<std::
     if (!times) return "the times are a number from 0 (while held) to 255";
     if (name == "MouseBtnRepeat") {
         const auto* button = std::find_if(kButtons.begin(), kButtons.end(), [&](const Button& b) {
-            return SameText(b.name, args[0]);
+            return EqualNoCase(b.name, args[0]);
         });
         if (button == kButtons.end()) return "the button is left, right or middle";
         macros::BuildMouseRepeatBlock(record.block, button->bits, *speed, *times);
@@ -114,7 +108,7 @@ std::optional<std::string> SelectMacro(const std::vector<std::string>& args,
     if (args.size() == 2) {
         const auto* playback =
             std::find_if(kPlaybacks.begin(), kPlaybacks.end(),
-                         [&](const Playback& p) { return SameText(p.name, args[1]); });
+                         [&](const Playback& p) { return EqualNoCase(p.name, args[1]); });
         if (playback == kPlaybacks.end())
             return "the playback is times, until-pressed or until-released";
         macros::SetPlaybackMode(record.settings, playback->mode);
@@ -142,7 +136,7 @@ std::string KeyArgumentsUsage() {
 }
 
 std::uint16_t KeyCodeFromName(std::string_view name) {
-    if (name.size() > 2 && SameText(name.substr(0, 2), "0x")) {
+    if (name.size() > 2 && EqualNoCase(name.substr(0, 2), "0x")) {
         unsigned value = 0;
         const auto [end, error] =
             std::from_chars(name.data() + 2, name.data() + name.size(), value, 16);
@@ -154,7 +148,8 @@ std::uint16_t KeyCodeFromName(std::string_view name) {
     // Keyboard usages, then the consumer-page keys.
     for (std::uint32_t code = 1; code <= 0x8FFF; code = code == 0xFF ? 0x8000 : code + 1) {
         const KeyName key = KeyNameFromCode(static_cast<std::uint16_t>(code));
-        if (!key.name.empty() && SameText(key.name, name)) return static_cast<std::uint16_t>(code);
+        if (!key.name.empty() && EqualNoCase(key.name, name))
+            return static_cast<std::uint16_t>(code);
     }
     return 0;
 }

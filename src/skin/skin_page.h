@@ -183,7 +183,8 @@ class SkinPage {
     SkinPage() = default;
     bool Load(const QString& skinsFolder, const QString& fileName, int maxWidth, int maxHeight);
     const TiledSheet& SheetFor(SheetId id) const;
-    // The Over and Down sheets are read on first use: most elements are never hovered or pressed.
+    // The Over, Down, Disable and Hide sheets are read on first use: many pages never draw from
+    // some of them.
     const TiledSheet& LoadOnUse(TiledSheet& sheet, QString& path) const;
     TiledSheet* MutableSheet(Target target);
     QImage& Bitmap() const;  // the page bitmap, unpacked

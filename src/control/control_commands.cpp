@@ -80,7 +80,8 @@ std::optional<control::Reply> ControlCommands::Apply(Device& device) {
         return Failure("the " + kind + " went away: the change did not reach it");
     if (wasConnected && device.WentSilent())
         return Failure("the " + kind + " did not answer within " +
-                       std::to_string(kCommandTimeoutMs / 1000) + " s: the change did not reach it");
+                       std::to_string(kCommandTimeoutMs / 1000) +
+                       " s: the change did not reach it");
     if (wasConnected && !result.deviceWritten)
         return Failure("the " + kind + " did not take the change");
     if (!result.filesSaved)

@@ -52,7 +52,8 @@ control::Reply ControlCommands::Macro(const CommandWords& words) {
         if (slot < 0) return Failure(p[1] + ": not a macro file, or the library is full");
         if (!store.SaveStore()) {
             store.LoadFromBytes(before);
-            return Failure(store.FilePath().string() + " cannot be written: the macro was not added");
+            return Failure(store.FilePath().string() +
+                           " cannot be written: the macro was not added");
         }
         reply.out = Utf8(store.Names()[static_cast<std::size_t>(slot)]) + "\n";
     }

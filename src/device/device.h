@@ -103,8 +103,7 @@ class Device {
     // device has left a command unanswered, every later command fails at once.
     class SilenceScope {
       public:
-        explicit SilenceScope(Device& device)
-            : device_(device), outer_(device.giveUpWhenSilent_) {
+        explicit SilenceScope(Device& device) : device_(device), outer_(device.giveUpWhenSilent_) {
             if (!outer_) device_.silent_ = false;
             device_.giveUpWhenSilent_ = true;
         }

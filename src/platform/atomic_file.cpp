@@ -109,7 +109,8 @@ bool WriteFileAtomicIfChanged(const std::filesystem::path& path, std::string_vie
 namespace {
 
 bool SameInode(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

@@ -673,7 +673,8 @@ TEST_F(MainWindowTest, ProfilesTravelThroughFilesThatEveryDeviceAccepts) {
         const bool existed = fs::exists(target);
         const auto before = existed ? ReadFileBytes(target) : std::nullopt;
         for (const QString& folder : {config, config + "./", linked}) {
-            EXPECT_FALSE(Profiles().ExportProfileTo(1, folder + own)) << folder.toStdString() << own;
+            EXPECT_FALSE(Profiles().ExportProfileTo(1, folder + own))
+                << folder.toStdString() << own;
             EXPECT_EQ(fs::exists(target), existed) << own;
             if (existed) {
                 EXPECT_EQ(ReadFileBytes(target), before) << folder.toStdString() << own;

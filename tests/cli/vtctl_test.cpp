@@ -282,7 +282,8 @@ TEST_F(VtctlTest, ExportAndImportRefuseTheProfileFilesUnderAnyName) {
     fs::create_symlink(config / "Default2.HVK205", dir_ / "second.HVK205");
     const QStringList cases[] = {
         {"export", "keyboard", "3", "linked/Default1.HVK205"},
-        {"export", "keyboard", "3", QString::fromStdString((config / "." / "Default1.HVK205").string())},
+        {"export", "keyboard", "3",
+         QString::fromStdString((config / "." / "Default1.HVK205").string())},
         {"export", "keyboard", "3", "second.HVK205"},
         {"import", "keyboard", "3", "linked/./Default1.HVK205"},
     };
@@ -314,14 +315,26 @@ TEST_F(VtctlTest, AChangeThatIsNotSavedOrNotTakenIsAFailure) {
         const char* error;
     } const cases[] = {
         {"read-only config", {"profile", "keyboard", "3"}, true, false, "could not be written"},
-        {"full disk", {"lighting", "keyboard", "--colour", "123456"}, false, true,
+        {"full disk",
+         {"lighting", "keyboard", "--colour", "123456"},
+         false,
+         true,
          "could not be written"},
-        {"full disk", {"lighting", "mousepad", "--brightness", "1"}, false, true,
+        {"full disk",
+         {"lighting", "mousepad", "--brightness", "1"},
+         false,
+         true,
          "could not be written"},
-        {"full disk", {"import", "keyboard", "2", "mine.HVK205"}, false, true,
+        {"full disk",
+         {"import", "keyboard", "2", "mine.HVK205"},
+         false,
+         true,
          "could not be written"},
-        {"no answer", {"--simulate-faults=keyboard:wrong-echo", "profile", "keyboard", "2"}, false,
-         false, "keyboard did not answer within 5 s"},
+        {"no answer",
+         {"--simulate-faults=keyboard:wrong-echo", "profile", "keyboard", "2"},
+         false,
+         false,
+         "keyboard did not answer within 5 s"},
     };
     ASSERT_EQ(Vtctl({"--simulate", "export", "keyboard", "3", "mine.HVK205"}).status, 0);
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/file_notice.h"
 #include "platform/wire/le_codec.h"
 
 namespace vt::light_sync {
@@ -77,7 +78,10 @@ std::optional<LightSyncRecord> Decode(std::span<const std::uint8_t> bytes) {
 LoadResult Load(const std::filesystem::path& file, LightSyncRecord& record) {
     std::vector<std::uint8_t> bytes;
     const FileRead read = ReadWholeFile(file, kFileSize, bytes);
-    if (read.status == ReadStatus::Unreadable) return LoadResult::Unreadable;
+    if (read.status == ReadStatus::Unreadable) {
+        ReportUnreadableFile(file, read.error);
+        return LoadResult::Unreadable;
+    }
     const std::optional<LightSyncRecord> decoded =
         read.status == ReadStatus::Ok ? Decode(bytes) : std::nullopt;
     if (!decoded) return LoadResult::Replace;

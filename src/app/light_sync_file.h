@@ -23,7 +23,7 @@ std::array<std::uint8_t, kFileSize> Encode(const LightSyncRecord& record);
 std::optional<LightSyncRecord> Decode(std::span<const std::uint8_t> bytes);
 
 // How loading went: a missing or damaged file is to be replaced by the defaults; a file that
-// exists but cannot be read is left as it is.
+// exists but cannot be read is left as it is and named once (file_notice.h).
 enum class LoadResult { Loaded, Replace, Unreadable };
 LoadResult Load(const std::filesystem::path& file, LightSyncRecord& record);
 // Creates the folder when needed and writes the file whole; false when that failed.

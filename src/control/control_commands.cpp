@@ -4,6 +4,7 @@
 
 #include "control/control_lighting.h"
 #include "device/device.h"
+#include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
 
 namespace vt {
@@ -67,10 +68,26 @@ Device* ControlCommands::ReadyDevice(const std::string& word, control::Reply& re
     return device;
 }
 
-void ControlCommands::Apply(Device& device) {
+std::optional<control::Reply> ControlCommands::Apply(Device& device) {
+    // An import may go to the files of a device that is not connected.
+    const auto connected = [&device] { return device.IsVirtual() || device.IsOpen(); };
+    const bool wasConnected = connected();
     device.RefreshPage();
-    device.Commit(true);
+    const CommitResult result = device.Commit(true);
     if (hooks_.refreshWindow) hooks_.refreshWindow();
+    const std::string kind = KindName(device);
+    if (wasConnected && !connected())
+        return Failure("the " + kind + " went away: the change did not reach it");
+    if (wasConnected && device.WentSilent())
+        return Failure("the " + kind + " did not answer within " +
+                       std::to_string(kCommandTimeoutMs / 1000) +
+                       " s: the change did not reach it");
+    if (wasConnected && !result.deviceWritten)
+        return Failure("the " + kind + " did not take the change");
+    if (!result.filesSaved)
+        return Failure("the " + kind + "'s profile files in " + Runtime().configFolder.string() +
+                       " could not be written: the change was not saved");
+    return std::nullopt;
 }
 
 control::Reply ControlCommands::Profile(const CommandWords& words) {
@@ -84,8 +101,9 @@ control::Reply ControlCommands::Profile(const CommandWords& words) {
             ParseNumber(words.positional[1], 1, Device::kProfileCount);
         if (!number) return Usage("the profile is a number from 1 to 5");
         // As the profile menu selects it, then Apply, so the choice lasts.
+        const Device::SilenceScope bounded(*device);
         device->SelectProfile(*number - 1);
-        Apply(*device);
+        if (auto failure = Apply(*device)) return *failure;
     }
     reply.out = std::to_string(device->CurrentProfile() + 1) + "\n";
     return reply;
@@ -104,13 +122,14 @@ control::Reply ControlCommands::Transfer(bool import, const CommandWords& words)
     for (int i = 0; i < registry_.DeviceCount(); ++i)
         if (!registry_.DeviceAt(i)->AcceptsProfileFileName(path))
             return Failure(path + ": not a name a profile file may have here");
+    const Device::SilenceScope bounded(device);
     if (!device.TransferProfileFile(import, *number - 1, QString::fromStdString(path)))
         return Failure(path + (import ? ": not a profile file of the " + KindName(device)
                                       : ": cannot be written"));
     if (import) {
         // Apply, so the imported profile lasts beyond this request.
         device.SelectProfile(device.CurrentProfile());
-        Apply(device);
+        if (auto failure = Apply(device)) return *failure;
     }
     return {};
 }
@@ -124,8 +143,9 @@ control::Reply ControlCommands::Lighting(const CommandWords& words) {
     Device* device = ReadyDevice(words.positional[0], reply);
     if (!device) return reply;
     if (!words.options.empty()) {
+        const Device::SilenceScope bounded(*device);
         if (const auto error = EditLighting(*device, words)) return Usage(*error);
-        Apply(*device);
+        if (auto failure = Apply(*device)) return *failure;
     }
     reply.out = LightingLine(DescribeLighting(*device)) + "\n";
     return reply;

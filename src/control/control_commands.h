@@ -9,6 +9,7 @@
 // them against its own working folder).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "control/control_words.h"
@@ -64,8 +65,10 @@ class ControlCommands {
 
     // The device the word names, ready for I/O; nullptr with `reply` set otherwise.
     Device* ReadyDevice(const std::string& word, control::Reply& reply);
-    // Apply: the current profile to the device and the files, then the window follows.
-    void Apply(Device& device);
+    // Apply: the current profile to the device and the files, then the window follows. The
+    // failure to answer with when the device or the files did not take it. Run within a
+    // Device::SilenceScope, so that a device that does not answer costs one command's timeout.
+    std::optional<control::Reply> Apply(Device& device);
 
     DeviceRegistry& registry_;
     FirmwareUpdateDriver* firmware_;

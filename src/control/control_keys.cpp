@@ -80,7 +80,8 @@ control::Reply ControlCommands::Key(const CommandWords& words) {
         if (!args.empty()) return Usage(std::string(name) + " takes no arguments");
         assignment.block = found->Block();
     }
-    Apply(*device);
+    const Device::SilenceScope bounded(*device);
+    if (auto failure = Apply(*device)) return *failure;
     reply.out = "key " + std::to_string(*key) + ": " + std::string(name);
     for (const std::string& arg : args) reply.out += " " + arg;
     reply.out += "\n";

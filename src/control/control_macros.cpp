@@ -9,6 +9,7 @@
 #include "device/device_runtime.h"
 #include "macros/exchange_file.h"
 #include "macros/macro_store.h"
+#include "macros/store_file.h"
 
 namespace vt {
 namespace {
@@ -44,9 +45,16 @@ control::Reply ControlCommands::Macro(const CommandWords& words) {
         store.SelectMacro(slot);
         if (!macros::ExportMacro(store, p[2])) return Failure(p[2] + ": cannot be written");
     } else {
+        // What the library held, so that an import that cannot be written leaves no trace: a
+        // later try must not find its own name taken.
+        const auto before = macros::EncodeStoreFile(store.Image());
         const int slot = macros::ImportMacro(store, p[1]);
         if (slot < 0) return Failure(p[1] + ": not a macro file, or the library is full");
-        if (!store.SaveStore()) return Failure("the macro library cannot be written");
+        if (!store.SaveStore()) {
+            store.LoadFromBytes(before);
+            return Failure(store.FilePath().string() +
+                           " cannot be written: the macro was not added");
+        }
         reply.out = Utf8(store.Names()[static_cast<std::size_t>(slot)]) + "\n";
     }
     return reply;

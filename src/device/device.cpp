@@ -175,8 +175,9 @@ int Device::RefreshState(int) {
 
 void Device::OnMainWindowClose(bool) {}
 
-void Device::Commit(bool remember) {
+CommitResult Device::Commit(bool remember) {
     if (remember) homeProfile = currentProfile;
+    return {};
 }
 
 bool Device::AcceptsProfileFileName(const std::string&) {

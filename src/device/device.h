@@ -32,6 +32,13 @@ struct KeyFunctionRecord;     // the 300-byte key-function record
 struct ColourDialogSettings;  // the colour dialog's settings record
 struct LightSyncRecord;       // the 48-byte light-sync record
 
+// What a Commit reached: the device acknowledged what was written to it, and every file the
+// program tried to write was written.
+struct CommitResult {
+    bool deviceWritten = true;
+    bool filesSaved = true;
+};
+
 class Device {
   public:
     static constexpr int kProfileCount = 5;
@@ -92,6 +99,25 @@ class Device {
     // The longest wait for a command's answer (5000 ms; tests shorten it).
     void SetCommandTimeout(int ms) { commandTimeoutMs_ = ms; }
 
+    // For a request that has to end within one command's timeout: while a scope lives, once the
+    // device has left a command unanswered, every later command fails at once.
+    class SilenceScope {
+      public:
+        explicit SilenceScope(Device& device) : device_(device), outer_(device.giveUpWhenSilent_) {
+            if (!outer_) device_.silent_ = false;
+            device_.giveUpWhenSilent_ = true;
+        }
+        ~SilenceScope() { device_.giveUpWhenSilent_ = outer_; }
+        SilenceScope(const SilenceScope&) = delete;
+        SilenceScope& operator=(const SilenceScope&) = delete;
+
+      private:
+        Device& device_;
+        bool outer_;
+    };
+    // Within a SilenceScope: a command went unanswered.
+    bool WentSilent() const { return giveUpWhenSilent_ && silent_; }
+
     // Accessors of the state the registry and the windows read.
     bool IoEnabled() const { return ioEnabled; }
     bool IsBusy() const { return busy; }
@@ -130,7 +156,8 @@ class Device {
     // Profiles, key assignments and the switch by the foreground application.
     virtual int CheckProfileIndex(int index) { return index; }
     virtual void ActivateProfile() {}
-    virtual void Commit(bool remember);
+    // Apply: the current profile to the device and the files.
+    virtual CommitResult Commit(bool remember);
     virtual void ResetToDefault() {}
     // The kind's profile record (its first field is the profile name); out: its bound path.
     virtual void* GetProfile(int profile, BoundAppPath** outPath);
@@ -211,6 +238,8 @@ class Device {
     // Precise time of the last transfer, for the 2 ms gap (lastIoTick keeps the millisecond tick).
     std::chrono::steady_clock::time_point lastIoTime_;
     int commandTimeoutMs_ = kCommandTimeoutMs;
+    bool giveUpWhenSilent_ = false;
+    bool silent_ = false;
 };
 
 // Millisecond tick count of the system (monotonic; wraps like a 32-bit tick).

@@ -77,6 +77,7 @@ bool Device::WaitForIoSlot() {
 bool Device::SendCommand(std::uint8_t command, std::uint16_t parameter, const std::uint8_t* data,
                          int length) {
     using namespace std::chrono;
+    if (giveUpWhenSilent_ && silent_) return false;
     busy = true;
     ioGeneration = connectGeneration;
     bool result = false;
@@ -100,6 +101,7 @@ bool Device::SendCommand(std::uint8_t command, std::uint16_t parameter, const st
                                                   milliseconds(50)));
             }
             result = ioGeneration == connectGeneration && lastResponse == command;
+            if (!result && giveUpWhenSilent_) silent_ = true;
         }
     }
     busy = false;

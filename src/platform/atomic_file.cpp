@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -42,15 +43,35 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// Creates a new file named `path` followed by the temporary suffix, its random part filled in,
+// for writing only. Opened with 0666, so that the umask (and a folder's default ACL) decides
+// the mode, as for any new file; -1 when no name could be created.
+int CreateTemporary(const std::filesystem::path& path, std::string& name) {
+    static constexpr std::string_view kLetters =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path.string() + '.';
+        for (std::size_t i = 1; i < kTemporarySuffix.size(); ++i) name += kLetters[pick(random)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::string tmp = path.string() + std::string(kTemporarySuffix);
-    const int fd = ::mkstemp(tmp.data());
+    std::string tmp;
+    const int fd = CreateTemporary(path, tmp);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    // mkstemp creates 0600; user data files get the usual permissions.
-    ok = ::fchmod(fd, 0644) == 0 && ok;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    // A file written over keeps its permissions (a private file stays private).
+    struct stat old {};
+    if (ok && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(fd, old.st_mode & 0777) == 0;
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
@@ -83,6 +104,28 @@ bool WriteFileAtomicIfChanged(const std::filesystem::path& path,
 bool WriteFileAtomicIfChanged(const std::filesystem::path& path, std::string_view text) {
     return WriteFileAtomicIfChanged(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+namespace {
+
+bool SameInode(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::filesystem::path Folder(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (SameInode(a, b)) return true;
+    const std::filesystem::path name = a.filename();
+    return !name.empty() && name != "." && name != ".." && name == b.filename() &&
+           SameInode(Folder(a), Folder(b));
 }
 
 FileRead ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes,

@@ -12,6 +12,7 @@
 namespace vt {
 
 // Writes `bytes` to `path` whole (temporary file, flush to disk, rename). Creates no folders.
+// A file written over keeps its permission bits; a new one gets what the umask leaves of 0666.
 // Returns false, leaving any old file untouched, when any step fails.
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
@@ -26,6 +27,12 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 bool WriteFileAtomicIfChanged(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes);
 bool WriteFileAtomicIfChanged(const std::filesystem::path& path, std::string_view text);
+
+// Whether `a` and `b` are one file however they are spelt ("./", "..", linked folders, links,
+// hard links): the same device and inode after following links, or, where either does not
+// exist, the same name in the same folder (its links followed). Writing to one then replaces
+// or changes the other.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // How reading a whole file went. A file that exists but cannot be read (no permission, a folder
 // in its place, a link that leads nowhere usable) is not damaged: callers keep it as it is.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/light_sync_file.h"
+#include "platform/file_notice.h"
 #include "support/temp_dir.h"
 
 namespace vt {
@@ -87,12 +90,25 @@ TEST(LightSyncFile, SaveCreatesTheFolderAndWritesFiftyBytes) {
     EXPECT_EQ(ReadBytes(path), Bytes(expected.begin(), expected.end()));
 }
 
-TEST(LightSyncFile, AFileThatCannotBeReadIsLeftAlone) {
-    test::TempDir dir;
-    const auto path = dir / "lightSyncData.bin";
-    std::filesystem::create_directory(path);
-    LightSyncRecord record;
-    EXPECT_EQ(light_sync::Load(path, record), light_sync::LoadResult::Unreadable);
+TEST(LightSyncFile, AFileThatCannotBeReadIsLeftAloneAndNamed) {
+    // Both fail for root too: a folder in the file's place (EISDIR), a link to itself (ELOOP).
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"link loop",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); }},
+    };
+    for (const auto& [name, plant] : cases) {
+        test::TempDir dir;
+        const auto path = dir / "lightSyncData.bin";
+        plant(path);
+        std::vector<std::string> notices;
+        SetFileNoticeSink([&notices](const std::string& text) { notices.push_back(text); });
+        LightSyncRecord record;
+        EXPECT_EQ(light_sync::Load(path, record), light_sync::LoadResult::Unreadable) << name;
+        SetFileNoticeSink({});
+        ASSERT_EQ(notices.size(), 1u) << name;
+        EXPECT_NE(notices[0].find(path.string()), std::string::npos) << notices[0];
+    }
 }
 
 }  // namespace

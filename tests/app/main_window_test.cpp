@@ -662,17 +662,23 @@ TEST_F(MainWindowTest, ProfilesTravelThroughFilesThatEveryDeviceAccepts) {
     ASSERT_TRUE(Profiles().ImportProfileFrom(2, file));
     EXPECT_EQ(Profiles().ProfileName(2), "Exported");
 
-    // Refused: another kind's file, and any device's own profile files as a target.
+    // Refused: another kind's file, and any device's own profile files as a target, under any
+    // name for them.
     EXPECT_FALSE(Profiles().ImportProfileFrom(3, padFile));
     EXPECT_NE(Profiles().ProfileName(3), "Exported");
+    fs::create_directory_symlink(dir_ / "prog", dir_ / "linked");
+    const QString linked = QString::fromStdString((dir_ / "linked").string() + "/");
     for (const char* own : {"Default1.HVM205", "Default2.HVK205"}) {
         const fs::path target = dir_ / "prog" / own;
         const bool existed = fs::exists(target);
-        const auto before = existed ? fs::file_size(target) : 0;
-        EXPECT_FALSE(Profiles().ExportProfileTo(1, config + own)) << own;
-        EXPECT_EQ(fs::exists(target), existed) << own;
-        if (existed) {
-            EXPECT_EQ(fs::file_size(target), before) << own;
+        const auto before = existed ? ReadFileBytes(target) : std::nullopt;
+        for (const QString& folder : {config, config + "./", linked}) {
+            EXPECT_FALSE(Profiles().ExportProfileTo(1, folder + own))
+                << folder.toStdString() << own;
+            EXPECT_EQ(fs::exists(target), existed) << own;
+            if (existed) {
+                EXPECT_EQ(ReadFileBytes(target), before) << folder.toStdString() << own;
+            }
         }
     }
     EXPECT_FALSE(Profiles().ExportProfileTo(0, QString()));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
+#include <functional>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,8 +67,10 @@ class VtctlTest : public ::testing::Test {
         }
     }
 
-    Result Vtctl(const QStringList& args) {
+    // `childSetUp` runs in the tool's process before it starts (limits, signals).
+    Result Vtctl(const QStringList& args, const std::function<void()>& childSetUp = {}) {
         QProcess tool;
+        if (childSetUp) tool.setChildProcessModifier(childSetUp);
         tool.setWorkingDirectory(QString::fromStdString(dir_.path().string()));
         tool.start(QString::fromStdString((prog_ / "vtctl").string()), args);
         tool.closeWriteChannel();
@@ -268,6 +273,88 @@ TEST_F(VtctlTest, MacrosMoveInAndOutOfTheLibrary) {
     EXPECT_EQ(Vtctl({"macro", "rename"}).status, 2);
 }
 
+TEST_F(VtctlTest, ExportAndImportRefuseTheProfileFilesUnderAnyName) {
+    ASSERT_EQ(Vtctl({"--simulate", "list"}).status, 0);
+    const fs::path config = prog_ / "config";
+    const std::string first = ReadText(config / "Default1.HVK205");
+    ASSERT_FALSE(first.empty());
+    fs::create_directory_symlink(config, dir_ / "linked");
+    fs::create_symlink(config / "Default2.HVK205", dir_ / "second.HVK205");
+    const QStringList cases[] = {
+        {"export", "keyboard", "3", "linked/Default1.HVK205"},
+        {"export", "keyboard", "3",
+         QString::fromStdString((config / "." / "Default1.HVK205").string())},
+        {"export", "keyboard", "3", "second.HVK205"},
+        {"import", "keyboard", "3", "linked/./Default1.HVK205"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Result result = Vtctl(QStringList{"--simulate"} + args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("not a name a profile file may have here"), std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(ReadText(config / "Default1.HVK205"), first);
+    EXPECT_EQ(Vtctl({"--simulate", "export", "keyboard", "3", "linked/Mine.HVK205"}).status, 0);
+}
+
+// Writes that fail for root too: a file where the config folder goes, and a limit on the size of
+// files as a full disk gives (the write fails with EFBIG).
+TEST_F(VtctlTest, AChangeThatIsNotSavedOrNotTakenIsAFailure) {
+    const fs::path config = prog_ / "config";
+    const auto fullDisk = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    struct Case {
+        const char* name;
+        QStringList args;
+        bool configIsAFile;
+        bool full;
+        const char* error;
+    } const cases[] = {
+        {"read-only config", {"profile", "keyboard", "3"}, true, false, "could not be written"},
+        {"full disk",
+         {"lighting", "keyboard", "--colour", "123456"},
+         false,
+         true,
+         "could not be written"},
+        {"full disk",
+         {"lighting", "mousepad", "--brightness", "1"},
+         false,
+         true,
+         "could not be written"},
+        {"full disk",
+         {"import", "keyboard", "2", "mine.HVK205"},
+         false,
+         true,
+         "could not be written"},
+        {"no answer",
+         {"--simulate-faults=keyboard:wrong-echo", "profile", "keyboard", "2"},
+         false,
+         false,
+         "keyboard did not answer within 5 s"},
+    };
+    ASSERT_EQ(Vtctl({"--simulate", "export", "keyboard", "3", "mine.HVK205"}).status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + (" " + c.args.join(' ')).toStdString());
+        if (c.configIsAFile) {
+            fs::rename(config, dir_ / "config.kept");
+            std::ofstream(config) << "not a folder";
+        }
+        const Result result =
+            Vtctl(QStringList{"--simulate"} + c.args, c.full ? fullDisk : std::function<void()>{});
+        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        if (c.configIsAFile) {
+            fs::remove(config);
+            fs::rename(dir_ / "config.kept", config);
+        }
+    }
+}
+
 TEST_F(VtctlTest, FirmwareUpdateOfTheSimulatedKeyboard) {
     const QString state = QString::fromStdString((dir_ / "state").string());
     const QStringList sim = {"--simulate", "--simulate-state", state};
@@ -332,6 +419,30 @@ TEST_F(VtctlTest, TheRunningProgramCarriesTheRequestsOut) {
     EXPECT_NE(ReadText(prog_ / "config" / "macro.ryn").find('F'), std::string::npos);
     const Result macroKey = Vtctl({"key", "keyboard", "4", "MacroSelect", "Fire", "until-pressed"});
     EXPECT_EQ(macroKey.status, 0) << macroKey.err;
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+TEST_F(VtctlTest, TheRunningProgramReportsChangesItCouldNotSave) {
+    StartProgram();
+    const auto file =
+        macros::EncodeExchangeFile(macros::samples::MacroRecord(u"Blink", {0x2001, 0x6001}));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "blink.mcr", std::span<const std::uint8_t>(file)));
+    // The config folder replaced by a file: nothing in it can be written, not even by root.
+    const fs::path config = prog_ / "config";
+    fs::rename(config, dir_ / "config.kept");
+    std::ofstream(config) << "not a folder";
+    const Result profile = Vtctl({"profile", "keyboard", "3"});
+    EXPECT_EQ(profile.status, 1) << profile.out;
+    EXPECT_NE(profile.err.find("could not be written"), std::string::npos) << profile.err;
+    const Result macro = Vtctl({"macro", "import", "blink.mcr"});
+    EXPECT_EQ(macro.status, 1) << macro.out;
+    EXPECT_NE(macro.err.find("macro was not added"), std::string::npos) << macro.err;
+    EXPECT_EQ(Vtctl({"macro", "list"}).out, "");
+    fs::remove(config);
+    fs::rename(dir_ / "config.kept", config);
+    // Written now, under its own name: the failed import left nothing behind.
+    EXPECT_EQ(Vtctl({"macro", "import", "blink.mcr"}).out, "Blink\n");
+    EXPECT_EQ(Vtctl({"profile", "keyboard", "3"}).status, 0);
     EXPECT_EQ(program_.state(), QProcess::Running);
 }
 

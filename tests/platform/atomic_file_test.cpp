@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "support/temp_dir.h"
 
@@ -27,6 +31,66 @@ TEST(AtomicFile, FailureLeavesTheOldFile) {
     const auto file = dir / "big.bin";
     ASSERT_TRUE(WriteFileAtomic(file, std::string_view("0123456789")));
     EXPECT_FALSE(ReadFileBytes(file, 5));
+}
+
+mode_t Mode(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(AtomicFile, AFileWrittenOverKeepsItsModeAndANewOneFollowsTheUmask) {
+    test::TempDir dir;
+    const struct {
+        mode_t umask;
+        std::optional<mode_t> old;  // the file's mode before the write; none: a new file
+        mode_t expected;
+    } cases[] = {{077, std::nullopt, 0600}, {022, std::nullopt, 0644}, {077, 0600, 0600},
+                 {077, 0644, 0644},         {022, 0600, 0600},         {022, 0640, 0640}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto file = dir / ("file" + std::to_string(n++) + ".bin");
+        if (c.old) {
+            ASSERT_TRUE(WriteFileAtomic(file, std::string_view("old")));
+            std::filesystem::permissions(file, std::filesystem::perms(*c.old));
+        }
+        const mode_t saved = ::umask(c.umask);
+        const bool written = WriteFileAtomic(file, std::string_view("new"));
+        ::umask(saved);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(Mode(file), c.expected) << file << " umask " << std::oct << c.umask;
+    }
+}
+
+TEST(AtomicFile, SameFileHowEverItIsSpelt) {
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directory(dir / "config");
+    ASSERT_TRUE(WriteFileAtomic(dir / "config" / "one.bin", std::string_view("1")));
+    ASSERT_TRUE(WriteFileAtomic(dir / "other.bin", std::string_view("2")));
+    fs::create_directory_symlink("config", dir / "linked");
+    fs::create_symlink("config/one.bin", dir / "link.bin");
+    fs::create_hard_link(dir / "config" / "one.bin", dir / "hard.bin");
+    const fs::path one = dir / "config" / "one.bin";
+    const fs::path absent = dir / "config" / "absent.bin";
+    const struct {
+        fs::path a, b;
+        bool same;
+    } cases[] = {{one, dir / "config" / "." / "one.bin", true},
+                 {one, dir / "linked" / "one.bin", true},
+                 {one, dir / "config" / ".." / "linked" / "one.bin", true},
+                 {one, dir / "link.bin", true},
+                 {one, dir / "hard.bin", true},
+                 {one, dir / "other.bin", false},
+                 {one, dir / "one.bin", false},
+                 {absent, dir / "linked" / "." / "absent.bin", true},
+                 {absent, dir / "linked" / "absent2.bin", false},
+                 {absent, dir / "absent.bin", false},
+                 {dir / "config", dir / "linked", true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(SameFile(c.b, c.a), c.same) << c.b << " " << c.a;
+    }
 }
 
 TEST(AtomicFile, LeftoverTemporariesAreRemovedAndNothingElse) {

@@ -241,9 +241,8 @@ void KeyboardDevice::OnMainWindowClose(bool exiting) {
     UploadLive(0, true, exiting);
 }
 
-void KeyboardDevice::Commit(bool remember) {
-    if (remember) homeProfile = currentProfile;
-    WriteProfile(true, false);
+CommitResult KeyboardDevice::Commit(bool remember) {
+    return CommitWith(remember, [this] { return WriteProfile(true, false); });
 }
 
 void KeyboardDevice::ResetToDefault() {

@@ -78,7 +78,9 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     // Settings sequences.
     // Validates the working image and takes it into `profile` (negative: the active one).
     bool AdoptDeviceImage(int profile = -1);
-    void WriteProfile(bool remember, bool force);
+    // Apply's writes: the profile to the keyboard and the files; true when the keyboard
+    // acknowledged every block.
+    bool WriteProfile(bool remember, bool force);
     void RereadDevice();
     void ApplyRepeatToWindows(int profile);
     void SetWindowsDelay(int value, bool persist);
@@ -129,7 +131,7 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     void ActivateProfile() override;
     int RefreshState(int windowShowing) override;
     void OnMainWindowClose(bool exiting) override;
-    void Commit(bool remember) override;
+    CommitResult Commit(bool remember) override;
     void ResetToDefault() override;
     KeyFunctionRecord* GetAssignment(int key, int profile) override;
     BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex) override;

@@ -64,7 +64,7 @@ bool KeyboardDevice::AdoptDeviceImage(int profile) {
     return !repaired;
 }
 
-void KeyboardDevice::WriteProfile(bool remember, bool force) {
+bool KeyboardDevice::WriteProfile(bool remember, bool force) {
     if (writeNesting == 0) SendCommand(commands::kStatus, 0, nullptr, 0);
     ++writeNesting;
     DeselectKeys();
@@ -79,6 +79,7 @@ void KeyboardDevice::WriteProfile(bool remember, bool force) {
     ApplyRepeatToWindows(currentProfile);
 
     KeyboardProfile& current = CurrentRecord();
+    bool acknowledged = false;
     if (ioEnabled && SendCommand(commands::kBeginWrite, 0, nullptr, 0)) {
         headerRetry = false;
         const auto size = [](const auto& block) {
@@ -113,7 +114,10 @@ void KeyboardDevice::WriteProfile(bool remember, bool force) {
             if (!headerOk) PumpEvents(std::chrono::milliseconds(10));
         }
         if (headerOk) written.header = current.header;
-        if (SendStoredSettingsCommand(commands::kEndWrite)) image_ = written;
+        if (SendStoredSettingsCommand(commands::kEndWrite)) {
+            image_ = written;
+            acknowledged = ok && headerOk;
+        }
         RefreshKeyColours(true);
     }
     if (--writeNesting == 0) SendCommand(commands::kStatus, 0, nullptr, 0);
@@ -121,6 +125,7 @@ void KeyboardDevice::WriteProfile(bool remember, bool force) {
     livePreview = false;
     pendingUploads = 0;
     Host().LeaveBusy();
+    return acknowledged;
 }
 
 void KeyboardDevice::RereadDevice() {

@@ -27,7 +27,8 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     // Settings sequences.
     bool ReadPad();
     bool AdoptPad();
-    void WritePad(bool remember, bool force);
+    // Apply's writes: the block to the pad and the files; true when the pad acknowledged it.
+    bool WritePad(bool remember, bool force);
     void SendLivePad(bool closing, bool exiting);
 
     // Device operations.
@@ -37,7 +38,7 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     void ActivateProfile() override;
     int RefreshState(int windowShowing) override;
     void OnMainWindowClose(bool exiting) override;
-    void Commit(bool remember) override;
+    CommitResult Commit(bool remember) override;
     void ResetToDefault() override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
     // The colour dialog on the selected user colour with the block's speed, brightness and

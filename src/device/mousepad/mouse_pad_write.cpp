@@ -32,7 +32,7 @@ bool MousePadDevice::AdoptPad() {
     return true;
 }
 
-void MousePadDevice::WritePad(bool remember, bool force) {
+bool MousePadDevice::WritePad(bool remember, bool force) {
     BusyScope busyScope;
     if (remember) SaveActiveProfile(currentProfile);
     for (int i = 0; i < kProfileCount; ++i) wire::SealBlock(Profile(i).block);
@@ -40,14 +40,17 @@ void MousePadDevice::WritePad(bool remember, bool force) {
     // it waits for them.
     SaveProfilesInBackground(-1);
     const PadProfile& current = CurrentRecord();
+    bool acknowledged = false;
     if (SendCommand(commands::kBeginWrite, 0, nullptr, 0)) {
         // A block the pad did not acknowledge keeps its old image: the next Apply writes it again.
         const bool written =
             (!force && current.block == image_) ||
             WriteDeviceMemory(pad::kBlockAddress, pad::kBlockSize, current.block.data());
-        if (SendCommand(commands::kEndWrite, 0, nullptr, 0) && written) image_ = current.block;
+        acknowledged = SendCommand(commands::kEndWrite, 0, nullptr, 0) && written;
+        if (acknowledged) image_ = current.block;
     }
     SaveProfiles(-1);
+    return acknowledged;
 }
 
 void MousePadDevice::SendLivePad(bool closing, bool exiting) {
@@ -81,9 +84,8 @@ void MousePadDevice::ActivateProfile() {
     SendLivePad(false, false);
 }
 
-void MousePadDevice::Commit(bool remember) {
-    if (remember) homeProfile = currentProfile;
-    WritePad(true, false);
+CommitResult MousePadDevice::Commit(bool remember) {
+    return CommitWith(remember, [this] { return WritePad(true, false); });
 }
 
 void MousePadDevice::ResetToDefault() {

@@ -1,5 +1,7 @@
 #include "device/profiles/profile_set.h"
 
+#include <utility>
+
 #include "platform/atomic_file.h"
 #include "platform/file_notice.h"
 #include "platform/ini_file.h"
@@ -26,7 +28,7 @@ std::string ProfileFiles::ProfilePath(int index) const {
 
 bool ProfileFiles::AcceptsFileName(const std::string& path) const {
     for (int i = 0; i < kProfileCount; ++i)
-        if (path == ProfilePath(i)) return false;
+        if (SameFile(path, ProfilePath(i))) return false;
     return true;
 }
 
@@ -61,14 +63,16 @@ int ProfileFiles::ReadActiveProfile() {
     return value;
 }
 
-bool ProfileFiles::WriteActiveProfile(int index) const {
+bool ProfileFiles::WriteActiveProfile(int index) {
     if (folder_.empty()) return false;
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     IniFile ini;
     if (LoadIni(ini) == ReadStatus::Unreadable) return false;
     ini.WriteInteger(kSection, kKey, index);
-    return WriteFileAtomicIfChanged(IniPath(), ini.Text());
+    const bool written = WriteFileAtomicIfChanged(IniPath(), ini.Text());
+    if (!written) saveFailed_ = true;
+    return written;
 }
 
 void ProfileFiles::DeleteFiles() {
@@ -84,12 +88,24 @@ void ProfileFiles::WriteInBackground(std::vector<FileBytes> files) {
     pending_ = std::async(std::launch::async, [folder = folder_, files = std::move(files)] {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        for (const auto& [path, bytes] : files) WriteFileAtomicIfChanged(path, bytes);
+        bool written = true;
+        for (const auto& [path, bytes] : files)
+            written = WriteFileAtomicIfChanged(path, bytes) && written;
+        return written;
     });
 }
 
 void ProfileFiles::WaitForWrites() {
-    if (pending_.valid()) pending_.get();
+    if (pending_.valid() && !pending_.get()) saveFailed_ = true;
+}
+
+void ProfileFiles::WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (!WriteFileAtomicIfChanged(path, bytes)) saveFailed_ = true;
+}
+
+bool ProfileFiles::TakeSaveFailure() {
+    WaitForWrites();
+    return std::exchange(saveFailed_, false);
 }
 
 }  // namespace vt::profiles

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +36,7 @@ class ProfileFiles {
     std::filesystem::path IniPath() const { return folder_ / iniName_; }
     // The file of profile `index`; the bare config folder for an index outside 0..4.
     std::string ProfilePath(int index) const;
-    // False when `path` is one of the five profile paths (exact text).
+    // False when `path` is one of the five profile files, by any name (SameFile).
     bool AcceptsFileName(const std::string& path) const;
 
     // The active profile as the ini file gives it: 0 without the file; an absent or empty value
@@ -44,11 +45,14 @@ class ProfileFiles {
     // The last ReadActiveProfile stood in for a value the ini file has but could not give
     // (unreadable, damaged, empty or out of range); a missing file is not a replaced value.
     bool ActiveProfileReplaced() const { return activeProfileReplaced_; }
-    bool WriteActiveProfile(int index) const;
+    bool WriteActiveProfile(int index);
     // The last load of profile `index` took its record from its file, whole and valid.
     bool ReadIntact(int index) const { return intact_[static_cast<std::size_t>(index)]; }
     // Removes the ini file and the five profile files; files that cannot go stay.
     void DeleteFiles();
+    // Whether a write of a file failed (in the background too) since the last call. Files kept
+    // from being written because they could not be read do not count.
+    bool TakeSaveFailure();
 
   protected:
     // Reads the file of profile `index` (at most `maxBytes`); nullopt when it is missing, damaged
@@ -64,12 +68,16 @@ class ProfileFiles {
     void WriteInBackground(std::vector<FileBytes> files);
     // Waits until a background write has ended.
     void WaitForWrites();
+    // Writes `bytes` to `path` unless it holds them already; a failure is kept for
+    // TakeSaveFailure.
+    void WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes);
 
   private:
     // Loads the ini file; an unreadable one is reported.
     ReadStatus LoadIni(IniFile& ini) const;
 
-    std::future<void> pending_;
+    std::future<bool> pending_;
+    bool saveFailed_ = false;
     std::array<bool, kProfileCount> unreadable_{};
     std::array<bool, kProfileCount> intact_{};
     bool activeProfileReplaced_ = false;
@@ -121,7 +129,7 @@ class ProfileSet : public ProfileFiles {
             if (!MayWrite(i)) return;
             std::error_code error;
             std::filesystem::create_directories(Folder(), error);
-            WriteFileAtomicIfChanged(ProfilePath(i), EncodeProfile(profiles_[i]));
+            WriteIfChanged(ProfilePath(i), EncodeProfile(profiles_[i]));
         });
     }
     // Save on a worker thread, from the records as they are now (their checksums recomputed

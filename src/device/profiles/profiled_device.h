@@ -123,6 +123,17 @@ class ProfiledDevice : public Device {
     }
     // The device holds the active profile now (adopted, written, or chosen by the user).
     void SettleActiveProfile() { activeProfileUnsettled_ = false; }
+    // Whether writing a profile file failed since the last call (ProfileFiles::TakeSaveFailure).
+    bool TakeSaveFailure() { return profiles_.TakeSaveFailure(); }
+    // Commit's steps for both kinds: `write` writes the device and saves the files, true when
+    // the device acknowledged it.
+    template <class Write>
+    CommitResult CommitWith(bool remember, Write write) {
+        if (remember) homeProfile = currentProfile;
+        TakeSaveFailure();  // what an earlier save left is not this Apply's
+        const bool written = write();
+        return {written || IsVirtual(), !TakeSaveFailure()};
+    }
 
     profiles::ProfileSet<Record> profiles_;
 

@@ -221,13 +221,36 @@ TEST_F(ProfileFiles, ImportRefusesTheOtherKindAndDamagedFiles) {
     EXPECT_EQ(keyboard[3].name, profiles::DefaultKeyboardProfile(3).name) << "unchanged";
     EXPECT_TRUE(keyboard.Import(3, keyboardFile));
     EXPECT_EQ(std::u16string(keyboard[3].name.data()), u"A NAME OF TWENTY-FIV") << "20 units";
-    EXPECT_FALSE(keyboard.AcceptsFileName(keyboard.ProfilePath(4)));
     EXPECT_TRUE(keyboard.AcceptsFileName(keyboardFile.string()));
     keyboard.WriteActiveProfile(1);
     keyboard.DeleteFiles();
     EXPECT_FALSE(std::filesystem::exists(keyboard.IniPath()));
     EXPECT_FALSE(std::filesystem::exists(keyboard.ProfilePath(0)));
     EXPECT_TRUE(std::filesystem::exists(pad.ProfilePath(0)));
+}
+
+TEST_F(ProfileFiles, EveryNameOfAProfileFileIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path config = dir / "config";
+    fs::create_directory(config);
+    keyboard.SetFolder(config);
+    keyboard.Load(-1);
+    // Profile 5's file not written yet: its folder and name still make it one.
+    fs::remove(keyboard.ProfilePath(4));
+    fs::create_directory_symlink("config", dir / "linked");
+    fs::create_symlink("config/Default2.HVK205", dir / "link.HVK205");
+    const std::pair<fs::path, bool> cases[] = {
+        {config / "Default1.HVK205", false},
+        {config / "." / "Default1.HVK205", false},
+        {dir / "linked" / "Default1.HVK205", false},
+        {config / ".." / "config" / "Default3.HVK205", false},
+        {dir / "link.HVK205", false},
+        {dir / "linked" / "Default5.HVK205", false},
+        {dir / "Default1.HVK205", true},
+        {dir / "linked" / "Default6.HVK205", true},
+    };
+    for (const auto& [path, accepted] : cases)
+        EXPECT_EQ(keyboard.AcceptsFileName(path.string()), accepted) << path;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QThread>
+#include <QTimer>
+#include <cstdio>
 
 #include "app/app_state.h"
 #include "app/firmware_update_host.h"
@@ -22,11 +24,13 @@
 #include "control/device_watch.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "device/event_pump.h"
 #include "device/firmware_update/firmware_update.h"
 #include "device/profiles/profile_records.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
 #include "platform/atomic_file.h"
+#include "platform/system/message_pump.h"
 #include "platform/system/process.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/view/device_views.h"
@@ -39,6 +43,11 @@ namespace {
 constexpr int kDestroyWaitMs = 5000;
 constexpr int kDestroyRetryMs = 50;
 constexpr int kShowRequestPauseMs = 200;
+constexpr int kCloseRetryMs = 20;
+// How long a tool working on the devices on its own gets to finish before the program gives up
+// starting; a tool that watches hands the devices over at once.
+constexpr int kDeviceWaitMs = 3 * 60 * 1000;
+constexpr int kDeviceRetryMs = 50;
 
 bool IsRequest(const InstanceMessage& msg) {
     return msg.longParam == kRequestGuard && msg.shortParam == kRequestCode;
@@ -120,7 +129,8 @@ bool AppController::InitInstance() {
     App().demo = commandLine_.demo;
     App().beta = commandLine_.beta;
 
-    switch (guard_.Acquire()) {
+    const InstanceGuard::State state = guard_.Acquire();
+    switch (state) {
         case InstanceGuard::State::OtherRunning:
             if (!NotifyRunningInstance()) {
                 vt::ShowPlainMessage("The running instance could not be stopped.");
@@ -150,9 +160,10 @@ bool AppController::InitInstance() {
     // From now on a second instance reaches this one: a Destroy sent while start-up runs ends it
     // at the next pump, the start-up failure box included.
     TakeControlRequests();
-    guard_.Listen();
+    TellAboutTheGuard(state);
     QApplication::setApplicationDisplayName(kApplicationTitle);
     window_->setWindowTitle(kApplicationTitle);
+    if (!TakeDevices()) return false;
 
     if (!LoadMainSettings()) return false;
     // Only the instance that owns the devices reads (and may repair) the macro store.
@@ -169,8 +180,44 @@ bool AppController::InitInstance() {
 
 void AppController::FailStartup(const QString& text) {
     // Nobody is left to read the box when a close request came first.
-    if (!terminating_) vt::ShowPlainMessage(text);
+    if (!terminating_ && !closing_) vt::ShowPlainMessage(text);
     End();
+}
+
+void AppController::TellAboutTheGuard(InstanceGuard::State state) {
+    if (state != InstanceGuard::State::Owner) {
+        ShowPlainNotice(
+            "No private folder for the instance guard: vtctl, Destroy and a second start cannot "
+            "reach this instance, and another instance may start beside it.");
+        return;
+    }
+    if (guard_.Listen()) return;
+    ShowPlainNotice(QStringLiteral("Cannot listen on %1 (%2): vtctl, Destroy and a second start "
+                                   "cannot reach this instance. Remove what is in the socket's "
+                                   "place and start the program again.")
+                        .arg(guard_.SocketPath(), guard_.ListenError()));
+}
+
+bool AppController::TakeDevices() {
+    QDeadlineTimer deadline(kDeviceWaitMs);
+    bool told = false;
+    while (guard_.AcquireDevices() == InstanceGuard::State::OtherRunning) {
+        const QString holder = QStringLiteral("vtctl (process %1)").arg(guard_.DeviceHolderPid());
+        if (deadline.hasExpired()) {
+            FailStartup(holder +
+                        " still has the devices open: the program cannot start beside "
+                        "it. Start the program again when it has finished.");
+            return false;
+        }
+        if (!told)
+            std::fprintf(stderr, "%s: %s has the devices open; starting when it has finished.\n",
+                         kApplicationTitle, holder.toLocal8Bit().constData());
+        told = true;
+        // A Destroy meanwhile ends the wait.
+        PumpMessages(kDeviceRetryMs);
+        if (terminating_ || closing_) return false;
+    }
+    return true;
 }
 
 bool AppController::NotifyRunningInstance() {
@@ -280,6 +327,7 @@ void AppController::Shutdown() {
         });
     SetRegistry(nullptr);
     EndWatchers();
+    guard_.EndRequests(Failure("the program is ending"));
     control_.reset();
     onlineUpdate_.reset();
     firmwareUpdate_.reset();
@@ -312,7 +360,16 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
 }
 
 void AppController::ExitClick() {
+    closing_ = true;
     ClosePlainMessages();
+    // Leaving the window sends commands to the devices: not inside the wait of a transfer or a
+    // request under way, whose answer they would take.
+    if (InsideEventPump() || serving_) {
+        QTimer::singleShot(kCloseRetryMs, this, [this] {
+            if (!shutDown_) ExitClick();
+        });
+        return;
+    }
     // A check, download or installer wait must not hold the program open.
     if (onlineUpdate_) onlineUpdate_->SetTerminating();
     window_->Exit();

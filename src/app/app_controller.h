@@ -56,7 +56,9 @@ class AppController : public QObject, public RegistryHost {
 
     // The program's messages, from another instance or from inside the program.
     void HandleInstanceMessage(const InstanceMessage& msg);
-    // The tray menu's commands that reach beyond the window.
+    // The tray menu's commands that reach beyond the window. Exit waits while a device transfer
+    // is under way (it would send commands of its own inside that transfer's wait) and ends the
+    // program once that work has returned to the event loop.
     void ExitClick();
     void CheckUpdateClick();
 
@@ -96,6 +98,10 @@ class AppController : public QObject, public RegistryHost {
   private:
     void CreateParts();
     bool InitInstance();
+    // Tells why other processes cannot reach this instance, when they cannot.
+    void TellAboutTheGuard(InstanceGuard::State state);
+    // Waits while a tool has the devices open on its own; false when the program ends instead.
+    bool TakeDevices();
     bool LoadMainSettings();
     // Passes the second start's request on; false when a Destroy could not end the instance.
     bool NotifyRunningInstance();
@@ -119,6 +125,8 @@ class AppController : public QObject, public RegistryHost {
     InstanceGuard guard_;
     bool terminating_ = false;
     bool shutDown_ = false;
+    // An exit was asked for and waits for the device work under way to end.
+    bool closing_ = false;
 
     std::unique_ptr<Localisation> localisation_;
     std::unique_ptr<MainWindow> window_;

@@ -25,7 +25,7 @@ void AppController::TakeControlRequests() {
     guard_.SetRequestHandler(
         [this](const control::Request& request,
                const std::shared_ptr<ControlChannel>& channel) -> std::optional<control::Reply> {
-            if (terminating_ || shutDown_) return Failure("the program is ending");
+            if (terminating_ || shutDown_ || closing_) return Failure("the program is ending");
             // Start-up is still under way, or a write or a dialog of the window: the request
             // waits until it ends. The macro manager edits the macro store while it is open.
             if (!control_ || window_->IsBusy()) return std::nullopt;

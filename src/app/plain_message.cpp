@@ -39,7 +39,13 @@ void ClosePlainMessages() {
 void ShowPlainNotice(const QString& text) {
     PrintMessage(text);
     if (NoScreen()) return;
-    QTimer::singleShot(0, qApp, [text] { QMessageBox::warning(nullptr, kApplicationTitle, text); });
+    // Not modal: start-up and the requests go on while the box waits for its click.
+    QTimer::singleShot(0, qApp, [text] {
+        auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
 }
 
 }  // namespace vt

@@ -12,8 +12,8 @@ void ShowPlainMessage(const QString& text);
 // Closes the plain messages that are open (the program is ending).
 void ClosePlainMessages();
 
-// A warning the program goes on after: always a line on standard error, and a message box shown
-// from the event loop where a screen can show it.
+// A warning the program goes on after: always a line on standard error, and a message box that
+// waits for nothing, shown from the event loop where a screen can show it.
 void ShowPlainNotice(const QString& text);
 
 }  // namespace vt

@@ -71,7 +71,8 @@ constexpr std::array<Page, 10> kPages = {{
      "  DEVICE firmware: STATE                    a firmware update reached STATE\n"
      "  updates available: N                      the program's online check found N updates\n"
      "With the program running, the events are the program's; otherwise vtctl watches the\n"
-     "devices itself, and the program cannot start meanwhile. Exits 1 when the program ends.\n"},
+     "devices itself until the program starts, then hands them over and goes on watching\n"
+     "through it. Exits 1 when the program ends.\n"},
     {"doctor", "vtctl doctor",
      "Checks what stands between this desktop and a working setup: device access (the\n"
      "udev rule), a tray host, the session type and what it limits, the config folder,\n"

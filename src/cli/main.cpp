@@ -1,7 +1,8 @@
 // vtctl: the command-line tool. A request goes to the program when it runs for this user (it
 // owns the devices and its window shows the change); otherwise the tool opens the devices itself,
 // without a display. --simulate always works on simulated devices in this process. `watch` runs
-// until SIGINT or SIGTERM, which end it with status 0.
+// until SIGINT or SIGTERM, which end it with status 0; one that has opened the devices itself
+// hands them to a program that starts meanwhile and goes on watching through it.
 
 #include <unistd.h>
 
@@ -9,7 +10,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <iostream>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/program_folders.h"
@@ -28,6 +32,9 @@ using namespace vt;
 // A firmware update may take minutes; the running program sends its progress meanwhile and
 // answers when it is done.
 constexpr int kReplyWaitMs = 10 * 60 * 1000;
+// How long a request waits for another vtctl that has the devices open.
+constexpr int kDeviceWaitMs = 30 * 1000;
+constexpr int kDeviceRetryMs = 50;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -48,26 +55,56 @@ void ShowEvent(const control::Event& event) {
         cli::DrawProgress(event.minimum, event.maximum, event.value);
 }
 
-control::Reply Carry(const cli::Options& options, control::Request request) {
+// The request carried out by the running program.
+control::Reply ToProgram(const InstanceGuard& guard, control::Request request) {
+    request.events = true;
     const bool watch = request.words.front() == "watch";
-    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    const std::optional<control::Reply> reply =
+        guard.SendRequest(request, watch ? 0 : kReplyWaitMs, ShowEvent, StopRequested);
+    if (StopRequested()) return {};
+    if (!reply) return Failure("the running program did not answer");
+    return *reply;
+}
+
+control::Reply Carry(const cli::Options& options, const control::Request& request) {
     InstanceGuard guard(kInstanceGuardName);
-    // The lock is held while the tool works on the devices itself, so the program cannot start
-    // meanwhile and talk to them too.
-    if (!options.Simulated() && guard.Acquire() == InstanceGuard::State::OtherRunning) {
-        request.events = true;
-        const std::optional<control::Reply> reply =
-            guard.SendRequest(request, watch ? 0 : kReplyWaitMs, ShowEvent, StopRequested);
-        if (StopRequested()) return {};
-        if (!reply) return Failure("the running program did not answer");
-        return *reply;
+    // The program owns the devices while it runs. Without it the tool opens them itself and
+    // holds the device lock meanwhile, so that a program starting waits until it has finished.
+    if (!options.Simulated()) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (guard.RunningOwnerPid() != 0) return ToProgram(guard, request);
+            if (guard.AcquireDevices() != InstanceGuard::State::OtherRunning) break;
+            if (waited.elapsed() >= kDeviceWaitMs)
+                return Failure("another vtctl (process " + std::to_string(guard.DeviceHolderPid()) +
+                               ") has the devices open");
+            if (StopRequested()) return {};
+            QThread::msleep(kDeviceRetryMs);
+        }
     }
-    ControlHooks hooks;
-    hooks.progress = cli::DrawProgress;
-    hooks.stateLine = cli::PrintStateLine;
-    const std::string config = ResolveProgramFolders(programFolder, UserConfigHome()).config;
-    cli::LocalDevices devices(options, config, std::move(hooks));
-    return watch ? devices.Watch(request, StopRequested) : devices.Run(request);
+    const bool watch = request.words.front() == "watch";
+    const auto programStarted = [&guard, &options] {
+        return !options.Simulated() && guard.RunningOwnerPid() != 0;
+    };
+    {
+        ControlHooks hooks;
+        hooks.progress = cli::DrawProgress;
+        hooks.stateLine = cli::PrintStateLine;
+        const std::string config =
+            ResolveProgramFolders(QCoreApplication::applicationDirPath().toStdString(),
+                                  UserConfigHome())
+                .config;
+        cli::LocalDevices devices(options, config, std::move(hooks));
+        if (!watch) return devices.Run(request);
+        const control::Reply reply =
+            devices.Watch(request, [&] { return StopRequested() || programStarted(); });
+        if (StopRequested() || !programStarted()) return reply;
+    }
+    // The program has started and waits for the devices: it gets them, and the watch goes on
+    // through it.
+    guard.Release();
+    return ToProgram(guard, request);
 }
 
 // A firmware update the tool has not been told to make: asks on the terminal and sends the

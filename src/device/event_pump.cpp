@@ -4,12 +4,25 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace vt {
 
+namespace {
+
+thread_local int pumpDepth = 0;
+
+}  // namespace
+
+bool InsideEventPump() {
+    return pumpDepth > 0;
+}
+
 void PumpEvents(std::chrono::microseconds maxWait) {
     using namespace std::chrono_literals;
+    ++pumpDepth;
+    const auto leave = qScopeGuard([] { --pumpDepth; });
     if (!QCoreApplication::instance()) {
         std::this_thread::sleep_for(maxWait);
         return;

@@ -76,10 +76,27 @@ class InstanceTest : public ::testing::Test {
     QString Program() const {
         return QString::fromStdString((prog_ / "VarkossTallyhall").string());
     }
+    // The first instance runs on a private X server, where notices open as boxes.
+    void OnScreen(const test::XvfbServer& display) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(display.Display()));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        first_.setProcessEnvironment(env);
+    }
+    // Waits until the first instance has said `text` on standard error.
+    bool FirstSays(const std::string& text) {
+        return WaitFor(
+            [&] {
+                firstErr_ += first_.readAllStandardError().toStdString();
+                return firstErr_.find(text) != std::string::npos;
+            },
+            30000);
+    }
 
     test::TempDir dir_;
     fs::path prog_;
     QProcess first_;
+    std::string firstErr_;
     std::unique_ptr<InstanceGuard> guard_;
 };
 
@@ -156,10 +173,7 @@ TEST_F(InstanceTest, DestroyClosesTheStartupFailureBox) {
     ASSERT_TRUE(display.Running());
     // No skins: start-up stops at "Application Init Fail!!", shown on a screen until answered.
     fs::remove(prog_ / "skins");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", QString::fromStdString(display.Display()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    first_.setProcessEnvironment(env);
+    OnScreen(display);
     StartFirst();
     EXPECT_TRUE(FirstRunsAfter(500));
 
@@ -167,6 +181,34 @@ TEST_F(InstanceTest, DestroyClosesTheStartupFailureBox) {
     EXPECT_TRUE(FirstEnds(1000));
     // Ended by the request, not killed when it went unanswered.
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+}
+
+TEST_F(InstanceTest, AnUnreadableFileAtStartUpHoldsUpNoRequest) {
+    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::XvfbServer display;
+    ASSERT_TRUE(display.Running());
+    // A folder where the keyboard's settings go cannot be read: a notice box on the screen.
+    const fs::path unreadable = prog_ / "config" / "Config_HVK205.ini";
+    fs::create_directories(unreadable);
+    OnScreen(display);
+    StartFirst({"--simulate", "Hide"});
+    EXPECT_TRUE(FirstSays("Cannot read " + unreadable.string()));
+
+    // Nobody clicks the box: requests are carried out all the same.
+    const std::optional<control::Reply> list = guard_->SendRequest({{"list"}}, 60000);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->status, 0) << list->err;
+    EXPECT_NE(list->out.find("keyboard"), std::string::npos) << list->out;
+    EXPECT_TRUE(fs::is_directory(unreadable));
+}
+
+TEST_F(InstanceTest, AFolderInTheSocketsPlaceIsToldAtStartUp) {
+    fs::create_directories(guard_->SocketPath().toStdString());
+    StartFirst({"--simulate", "Hide"});
+    EXPECT_TRUE(FirstSays("Cannot listen on " + guard_->SocketPath().toStdString())) << firstErr_;
+    // It runs on without the socket, and the folder is left as it was.
+    EXPECT_TRUE(FirstRunsAfter(300));
+    EXPECT_TRUE(fs::is_directory(guard_->SocketPath().toStdString()));
 }
 
 TEST_F(InstanceTest, ForgedRequestsChangeNothing) {

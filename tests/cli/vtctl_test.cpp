@@ -467,6 +467,66 @@ TEST_F(VtctlTest, WatchGetsTheRunningProgramsEventsAndFirmwareProgress) {
     EXPECT_EQ(program_.state(), QProcess::Running);
 }
 
+TEST_F(VtctlTest, DestroyWhileRequestsAreCarriedOutEndsTheProgramNormally) {
+    // Slow answers: the requests spend their time waiting for the keyboard.
+    StartProgram("keyboard:reply-delay=20");
+    // Profile switches at once: one carried out, the others waiting their turn.
+    std::vector<std::unique_ptr<QProcess>> tools;
+    for (int round = 0; round < 8; ++round) {
+        auto tool = std::make_unique<QProcess>();
+        tool->start(QString::fromStdString((prog_ / "vtctl").string()),
+                    {"profile", "keyboard", QString::number(2 + round % 4)});
+        ASSERT_TRUE(tool->waitForStarted());
+        tools.push_back(std::move(tool));
+    }
+    // Once the first has been answered, the next is under way.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && tools.front()->state() != QProcess::NotRunning)
+        tools.front()->waitForFinished(50);
+    ASSERT_EQ(tools.front()->exitCode(), 0) << tools.front()->readAllStandardError().toStdString();
+
+    QProcess destroy;
+    destroy.start(QString::fromStdString((prog_ / "VarkossTallyhall").string()), {"Destroy"});
+    ASSERT_TRUE(destroy.waitForFinished(60000));
+    EXPECT_EQ(destroy.exitCode(), 0);
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    // Ended by the request, not killed when it went unanswered.
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+
+    // Each request was carried out whole or refused as the program ended (one that came later
+    // finds no program and no keyboard of its own).
+    for (const std::unique_ptr<QProcess>& tool : tools) {
+        ASSERT_TRUE(tool->state() == QProcess::NotRunning || tool->waitForFinished(60000));
+        const std::string err = tool->readAllStandardError().toStdString();
+        EXPECT_EQ(err.find("did not answer"), std::string::npos) << err;
+        EXPECT_TRUE(tool->exitCode() == 0 || tool->exitCode() == 1) << err;
+    }
+    // The files are intact: read again, nothing is found damaged.
+    const Result after = Vtctl({"--simulate", "list"});
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.err, "");
+}
+
+TEST_F(VtctlTest, AProgramStartedBesideAWatchOnItsOwnTakesTheDevicesOver) {
+    // No program: the watch opens the devices itself (here none are plugged in).
+    StartWatch();
+    const InstanceGuard guard(kInstanceGuardName);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000 && guard.DeviceHolderPid() != watch_.processId())
+        watch_.waitForFinished(50);
+    ASSERT_EQ(guard.DeviceHolderPid(), watch_.processId());
+
+    // The program starts all the same, and the watch goes on through it.
+    StartProgram();
+    ASSERT_EQ(Vtctl({"profile", "keyboard", "4"}).status, 0);
+    EXPECT_TRUE(WatchSays("keyboard profile 4")) << watched_;
+    StopWatch(SIGTERM);
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
 TEST_F(VtctlTest, OnItsOwnWatchSeesTheSimulatedDevicesComeAndGo) {
     StartWatch({"--simulate", "--simulate-faults=mousepad:churn=700"});
     EXPECT_TRUE(WatchSays("mousepad unplugged")) << watched_;

@@ -6,6 +6,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +94,41 @@ QString SafeFileName(const QString& name) {
     return out;
 }
 
+// Takes the lock file at `path` into `lock` (reset when it is not taken).
+InstanceGuard::State TakeLock(std::unique_ptr<QLockFile>& lock, const QString& path) {
+    lock = std::make_unique<QLockFile>(path);
+    // A lock whose process is gone is stale at once; a live owner keeps it however old it is.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) return InstanceGuard::State::Owner;
+    // A lock that names no process (empty or garbage: a full disk, a hand edit) belongs to no
+    // running process and is taken over like a crashed one's. Removing it fails while a live
+    // process holds it, such as one that has created it and not yet written it.
+    qint64 pid = 0;
+    QString host, app;
+    if (lock->error() == QLockFile::LockFailedError && !lock->getLockInfo(&pid, &host, &app) &&
+        lock->removeStaleLockFile() && lock->tryLock(0))
+        return InstanceGuard::State::Owner;
+    const auto error = lock->error();
+    lock.reset();
+    return error == QLockFile::LockFailedError ? InstanceGuard::State::OtherRunning
+                                               : InstanceGuard::State::Failed;
+}
+
+qint64 LockHolderPid(const QString& path) {
+    QLockFile probe(path);
+    qint64 pid = 0;
+    QString host, app;
+    return probe.getLockInfo(&pid, &host, &app) ? pid : 0;
+}
+
+// The name of the program process `pid` runs, as a lock file records it; empty when unknown.
+QString ProcessName(qint64 pid) {
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    QString name = QFileInfo(exe).fileName();
+    name.remove(QStringLiteral(" (deleted)"));
+    return name;
+}
+
 }  // namespace
 
 InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
@@ -108,27 +145,19 @@ InstanceGuard::~InstanceGuard() {
 QString InstanceGuard::LockPath() const {
     return folder_ + "/" + base_ + ".lock";
 }
+QString InstanceGuard::DeviceLockPath() const {
+    return folder_ + "/" + base_ + ".devices.lock";
+}
 QString InstanceGuard::SocketPath() const {
     return folder_ + "/" + base_ + ".socket";
 }
 
 InstanceGuard::State InstanceGuard::Acquire() {
-    if (folder_.isEmpty()) return State::Failed;
-    lock_ = std::make_unique<QLockFile>(LockPath());
-    // A lock whose process is gone is stale at once; a live owner keeps it however old it is.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) return State::Owner;
-    // A lock that names no process (empty or garbage: a full disk, a hand edit) belongs to no
-    // running instance and is taken over like a crashed one's. Removing it fails while a live
-    // process holds it, such as one that has created it and not yet written it.
-    qint64 pid = 0;
-    QString host, app;
-    if (lock_->error() == QLockFile::LockFailedError && !lock_->getLockInfo(&pid, &host, &app) &&
-        lock_->removeStaleLockFile() && lock_->tryLock(0))
-        return State::Owner;
-    const auto error = lock_->error();
-    lock_.reset();
-    return error == QLockFile::LockFailedError ? State::OtherRunning : State::Failed;
+    return folder_.isEmpty() ? State::Failed : TakeLock(lock_, LockPath());
+}
+
+InstanceGuard::State InstanceGuard::AcquireDevices() {
+    return folder_.isEmpty() ? State::Failed : TakeLock(deviceLock_, DeviceLockPath());
 }
 
 bool InstanceGuard::Listen() {
@@ -138,7 +167,10 @@ bool InstanceGuard::Listen() {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_.get(), &QLocalServer::newConnection, this, &InstanceGuard::OnNewConnection);
-    return server_->listen(SocketPath());
+    if (server_->listen(SocketPath())) return true;
+    listenError_ = server_->errorString();
+    server_.reset();
+    return false;
 }
 
 void InstanceGuard::OnNewConnection() {
@@ -168,10 +200,23 @@ void InstanceGuard::OnNewConnection() {
 }
 
 qint64 InstanceGuard::OwnerPid() const {
+    return LockHolderPid(LockPath());
+}
+
+qint64 InstanceGuard::RunningOwnerPid() const {
+    if (folder_.isEmpty() || lock_) return 0;
     QLockFile probe(LockPath());
     qint64 pid = 0;
     QString host, app;
-    return probe.getLockInfo(&pid, &host, &app) ? pid : 0;
+    if (!probe.getLockInfo(&pid, &host, &app) || pid <= 0 || pid == ::getpid()) return 0;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return 0;
+    // The id of a process that has ended may have been given to another program since.
+    const QString name = ProcessName(pid);
+    return name.isEmpty() || app.isEmpty() || name == app ? pid : 0;
+}
+
+qint64 InstanceGuard::DeviceHolderPid() const {
+    return LockHolderPid(DeviceLockPath());
 }
 
 bool InstanceGuard::Send(const InstanceMessage& msg) const {
@@ -190,9 +235,9 @@ void InstanceGuard::Release() {
         server_->close();
         server_.reset();
     }
-    if (lock_) {
-        lock_->unlock();
-        lock_.reset();
+    for (std::unique_ptr<QLockFile>* lock : {&deviceLock_, &lock_}) {
+        if (*lock) (*lock)->unlock();
+        lock->reset();
     }
 }
 

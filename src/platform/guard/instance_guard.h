@@ -6,6 +6,9 @@
 // private runtime folder (or, where that cannot be used, a private folder in the user's cache),
 // and a connection from a process of another user is refused.
 //
+// A second lock beside them says who has the devices open: the running instance, or a tool
+// working on them while no instance runs. Only the instance takes the instance lock.
+//
 // The same socket also carries control requests (platform/control_message.h): a connection whose
 // first bytes are a request frame gets one reply frame from the request handler, then is closed;
 // a client that takes events may get event frames before it (platform/guard/control_channel.h).
@@ -52,26 +55,40 @@ class InstanceGuard : public QObject {
     // Takes the lock. Owner: this process is the instance; OtherRunning: another process holds it;
     // Failed: no private folder could be used, so there is no guard.
     State Acquire();
-    // Starts accepting requests; until then other instances cannot reach this one.
+    // Takes the device lock, as Acquire does the instance lock.
+    State AcquireDevices();
+    // Starts accepting requests; until then other instances cannot reach this one. False (the
+    // reason in ListenError) when the socket cannot be made, such as with a folder in its place.
     bool Listen();
+    QString ListenError() const { return listenError_; }
     // Process id of the instance holding the lock, 0 when unknown.
     qint64 OwnerPid() const;
+    // Process id of another process that holds the instance lock and runs, without taking the
+    // lock; 0 when no instance runs (no lock, or one left by a process that has ended).
+    qint64 RunningOwnerPid() const;
+    // Process id of the process holding the device lock, 0 when unknown.
+    qint64 DeviceHolderPid() const;
     // Delivers `msg` to the listening instance without waiting for it to be handled.
     // False when no instance listens.
     bool Send(const InstanceMessage& msg) const;
     // Sends a control request to the listening instance and waits for its reply (each read
     // waits at most `waitMs`; 0: no limit), handing the events before it to `onEvent`. `stop`
-    // is asked while waiting: true ends the wait. nullopt when no instance listens, it ends
+    // is asked while waiting: true ends the wait. An instance that runs but does not listen yet
+    // (it is starting) is tried again for a while. nullopt when no instance listens, it ends
     // without replying, or the wait was stopped.
     std::optional<control::Reply> SendRequest(const control::Request& request, int waitMs,
                                               const EventHandler& onEvent = {},
                                               const std::function<bool()>& stop = {}) const;
     void SetRequestHandler(RequestHandler handler) { requestHandler_ = std::move(handler); }
+    // Answers `reply` to every request that has arrived and waits for its turn, those not yet
+    // taken from the socket included; none is carried out from now on. For the program's end.
+    void EndRequests(const control::Reply& reply);
     void Release();
 
     // A private folder for the lock and the socket was found.
     bool HasFolder() const { return !folder_.isEmpty(); }
     QString LockPath() const;
+    QString DeviceLockPath() const;
     QString SocketPath() const;
 
   signals:
@@ -86,7 +103,9 @@ class InstanceGuard : public QObject {
     QString folder_;
     QString base_;
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLockFile> deviceLock_;
     std::unique_ptr<QLocalServer> server_;
+    QString listenError_;
     RequestHandler requestHandler_;
     bool serving_ = false;
 };

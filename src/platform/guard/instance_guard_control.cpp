@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/guard/instance_guard.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kBusyRetryMs = 50;
 constexpr int kConnectWaitMs = 1000;
+// How long an instance that has taken the lock gets to listen (it is starting).
+constexpr int kStartWaitMs = 20000;
+constexpr int kConnectRetryMs = 50;
 // Reads wait in slices, so that a stop request is seen soon.
 constexpr int kReadSliceMs = 100;
 
@@ -69,12 +73,39 @@ void InstanceGuard::ServeRequest(QLocalSocket* socket) {
     channel->Finish(reply);
 }
 
+void InstanceGuard::EndRequests(const control::Reply& reply) {
+    if (!server_) return;
+    // Nothing is carried out any more: a request offered again waits for good.
+    serving_ = true;
+    // The connections made meanwhile are taken now, the loop that would take them has ended.
+    while (server_->waitForNewConnection(0)) {
+    }
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
+        if (socket->state() != QLocalSocket::ConnectedState) continue;
+        disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+        socket->waitForReadyRead(0);
+        const QByteArray buffered =
+            socket->peek(static_cast<qint64>(control::kHeaderSize + control::kMaxPayload));
+        if (control::ReadFrame(View(buffered), control::kRequestTag).state ==
+            control::FrameResult::State::Complete)
+            ControlChannel(socket, false).Finish(reply);
+    }
+}
+
 std::optional<control::Reply> InstanceGuard::SendRequest(const control::Request& request,
                                                          int waitMs, const EventHandler& onEvent,
                                                          const std::function<bool()>& stop) const {
     QLocalSocket socket;
-    socket.connectToServer(SocketPath());
-    if (!socket.waitForConnected(kConnectWaitMs)) return std::nullopt;
+    QElapsedTimer starting;
+    starting.start();
+    for (;;) {
+        socket.connectToServer(SocketPath());
+        if (socket.waitForConnected(kConnectWaitMs)) break;
+        if (starting.elapsed() >= kStartWaitMs || RunningOwnerPid() == 0 || (stop && stop()))
+            return std::nullopt;
+        socket.abort();
+        QThread::msleep(kConnectRetryMs);
+    }
     socket.write(QByteArray::fromStdString(
         control::WriteFrame(control::kRequestTag, control::EncodeRequest(request))));
     if (!socket.waitForBytesWritten(kConnectWaitMs)) return std::nullopt;

@@ -302,6 +302,44 @@ TEST_F(GuardRequestTest, AKeptChannelRepliesLaterAndAStoppedClientLeavesIt) {
     EXPECT_FALSE(kept_->Send({control::Event::Kind::Line, "gone"}));
 }
 
+TEST_F(GuardRequestTest, RequestsWaitingAtTheEndGetTheEndingReply) {
+    const control::Reply ending{1, {}, "the program is ending\n"};
+    // One request put off and waiting for its turn, one not yet taken from the socket.
+    std::optional<control::Reply> waiting;
+    std::thread first([&] { waiting = InstanceGuard("control test").SendRequest({{"a"}}, 10000); });
+    QElapsedTimer clock;
+    clock.start();
+    while (handled_ == 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(handled_, 1);
+    std::atomic<bool> sent = false;
+    QByteArray answer;
+    std::thread second([&] {
+        QLocalSocket socket;
+        socket.connectToServer(server_->SocketPath());
+        if (!socket.waitForConnected(5000)) return;
+        socket.write(QByteArray::fromStdString(
+            control::WriteFrame(control::kRequestTag, control::EncodeRequest({{"b"}}))));
+        sent = socket.waitForBytesWritten(5000);
+        while (socket.waitForReadyRead(10000)) answer += socket.readAll();
+    });
+    while (!sent && clock.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(sent);
+
+    server_->EndRequests(ending);
+    first.join();
+    second.join();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->err, ending.err);
+    const FrameResult frame = control::ReadFrame(answer.toStdString(), control::kReplyTag);
+    ASSERT_EQ(frame.state, FrameResult::State::Complete);
+    std::string error;
+    EXPECT_EQ(control::DecodeReply(frame.payload, error)->err, ending.err);
+    // Neither was carried out.
+    EXPECT_EQ(handled_, 1);
+}
+
 // The socket is opened to everyone here, so only the peer check stands in the way.
 TEST_F(GuardRequestTest, RequestFromAnotherUserIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";

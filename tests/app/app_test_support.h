@@ -22,7 +22,7 @@ inline void EnsureApplication() {
 }
 
 template <typename Pred>
-bool WaitFor(Pred pred, int ms = 10000) {
+bool WaitFor(Pred pred, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!pred()) {

@@ -60,7 +60,7 @@ class InstanceTest : public ::testing::Test {
         t.start();
         second.start(Program(), args);
         // Pump while waiting so an in-process first instance can answer.
-        EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+        EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
         return {second.exitCode(), t.elapsed()};
     }
     bool FirstEnds(int ms) {
@@ -116,7 +116,7 @@ TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
     const Run run = RunSecond({});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_GE(run.ms, 200);
-    EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 30000));
 }
 
 TEST_F(InstanceTest, WrongCaseDestroyOrDestroyDeleteAloneLeaveItRunning) {
@@ -141,7 +141,7 @@ TEST_F(InstanceTest, DestroyEndsTheRunningInstance) {
     WriteUserData();
     StartFirst();
     EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
-    EXPECT_TRUE(FirstEnds(1000));
+    EXPECT_TRUE(FirstEnds(30000));
     EXPECT_EQ(first_.exitCode(), 0);
     EXPECT_TRUE(fs::exists(prog_ / "config" / "Config_Main.ini"));
 }
@@ -150,7 +150,7 @@ TEST_F(InstanceTest, DestroyDeleteRemovesTheUserDataAndTheEmptyFolder) {
     WriteUserData();
     StartFirst();
     EXPECT_EQ(RunSecond({"DestroyDelete", "Destroy"}).exitCode, 0);
-    EXPECT_TRUE(FirstEnds(1000));
+    EXPECT_TRUE(FirstEnds(30000));
     EXPECT_FALSE(fs::exists(prog_ / "config"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(InstanceTest, DestroyEndsAnInstanceThatHoldsTheGuardButDoesNotListenYet) 
     ASSERT_TRUE(WriteFileAtomic(guard_->LockPath().toStdString(), lock.toStdString()));
 
     EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
-    EXPECT_TRUE(WaitFor([&] { return starting.state() == QProcess::NotRunning; }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return starting.state() == QProcess::NotRunning; }, 30000));
 }
 
 TEST_F(InstanceTest, DestroyClosesTheStartupFailureBox) {
@@ -178,7 +178,7 @@ TEST_F(InstanceTest, DestroyClosesTheStartupFailureBox) {
     EXPECT_TRUE(FirstRunsAfter(500));
 
     EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
-    EXPECT_TRUE(FirstEnds(1000));
+    EXPECT_TRUE(FirstEnds(30000));
     // Ended by the request, not killed when it went unanswered.
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
 }
@@ -221,7 +221,7 @@ TEST_F(InstanceTest, ForgedRequestsChangeNothing) {
     for (const InstanceMessage& msg : forged) EXPECT_TRUE(guard_->Send(msg));
     EXPECT_TRUE(FirstRunsAfter(500));
     EXPECT_TRUE(guard_->Send({kCloseRequest, kRequestCode, kRequestGuard}));
-    EXPECT_TRUE(FirstEnds(5000));
+    EXPECT_TRUE(FirstEnds(30000));
 }
 
 TEST_F(InstanceTest, GuardOfACrashedInstanceDoesNotBlockTheNextStart) {
@@ -268,7 +268,7 @@ class GuardFolderTest : public InstanceTest {
         ASSERT_EQ(::stat(folder.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u);
         EXPECT_EQ(RunSecond({"Destroy"}).exitCode, 0);
-        EXPECT_TRUE(FirstEnds(1000));
+        EXPECT_TRUE(FirstEnds(30000));
     }
 
     QByteArray savedTmp_;

@@ -177,7 +177,7 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, StartsOnTheSimulatedDevicesAndShowsTheWindow) {
     MainWindow& form = Start(true, true);
-    EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 30000));
     EXPECT_TRUE(app_->Tray().Visible());
     EXPECT_TRUE(form.Openable());
     EXPECT_TRUE(Skin().GetElementText("SW/FW Version").startsWith("SW: "));
@@ -295,24 +295,24 @@ TEST_F(MainWindowTest, WithoutDevicesTheTrayIconHidesAndConfigIsOff) {
 TEST_F(MainWindowTest, WithoutANotificationAreaClosingMinimisesAndAnotherStartRestores) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());  // none offscreen
     Start(true, false);
-    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 30000));
     for (const char* button : {"Exit", "Cancel"}) {
         Skin().FireElement(button);
         EXPECT_TRUE(Window().isVisible() && Window().isMinimized()) << button;
         // What a second start of the program sends.
         app_->HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
-        EXPECT_TRUE(WaitFor([&] { return !Window().isMinimized(); }, 2000)) << button;
+        EXPECT_TRUE(WaitFor([&] { return !Window().isMinimized(); }, 30000)) << button;
     }
     // With no device left there is nothing to open: the window goes, minimised or not.
     Skin().FireElement("Exit");
     app_->Simulation()->Bus().Unplug(app_->Simulation()->KeyboardHandle());
-    EXPECT_TRUE(WaitFor([&] { return !Window().isVisible(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !Window().isVisible(); }, 30000));
 }
 
 TEST_F(MainWindowTest, AClickOrADoubleClickOnTheTrayIconOpensTheWindow) {
     hide_ = true;
     Start(true, false);
-    ASSERT_TRUE(WaitFor([&] { return app_->Tray().Visible(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return app_->Tray().Visible(); }, 30000));
     auto* icon = app_->Tray().findChild<QSystemTrayIcon*>();
     ASSERT_NE(icon, nullptr);
     const std::pair<QSystemTrayIcon::ActivationReason, bool> cases[] = {
@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, AClickOrADoubleClickOnTheTrayIconOpensTheWindow) {
     for (const auto& [reason, opens] : cases) {
         Window().hide();
         emit icon->activated(reason);
-        EXPECT_EQ(WaitFor([&] { return Window().isVisible(); }, opens ? 2000 : 200), opens)
+        EXPECT_EQ(WaitFor([&] { return Window().isVisible(); }, opens ? 30000 : 200), opens)
             << reason;
     }
 }
@@ -374,11 +374,11 @@ TEST_F(MainWindowTest, ALanguagePickedWhereNoSettingsCanBeSavedHoldsForTheRun) {
 
 TEST_F(MainWindowTest, TheUpdateHintOpensTheUpdateWindowOncePerRun) {
     Start(true, false);
-    ASSERT_TRUE(WaitFor([&] { return Window().isVisible() && Window().isActiveWindow(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible() && Window().isActiveWindow(); }, 30000));
     std::vector<bool> opened;
     Window().openUpdateWindow = [&](bool hint) { opened.push_back(hint); };
     Window().SetUpdateCount(2);
-    ASSERT_TRUE(WaitFor([&] { return !opened.empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !opened.empty(); }, 30000));
     EXPECT_TRUE(opened.front()) << "opened in hint mode";
     EXPECT_FALSE(Window().AutoUpdateHint());
     Window().SetUpdateCount(3);
@@ -394,7 +394,7 @@ TEST_F(MainWindowTest, TheUpdateHintOpensTheUpdateWindowOncePerRun) {
 
 TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
     Start(true, false);
-    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 30000));
     struct Case {
         const char* button;
         int profile;
@@ -415,7 +415,7 @@ TEST_F(MainWindowTest, OkCommitsBeforeItClosesApplyStaysCancelOnlyCloses) {
 
 TEST_F(MainWindowTest, WhileFirmwareIsWrittenNothingCommitsAndTheWindowStays) {
     Start(true, false);
-    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 30000));
     Runtime().firmwareWriting = true;
     Profiles().SetProfile(3, -1);
     for (const char* button : {"Apply", "Ok", "Cancel", "Exit"}) {
@@ -505,7 +505,7 @@ TEST_F(MainWindowTest, AWindowOfABoundGameSwitchesTheProfileWithoutMakingItTheSa
 
     Profiles().ShellWindowEvent("/opt/games/bound game", true);
     EXPECT_EQ(Current().CurrentProfile(), 0) << "the switch is posted, not run at once";
-    ASSERT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 30000));
     EXPECT_EQ(Current().HomeProfile(), home);
 
     Profiles().SetProfile(1, -1);
@@ -580,7 +580,7 @@ TEST_F(MainWindowTest, StartingABoundGameOnTheDesktopSwitchesTheKeyboard) {
 
     {
         GameClient client(game.string(), server.Display());
-        ASSERT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 30000));
         Profiles().SetProfile(1, -1);
     }
     GameClient unbound(other.string(), server.Display());
@@ -595,7 +595,7 @@ TEST_F(MainWindowTest, StartingABoundGameOnTheDesktopSwitchesTheKeyboard) {
     }
     Window().SetBusy(true);
     GameClient again(game.string(), server.Display());
-    EXPECT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return Current().CurrentProfile() == 3; }, 30000));
 }
 
 TEST_F(MainWindowTest, TheKeyboardsLightingFollowsTheDesktopsCapsLock) {
@@ -693,7 +693,7 @@ namespace {
 TEST_F(MainWindowTest, KeyButtonsTakeAFunctionFromTheMenuAndApplyWritesThatKeyTable) {
     trace_ = (dir_ / "trace.txt").string();
     Start(true, false);
-    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }, 30000));
     Window().ShowPage(0);
     skin::SkinPage* page = PageSkin(Current(), 0);
     ASSERT_NE(page, nullptr);

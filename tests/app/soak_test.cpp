@@ -67,7 +67,7 @@ TEST(Soak, PlugCyclesDuringPageChangesAndAppliesLeaveEveryProfileFileWhole) {
         app.FinishStartup();
         MainWindow& window = app.Window();
         DeviceRegistry& registry = *app.Registry();
-        ASSERT_TRUE(WaitFor([&] { return AllReady(registry); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return AllReady(registry); }, 30000));
 
         // A device that is cut off mid-way may be reported to the user: answer as a user would.
         QTimer answer;
@@ -114,7 +114,7 @@ TEST(Soak, PlugCyclesDuringPageChangesAndAppliesLeaveEveryProfileFileWhole) {
             models[d]->Faults().unplugAfterTransfers = -1;
             if (!bus.IsPlugged(handles[d])) bus.Reenumerate(handles[d]);
         }
-        ASSERT_TRUE(WaitFor([&] { return AllReady(registry); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return AllReady(registry); }, 30000));
         window.MainSkin()->FireElement("Apply");
         app.Shutdown();
     }

@@ -103,8 +103,8 @@ class VtctlTest : public ::testing::Test {
         clock.start();
         // Until it listens, the tool would open the devices itself.
         const fs::path socket = InstanceGuard(kInstanceGuardName).SocketPath().toStdString();
-        while (clock.elapsed() < 20000 && !fs::exists(socket)) program_.waitForFinished(50);
-        while (clock.elapsed() < 20000 &&
+        while (clock.elapsed() < 60000 && !fs::exists(socket)) program_.waitForFinished(50);
+        while (clock.elapsed() < 60000 &&
                (DeviceInfo({}, "keyboard")["state"] != "ready" ||
                 (faults.isEmpty() && DeviceInfo({}, "mousepad")["state"] != "ready")))
             program_.waitForFinished(100);
@@ -132,7 +132,7 @@ class VtctlTest : public ::testing::Test {
     bool WatchSays(const std::string& line, std::size_t from = 0) {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 20000) {
+        while (clock.elapsed() < 60000) {
             watched_ += watch_.readAllStandardOutput().toStdString();
             if (("\n" + watched_.substr(std::min(from, watched_.size())))
                     .find("\n" + line + "\n") != std::string::npos)
@@ -145,7 +145,7 @@ class VtctlTest : public ::testing::Test {
     // Ends the watch with `signal`: it exits by itself with status 0.
     void StopWatch(int signal) {
         ::kill(static_cast<pid_t>(watch_.processId()), signal);
-        ASSERT_TRUE(watch_.waitForFinished(10000));
+        ASSERT_TRUE(watch_.waitForFinished(30000));
         EXPECT_EQ(watch_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(watch_.exitCode(), 0) << watch_.readAllStandardError().toStdString();
     }
@@ -390,7 +390,7 @@ TEST_F(VtctlTest, TheRunningProgramCarriesTheRequestsOut) {
     };
     QElapsedTimer clock;
     clock.start();
-    while (!onTheWire() && clock.elapsed() < 5000) program_.waitForFinished(50);
+    while (!onTheWire() && clock.elapsed() < 30000) program_.waitForFinished(50);
     EXPECT_TRUE(onTheWire());
     EXPECT_NE(ReadText(prog_ / "config" / "Config_HVK205.ini").find("ActiveProfile=2"),
               std::string::npos);

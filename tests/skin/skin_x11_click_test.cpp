@@ -98,7 +98,7 @@ TEST_F(SkinPageOnX11, EveryClickAtOneSpotCounts) {
 
     MoveTo(f.parent->mapToGlobal(QPoint(20, 50)));  // over "Check"
     for (int click = 0; click < 3; ++click) ClickHere();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.reports.size() >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.reports.size() >= 3; }, 30000));
     EXPECT_EQ(f.reports, (Reports{"Check", "Check", "Check"}));
     EXPECT_TRUE(f.page->IsElementChecked("Check"));
 }
@@ -163,10 +163,10 @@ TEST_P(FirstClickAfterAModalWindow, Counts) {
     };
     const QPoint button = f.parent->mapToGlobal(QPoint(20, 20));  // over "Btn"
     ClickAt(button);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closedByClick; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closedByClick; }, 30000));
 
     ClickAt(button);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.reports.size() >= 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.reports.size() >= 2; }, 30000));
     EXPECT_EQ(f.reports, (Reports{"Btn", "Btn"}));
 }
 

@@ -85,5 +85,7 @@ std::string DeviceStateName(const DeviceRegistry& registry, int index);
 
 control::Reply Failure(const std::string& line);
 control::Reply Usage(const std::string& line);
+// The failure for a macro library whose file could not be read; nullopt when it was read.
+std::optional<control::Reply> UnreadableLibrary(const macros::MacroStore& store);
 
 }  // namespace vt

@@ -73,9 +73,11 @@ control::Reply ControlCommands::Key(const CommandWords& words) {
             if (name == "MacroSelect") fileStore->LoadStore();
         }
         const macros::MacroStore& store = macros_ ? *macros_ : *fileStore;
+        if (name == "MacroSelect")
+            if (auto unreadable = UnreadableLibrary(store)) return *unreadable;
         if (const auto error =
                 BuildKeyFunction(name, args, assignment, device->GetSmartKeyData(*key - 1), store))
-            return Usage(*error);
+            return error->usage ? Usage(error->text) : Failure(error->text);
     } else {
         if (!args.empty()) return Usage(std::string(name) + " takes no arguments");
         assignment.block = found->Block();

@@ -3,6 +3,7 @@
 // exchange-file functions the macro manager uses.
 
 #include <QString>
+#include <cstring>
 #include <optional>
 
 #include "control/control_commands.h"
@@ -20,6 +21,13 @@ std::string Utf8(const std::u16string& name) {
 
 }  // namespace
 
+std::optional<control::Reply> UnreadableLibrary(const macros::MacroStore& store) {
+    // Listing it as empty or adding to it would tell the caller something that is not so.
+    if (!store.Unreadable()) return std::nullopt;
+    return Failure(store.FilePath().string() + " cannot be read (" +
+                   std::strerror(store.ReadError()) + "): the macro library is left as it is");
+}
+
 control::Reply ControlCommands::Macro(const CommandWords& words) {
     const std::vector<std::string>& p = words.positional;
     const bool list = p.size() == 1 && p[0] == "list";
@@ -35,6 +43,7 @@ control::Reply ControlCommands::Macro(const CommandWords& words) {
         fileStore->LoadStore();
     }
     macros::MacroStore& store = macros_ ? *macros_ : *fileStore;
+    if (auto unreadable = UnreadableLibrary(store)) return *unreadable;
     control::Reply reply;
     if (list) {
         for (const std::u16string& name : store.Names()) reply.out += Utf8(name) + "\n";

@@ -42,7 +42,13 @@ constexpr std::array<Playback, 3> kPlaybacks = {
 constexpr int kSpeedMin = 2;
 constexpr int kEditMax = 255;
 
-std::optional<std::string> HotKey(const std::string& combo, KeyFunctionRecord& record) {
+using Refusal = std::optional<KeyArgumentError>;
+
+KeyArgumentError Missing(std::string text) {
+    return {std::move(text), false};
+}
+
+Refusal HotKey(const std::string& combo, KeyFunctionRecord& record) {
     std::array<std::uint8_t, 4> chosen{};
     std::string_view rest = combo;
     // Modifiers lead; what follows the last "+" after them is the key, which may itself hold a
@@ -64,42 +70,44 @@ std::optional<std::string> HotKey(const std::string& combo, KeyFunctionRecord& r
     MacroItem key{};
     if (!rest.empty()) {
         const std::uint16_t code = KeyCodeFromName(rest);
-        if (code == 0) return "unknown key " + std::string(rest);
+        if (code == 0) return Missing("unknown key " + std::string(rest));
         key = MacroItem::KeyPress(code);
     }
     // No modifier is the editor's "None" check, which leaves the modifier flags as they were.
     const bool none = std::none_of(chosen.begin(), chosen.end(), [](auto c) { return c != 0; });
     record.settings.noModifier = none ? 1 : 0;
     if (!none) record.settings.modifiers = chosen;
-    if (!macros::BuildHotKeyBlock(record, key)) return "a hot key needs a key or a modifier";
+    if (!macros::BuildHotKeyBlock(record, key))
+        return KeyArgumentError{"a hot key needs a key or a modifier"};
     return std::nullopt;
 }
 
-std::optional<std::string> Repeat(std::string_view name, const std::vector<std::string>& args,
-                                  KeyFunctionRecord& record) {
+Refusal Repeat(std::string_view name, const std::vector<std::string>& args,
+               KeyFunctionRecord& record) {
     const std::optional<int> speed = ParseNumber(args[1], kSpeedMin, kEditMax);
     const std::optional<int> times = ParseNumber(args[2], 0, kEditMax);
-    if (!speed) return "the speed is a number of ms from 2 to 255";
-    if (!times) return "the times are a number from 0 (while held) to 255";
+    if (!speed) return KeyArgumentError{"the speed is a number of ms from 2 to 255"};
+    if (!times) return KeyArgumentError{"the times are a number from 0 (while held) to 255"};
     if (name == "MouseBtnRepeat") {
         const auto* button = std::find_if(kButtons.begin(), kButtons.end(), [&](const Button& b) {
             return EqualNoCase(b.name, args[0]);
         });
-        if (button == kButtons.end()) return "the button is left, right or middle";
+        if (button == kButtons.end())
+            return KeyArgumentError{"the button is left, right or middle"};
         macros::BuildMouseRepeatBlock(record.block, button->bits, *speed, *times);
         return std::nullopt;
     }
     const std::uint16_t code = KeyCodeFromName(args[0]);
     if (code == 0 ||
         !macros::BuildKeyRepeatBlock(record.block, MacroItem::KeyPress(code), *speed, *times))
-        return "unknown key " + args[0];
+        return Missing("unknown key " + args[0]);
     return std::nullopt;
 }
 
-std::optional<std::string> SelectMacro(const std::vector<std::string>& args,
-                                       const macros::MacroStore& store, KeyFunctionRecord& record) {
+Refusal SelectMacro(const std::vector<std::string>& args, const macros::MacroStore& store,
+                    KeyFunctionRecord& record) {
     const int slot = store.FindByName(QString::fromStdString(args[0]).toStdU16String());
-    if (slot < 0) return "no macro named " + args[0];
+    if (slot < 0) return Missing("no macro named " + args[0]);
     const KeyFunctionRecord& stored = store.Slot(slot);
     // The macro with the key's own playback settings.
     const macros::EditorSettings settings = record.settings;
@@ -110,7 +118,7 @@ std::optional<std::string> SelectMacro(const std::vector<std::string>& args,
             std::find_if(kPlaybacks.begin(), kPlaybacks.end(),
                          [&](const Playback& p) { return EqualNoCase(p.name, args[1]); });
         if (playback == kPlaybacks.end())
-            return "the playback is times, until-pressed or until-released";
+            return KeyArgumentError{"the playback is times, until-pressed or until-released"};
         macros::SetPlaybackMode(record.settings, playback->mode);
     }
     // Played "N times" with no number of its own, the macro plays as often as stored (at least
@@ -121,7 +129,8 @@ std::optional<std::string> SelectMacro(const std::vector<std::string>& args,
             stored.settings.repeatTimes != 0 ? stored.settings.repeatTimes : 1;
     const auto used = record.block.UsedItems();
     const std::vector<MacroItem> items(used.begin(), used.end());
-    if (!macros::BuildMacroBlock(record, items)) return "the macro " + args[0] + " is too long";
+    if (!macros::BuildMacroBlock(record, items))
+        return Missing("the macro " + args[0] + " is too long");
     return std::nullopt;
 }
 
@@ -154,15 +163,16 @@ std::uint16_t KeyCodeFromName(std::string_view name) {
     return 0;
 }
 
-std::optional<std::string> BuildKeyFunction(std::string_view name,
-                                            const std::vector<std::string>& args,
-                                            KeyFunctionRecord& assignment, std::uint8_t* smartKey,
-                                            const macros::MacroStore& store) {
+std::optional<KeyArgumentError> BuildKeyFunction(std::string_view name,
+                                                 const std::vector<std::string>& args,
+                                                 KeyFunctionRecord& assignment,
+                                                 std::uint8_t* smartKey,
+                                                 const macros::MacroStore& store) {
     const keyboard::KeyTemplate* found = keyboard::FindKeyTemplate(name);
-    if (!found) return "unknown function " + std::string(name);
+    if (!found) return KeyArgumentError{"unknown function " + std::string(name)};
     if (name == "SmartKey" && smartKey == nullptr) {
         // Without a delay of its own the smart key is a plain function, as in the menu.
-        if (!args.empty()) return "SmartKey takes no arguments on this key";
+        if (!args.empty()) return KeyArgumentError{"SmartKey takes no arguments on this key"};
         assignment.block = found->Block();
         return std::nullopt;
     }
@@ -172,9 +182,10 @@ std::optional<std::string> BuildKeyFunction(std::string_view name,
                                : name == "MacroSelect"     ? (args.size() == 2 ? 2 : 1)
                                : name == "HotKey" || smart ? 1
                                                            : 0;
-    if (wanted == 0) return std::string(name) + " cannot be assigned from here";
+    if (wanted == 0) return KeyArgumentError{std::string(name) + " cannot be assigned from here"};
     if (args.size() != wanted)
-        return "usage: key DEVICE KEY " + std::string(name) + " ARGS (vtctl key --help)";
+        return KeyArgumentError{"usage: key DEVICE KEY " + std::string(name) +
+                                " ARGS (vtctl key --help)"};
     // The editor's starting record: the repeat and smart-key modes keep only the key's block,
     // and a block of another function gives way to the template.
     const bool blockOnly = repeat || smart;
@@ -185,18 +196,18 @@ std::optional<std::string> BuildKeyFunction(std::string_view name,
         scratch = assignment;
     if (scratch.block.functionCode != found->Block().functionCode) scratch.block = found->Block();
 
-    std::optional<std::string> error;
+    Refusal error;
     std::optional<int> delay;
     if (name == "HotKey") {
         error = HotKey(args[0], scratch);
     } else if (repeat) {
         error = Repeat(name, args, scratch);
     } else if (name == "MacroSelect") {
-        if (store.Count() == 0) return "no macros are stored (vtctl macro import)";
+        if (store.Count() == 0) return Missing("no macros are stored (vtctl macro import)");
         error = SelectMacro(args, store, scratch);
     } else if (smart) {
         delay = ParseNumber(args[0], 0, kEditMax);
-        if (!delay) error = "the smart-key delay is a number of ms from 0 to 255";
+        if (!delay) error = KeyArgumentError{"the smart-key delay is a number of ms from 0 to 255"};
     }
     if (error) return error;
     if (delay) *smartKey = static_cast<std::uint8_t>(*delay);

@@ -29,15 +29,22 @@ class MacroStore;
 // The ARGS of each function that takes them, for help and usage lines.
 std::string KeyArgumentsUsage();
 
+// Why words were refused: `usage` when they do not fit the function's form (a usage error);
+// otherwise they fit but name what is not there (no such key, no such macro).
+struct KeyArgumentError {
+    std::string text;
+    bool usage = true;
+};
+
 // Builds function `name` (a catalogue item that takes parameters) from `args` into
 // `assignment` and, for the smart key, `*smartKey` (null: the key has no smart-key delay, and
 // the smart key is a plain function). Nothing changes on failure: the reason comes back.
 // `store` holds the macros MacroSelect chooses from.
-std::optional<std::string> BuildKeyFunction(std::string_view name,
-                                            const std::vector<std::string>& args,
-                                            macros::KeyFunctionRecord& assignment,
-                                            std::uint8_t* smartKey,
-                                            const macros::MacroStore& store);
+std::optional<KeyArgumentError> BuildKeyFunction(std::string_view name,
+                                                 const std::vector<std::string>& args,
+                                                 macros::KeyFunctionRecord& assignment,
+                                                 std::uint8_t* smartKey,
+                                                 const macros::MacroStore& store);
 
 // The key code of a key name or "0x" code; 0 when it names no key.
 std::uint16_t KeyCodeFromName(std::string_view name);

@@ -97,6 +97,12 @@ bool EventList::Insert(int pos, MacroEvent event) {
     return true;
 }
 
+bool EventList::Remove(int row) {
+    if (!Valid(row)) return false;
+    events_.erase(events_.begin() + row);
+    return true;
+}
+
 void EventList::SetSelected(int row, bool on) {
     if (Valid(row)) events_[static_cast<std::size_t>(row)].selected = on;
 }

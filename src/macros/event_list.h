@@ -64,6 +64,8 @@ class EventList {
     // Puts `event` before row `pos` (appended when pos is negative or past the end). False when
     // the list is full.
     bool Insert(int pos, MacroEvent event);
+    // Removes row `row`; false when there is none.
+    bool Remove(int row);
 
     bool IsSelected(int row) const { return Valid(row) && At(row).selected; }
     void SetSelected(int row, bool on);

@@ -1,6 +1,7 @@
 #include "macros/macro_recorder.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vt::macros {
 
@@ -22,14 +23,39 @@ std::uint32_t MacroRecorder::Clock::Gap(std::uint32_t time) {
 
 void MacroRecorder::Start(int insertPos, const RecordSettings& settings) {
     settings_ = settings;
-    insertPos_ = insertPos;
+    insertPos_ = insertPos >= 0 ? std::min(insertPos, list_.Count()) : -1;
     recording_ = true;
+    firstRow_ = insertPos_ >= 0 ? insertPos_ : list_.Count();
+    held_.clear();
     ResetClocks();
 }
 
 void MacroRecorder::Stop() {
+    if (recording_) {
+        // Later rows first, so that the rows of the earlier ones stay where they are.
+        std::ranges::sort(held_, std::greater{}, &Held::row);
+        for (const Held& held : held_) RemoveRow(held.row);
+        held_.clear();
+        for (int last = LastRow(); last >= firstRow_ && list_.At(last).kind == EventKind::Delay;
+             last = LastRow())
+            RemoveRow(last);
+    }
     recording_ = false;
     ResetClocks();
+}
+
+void MacroRecorder::RemoveRow(int row) {
+    list_.Remove(row);
+    if (insertPos_ > row) --insertPos_;
+}
+
+void MacroRecorder::Released(MacroItem release) {
+    const auto found = std::ranges::find(held_, release, &Held::release);
+    if (found != held_.end()) held_.erase(found);
+}
+
+bool MacroRecorder::Holds(MacroItem release) const {
+    return std::ranges::find(held_, release, &Held::release) != held_.end();
 }
 
 void MacroRecorder::ResetClocks() {
@@ -79,9 +105,12 @@ MacroRecorder::Result MacroRecorder::OnKey(const KeyChange& key) {
     const MacroItem item = key.pressed ? press : press.AsRelease();
     bool added = AddWithGap(
         gap, {item, key.pressed ? EventKind::KeyPress : EventKind::KeyRelease, key.name});
+    if (added && key.pressed) Pressed(press);
+    if (added && !key.pressed) Released(item);
     if (added && noRelease) {
         if (settings_.recordDelays) added = Add(DelayEvent(kNoReleaseDelayMs));
         if (added) added = Add({press.AsRelease(), EventKind::KeyRelease, key.name});
+        if (added) Released(press.AsRelease());
     }
     return Outcome(added);
 }
@@ -94,13 +123,18 @@ MacroRecorder::Result MacroRecorder::OnButton(const ButtonChange& button) {
     if (state == mouseButtons_) return Result::Ignored;
     mouseButtons_ = state;
     const std::uint32_t gap = mouseClock_.Gap(button.time);
-    if (!recording_ || !button.recordable) return Result::Ignored;
-
     const MacroItem item = button.pressed ? MacroItem::MousePress(button.button)
                                           : MacroItem::MouseRelease(button.button);
-    return Outcome(
+    // The release of a recorded press counts wherever it happens.
+    if (!recording_ || !(button.recordable || (!button.pressed && Holds(item))))
+        return Result::Ignored;
+
+    const bool added =
         AddWithGap(gap, {item, button.pressed ? EventKind::MousePress : EventKind::MouseRelease,
-                         std::string(text)}));
+                         std::string(text)});
+    if (added && button.pressed) Pressed(item);
+    if (added && !button.pressed) Released(item);
+    return Outcome(added);
 }
 
 }  // namespace vt::macros

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "macros/event_list.h"
 #include "macros/key_function_record.h"
@@ -54,6 +55,7 @@ class MacroRecorder {
 
     // Starts recording at row `insertPos` (-1: append at the end) with fresh clocks and filters.
     void Start(int insertPos, const RecordSettings& settings);
+    // Ends a recording: unmatched presses and the delays left trailing go.
     void Stop();
     bool Recording() const { return recording_; }
     // The row the next event goes to; -1 appends.
@@ -76,6 +78,13 @@ class MacroRecorder {
     bool AddWithGap(std::uint32_t gap, MacroEvent event);
     bool Add(MacroEvent event);
     Result Outcome(bool added) const;
+    // The row of the event added last.
+    int LastRow() const { return insertPos_ >= 0 ? insertPos_ - 1 : list_.Count() - 1; }
+    // A press was recorded at LastRow(), or the release `release` of a recorded press.
+    void Pressed(MacroItem press) { held_.push_back({press.AsRelease(), LastRow()}); }
+    void Released(MacroItem release);
+    bool Holds(MacroItem release) const;
+    void RemoveRow(int row);
 
     EventList& list_;
     RecordSettings settings_;
@@ -86,6 +95,13 @@ class MacroRecorder {
     std::uint8_t mouseButtons_ = 0;
     Clock keyClock_;
     Clock mouseClock_;
+    // The first row of this recording, and its presses still waiting for their release.
+    int firstRow_ = 0;
+    struct Held {
+        MacroItem release;
+        int row;
+    };
+    std::vector<Held> held_;
 };
 
 }  // namespace vt::macros

@@ -1,19 +1,24 @@
 #include "macros/macro_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
 #include "macros/block_builder.h"
 #include "macros/macro_names.h"
 #include "platform/atomic_file.h"
+#include "platform/file_notice.h"
 
 namespace vt::macros {
 
 MacroStore::MacroStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 void MacroStore::LoadStore() {
-    const auto bytes = ReadFileBytes(file_, kStoreFileSize).value_or(std::vector<std::uint8_t>{});
+    std::vector<std::uint8_t> bytes;
+    const FileRead read = ReadWholeFile(file_, kStoreFileSize, bytes);
+    readError_ = read.status == ReadStatus::Unreadable ? (read.error != 0 ? read.error : EIO) : 0;
+    if (Unreadable()) ReportUnreadableFile(file_, readError_);
     if (!LoadFromBytes(bytes)) SaveStore();
 }
 
@@ -32,6 +37,7 @@ bool MacroStore::LoadFromBytes(std::span<const std::uint8_t> file) {
 }
 
 bool MacroStore::SaveStore() const {
+    if (Unreadable()) return false;
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);
     return WriteFileAtomic(file_, EncodeStoreFile(image_));

@@ -41,14 +41,19 @@ class MacroStore {
     const std::filesystem::path& FilePath() const { return file_; }
 
     // Reads the file. A missing, short, long, over-full or damaged file gives an empty store,
-    // which is written at once. The list is refilled (each listed name's 16th unit forced to 0)
-    // and the selection cleared; the current record is kept.
+    // which is written at once. A file that exists but cannot be read (its permissions, a folder
+    // in its place) is someone else's: it is reported once, left as it is and never written
+    // while it stays unreadable, and the store is empty in memory. The list is refilled (each
+    // listed name's 16th unit forced to 0) and the selection cleared; the current record is kept.
     void LoadStore();
+    // The last LoadStore found the file unreadable; ReadError() is then its errno, else 0.
+    bool Unreadable() const { return readError_ != 0; }
+    int ReadError() const { return readError_; }
     // The same from bytes already read; false when they were rejected (the store is then empty,
     // and nothing is written).
     bool LoadFromBytes(std::span<const std::uint8_t> file);
     // Writes the whole store with a new checksum, creating the folder when missing. False when it
-    // could not be written (the store in memory is unaffected).
+    // could not be written or the file is unreadable (the store in memory is unaffected).
     bool SaveStore() const;
 
     int Count() const { return image_.count; }
@@ -117,6 +122,7 @@ class MacroStore {
     int selection_ = -1;
     KeyFunctionRecord current_ = DefaultRecord();
     int pendingRefreshes_ = 0;
+    int readError_ = 0;
     Events events_;
 };
 

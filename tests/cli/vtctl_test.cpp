@@ -186,9 +186,9 @@ TEST_F(VtctlTest, ExitStatusAndMessages) {
         {{"--simulate", "key", "keyboard", "1", "Sparkle"}, 2, "unknown function"},
         {{"--simulate", "key", "keyboard", "1", "hotkey"}, 2, "usage: key DEVICE KEY HotKey ARGS"},
         {{"--simulate", "key", "keyboard", "1", "hotkey", "Ctrl+Sparkle"},
-         2,
+         1,
          "unknown key Sparkle"},
-        {{"--simulate", "key", "keyboard", "1", "MacroSelect", "Fire"}, 2, "no macros are stored"},
+        {{"--simulate", "key", "keyboard", "1", "MacroSelect", "Fire"}, 1, "no macros are stored"},
         {{"--simulate", "key", "keyboard", "1", "MacroManagement"}, 1, "use MacroSelect"},
         {{"--simulate", "key", "keyboard", "1", "Mute", "loud"}, 2, "takes no arguments"},
         {{"--simulate", "key", "keyboard", "3", "MouseBtnRepeat", "left", "20", "0"},
@@ -353,6 +353,52 @@ TEST_F(VtctlTest, AChangeThatIsNotSavedOrNotTakenIsAFailure) {
             fs::rename(dir_ / "config.kept", config);
         }
     }
+}
+
+// A macro library that cannot be read (a link to itself, a folder: unreadable for root too) is
+// named once and left as it is, on the tool's own and by the program from its start-up; the
+// commands on it fail with that reason instead of working on an empty library.
+TEST_F(VtctlTest, AnUnreadableMacroLibraryIsNamedAndLeftAsItIs) {
+    const auto file =
+        macros::EncodeExchangeFile(macros::samples::MacroRecord(u"Fire", {0x2001, 0x6001}));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "fire.mcr", std::span<const std::uint8_t>(file)));
+    const fs::path library = prog_ / "config" / "macro.ryn";
+    fs::create_directories(library.parent_path());
+    const auto untouched = [&](bool folder) {
+        return folder ? fs::is_directory(library) && fs::is_empty(library)
+                      : fs::is_symlink(library);
+    };
+    const auto refused = [&](const QStringList& args) {
+        const Result result = Vtctl(args);
+        EXPECT_EQ(result.status, 1) << args.join(' ').toStdString();
+        EXPECT_NE(result.err.find(library.string() + " cannot be read"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out, "");
+    };
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "link loop");
+        if (folder)
+            fs::create_directory(library);
+        else
+            fs::create_symlink(library.filename(), library);
+        refused({"macro", "list"});
+        refused({"macro", "import", "fire.mcr"});
+        refused({"--simulate", "key", "keyboard", "1", "MacroSelect", "Fire"});
+        EXPECT_TRUE(untouched(folder));
+        fs::remove(library);
+    }
+
+    fs::create_symlink(library.filename(), library);
+    StartProgram();
+    refused({"macro", "list"});
+    refused({"macro", "import", "fire.mcr"});
+    EXPECT_TRUE(untouched(false));
+    program_.kill();
+    program_.waitForFinished();
+    const std::string err = program_.readAllStandardError().toStdString();
+    const std::string notice = "Cannot read " + library.string();
+    ASSERT_NE(err.find(notice), std::string::npos) << err;
+    EXPECT_EQ(err.find(notice, err.find(notice) + 1), std::string::npos) << "once: " << err;
 }
 
 TEST_F(VtctlTest, FirmwareUpdateOfTheSimulatedKeyboard) {

@@ -178,8 +178,8 @@ TEST_F(KeyArgumentsTest, WordsBuildWhatTheEditorBuilds) {
         KeyFunctionRecord byWords = StartingRecord();
         KeyFunctionRecord byEditor = StartingRecord();
         std::uint8_t smartByWords = 7, smartByEditor = 7;
-        ASSERT_EQ(BuildKeyFunction(c.function, c.args, byWords, &smartByWords, store_),
-                  std::nullopt);
+        const auto error = BuildKeyFunction(c.function, c.args, byWords, &smartByWords, store_);
+        ASSERT_FALSE(error) << error->text;
         ASSERT_TRUE(ThroughEditor(c.function, byEditor, &smartByEditor,
                                   [&](skin::SkinPage& page) { c.answer(*this, page); }));
         EXPECT_EQ(byWords, byEditor);
@@ -188,23 +188,25 @@ TEST_F(KeyArgumentsTest, WordsBuildWhatTheEditorBuilds) {
 }
 
 TEST_F(KeyArgumentsTest, WordsThatDoNotFitAreRefusedAndChangeNothing) {
+    // Words of the wrong form are a usage error; words that name no such key or macro are not.
     struct Case {
         const char* function;
         std::vector<std::string> args;
         const char* reason;
+        bool usage;
     };
     const Case cases[] = {
-        {"HotKey", {}, "usage"},
-        {"HotKey", {"Ctrl+Nokey"}, "unknown key Nokey"},
-        {"HotKey", {""}, "needs a key or a modifier"},
-        {"MouseBtnRepeat", {"up", "20", "1"}, "left, right or middle"},
-        {"MouseBtnRepeat", {"left", "1", "1"}, "speed"},
-        {"KeyboardRepeat", {"A", "20", "256"}, "times"},
-        {"KeyboardRepeat", {"0x9999", "20", "1"}, "unknown key"},
-        {"MacroSelect", {"Fourth"}, "no macro named Fourth"},
-        {"MacroSelect", {"First", "forever"}, "playback"},
-        {"SmartKey", {"256"}, "0 to 255"},
-        {"MacroManagement", {}, "cannot be assigned"},
+        {"HotKey", {}, "usage", true},
+        {"HotKey", {"Ctrl+Nokey"}, "unknown key Nokey", false},
+        {"HotKey", {""}, "needs a key or a modifier", true},
+        {"MouseBtnRepeat", {"up", "20", "1"}, "left, right or middle", true},
+        {"MouseBtnRepeat", {"left", "1", "1"}, "speed", true},
+        {"KeyboardRepeat", {"A", "20", "256"}, "times", true},
+        {"KeyboardRepeat", {"0x9999", "20", "1"}, "unknown key", false},
+        {"MacroSelect", {"Fourth"}, "no macro named Fourth", false},
+        {"MacroSelect", {"First", "forever"}, "playback", true},
+        {"SmartKey", {"256"}, "0 to 255", true},
+        {"MacroManagement", {}, "cannot be assigned", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
@@ -212,7 +214,8 @@ TEST_F(KeyArgumentsTest, WordsThatDoNotFitAreRefusedAndChangeNothing) {
         std::uint8_t smart = 7;
         const auto error = BuildKeyFunction(c.function, c.args, record, &smart, store_);
         ASSERT_TRUE(error);
-        EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+        EXPECT_NE(error->text.find(c.reason), std::string::npos) << error->text;
+        EXPECT_EQ(error->usage, c.usage) << error->text;
         EXPECT_EQ(record, StartingRecord());
         EXPECT_EQ(smart, 7);
     }

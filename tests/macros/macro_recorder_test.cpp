@@ -152,5 +152,70 @@ TEST(MacroRecorder, ReportsFullAtTheLastEventAndRefusesMore) {
     EXPECT_EQ(almost.At(EventList::kMaxEvents - 1).item.code, 0x0004);
 }
 
+// However a recording ends (the list full, stopped by the user), what it leaves releases every
+// key and button it pressed: unmatched presses go, and so do the delays then left at its end.
+TEST(MacroRecorder, ARecordingNeverEndsWithAKeyOrButtonDown) {
+    struct StopCase {
+        const char* what;
+        int before;  // rows in the list before the recording
+        int insertPos;
+        std::vector<Input> inputs;
+        std::vector<std::uint16_t> recorded;  // the rows the recording leaves
+    };
+    const StopCase cases[] = {
+        {"a press after its delay fills the list",
+         EventList::kMaxEvents - 5,
+         -1,
+         {Key(kA, true, 0), Key(kA, false, 30), Key(kB, true, 60)},
+         {0x0004, 0xC01E, 0x4004}},
+        {"a delay as the 125th event leaves no room for its press",
+         EventList::kMaxEvents - 4,
+         -1,
+         {Key(kA, true, 0), Key(kA, false, 30), Key(kB, true, 60)},
+         {0x0004, 0xC01E, 0x4004}},
+        {"a key without release whose release does not fit",
+         EventList::kMaxEvents - 2,
+         -1,
+         {Key(kHangul, true, 0)},
+         {}},
+        {"stopped while a key is held: the other events keep their timing",
+         0,
+         -1,
+         {Key(kA, true, 0), Key(kB, true, 40), Key(kB, false, 60)},
+         {0xC028, 0x0005, 0xC014, 0x4005}},
+        {"a button pressed in the window and released on a control",
+         0,
+         -1,
+         {Button(kMouseLeft, true, 0), Button(kMouseLeft, false, 50, false),
+          Button(kMouseRight, true, 70)},
+         {0x2001, 0xC032, 0x6001}},
+        {"inserted before the list's last row",
+         2,
+         1,
+         {Key(kA, true, 0), Key(kA, false, 30), Key(kB, true, 60)},
+         {0x0004, 0xC01E, 0x4004}},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventList list;
+        for (int i = 0; i < c.before; ++i) list.Insert(-1, DelayEvent(5));
+        MacroRecorder recorder(list);
+        recorder.Start(c.insertPos, kDelays);
+        for (const auto& input : c.inputs) {
+            const auto result = std::holds_alternative<KeyChange>(input)
+                                    ? recorder.OnKey(std::get<KeyChange>(input))
+                                    : recorder.OnButton(std::get<ButtonChange>(input));
+            if (result == MacroRecorder::Result::Full) break;
+        }
+        recorder.Stop();
+        const int first = c.insertPos >= 0 ? c.insertPos : c.before;
+        std::vector<std::uint16_t> recorded;
+        for (int row = first; row < list.Count() - (c.before - first); ++row)
+            recorded.push_back(list.At(row).item.code);
+        EXPECT_EQ(recorded, c.recorded);
+        EXPECT_EQ(list.Count(), c.before + static_cast<int>(c.recorded.size()));
+    }
+}
+
 }  // namespace
 }  // namespace vt::macros

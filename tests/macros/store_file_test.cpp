@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "macro_test_util.h"
 #include "macros/macro_store.h"
 #include "macros/store_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_notice.h"
 #include "support/temp_dir.h"
 
 namespace vt::macros {
@@ -98,6 +100,42 @@ TEST_F(StoreLoading, BadFilesAreReplacedByAnEmptyStore) {
         EXPECT_TRUE(store.Names().empty());
         EXPECT_EQ(ReadFileBytes(path), EncodeStoreFile(StoreImage{}));
     }
+}
+
+TEST_F(StoreLoading, AFileThatCannotBeReadIsLeftAsItIsAndNamedOnce) {
+    std::vector<std::string> notices;
+    SetFileNoticeSink([&notices](const std::string& text) { notices.push_back(text); });
+    // Paths whose reading fails for any user, root included: a folder in place of the file
+    // (EISDIR) and a link to itself (ELOOP).
+    const struct {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+        std::filesystem::file_type type;
+    } cases[] = {
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"link loop",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); },
+         std::filesystem::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        const std::filesystem::path path = dir / c.what / "macro.ryn";
+        std::filesystem::create_directories(path.parent_path());
+        c.make(path);
+        MacroStore store(path);
+        store.LoadStore();
+        EXPECT_TRUE(store.Unreadable());
+        EXPECT_EQ(store.Count(), 0) << "an empty library in memory";
+        EXPECT_GE(store.AddMacro(u"Typed"), 0);
+        EXPECT_FALSE(store.SaveStore());
+        store.LoadStore();
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), c.type) << "left as it is";
+        ASSERT_EQ(notices.size(), 1u) << "once a run";
+        EXPECT_NE(notices[0].find(path.string()), std::string::npos) << notices[0];
+    }
+    SetFileNoticeSink({});
 }
 
 TEST_F(StoreLoading, LoadsAndListsNamesWithTheSixteenthUnitCleared) {

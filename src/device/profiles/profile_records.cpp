@@ -52,6 +52,10 @@ void KeyboardProfile::TakeModeRecords() {
     }
 }
 
+void ResolveReadProfile(KeyboardProfile& profile) {
+    for (auto& key : profile.keys) keyboard::RepairKeyBlock(key.block);
+}
+
 KeyboardProfile DefaultKeyboardProfile(int index) {
     KeyboardProfile p;
     p.name = DefaultName(index);

@@ -143,6 +143,12 @@ std::optional<Profile> DecodeProfile(std::span<const std::uint8_t> bytes) {
     return wire::ReadRecord<Profile>(bytes.template first<Profile::kSize>());
 }
 
+// What a record read from a file needs before use: a key function without its function code
+// gets the code of its catalogue entry, and one that matches no entry becomes "Button off", as
+// a key table read from the keyboard does. The mouse pad's records need nothing.
+void ResolveReadProfile(KeyboardProfile& profile);
+inline void ResolveReadProfile(PadProfile&) {}
+
 // Defaults of profile `index` (0..4; the name shows index + 1).
 KeyboardProfile DefaultKeyboardProfile(int index);
 PadProfile DefaultPadProfile(int index);

@@ -115,6 +115,7 @@ class ProfileSet : public ProfileFiles {
             SetReadIntact(i, decoded.has_value());
             if (decoded) {
                 profiles_[i] = *decoded;
+                ResolveReadProfile(profiles_[i]);
             } else {
                 profiles_[i] = defaults_(i);
                 Save(i);
@@ -159,6 +160,7 @@ class ProfileSet : public ProfileFiles {
         const auto decoded = bytes ? DecodeProfile<Profile>(*bytes) : std::nullopt;
         if (!decoded) return false;
         profiles_[index] = *decoded;
+        ResolveReadProfile(profiles_[index]);
         return true;
     }
 

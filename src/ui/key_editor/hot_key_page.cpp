@@ -20,6 +20,8 @@ constexpr int kNoneRow = 202;
 constexpr int kSingleKeyRow = 203;
 // The key of a hot key is its fifth item, after the four modifier slots.
 constexpr std::size_t kKeyItem = 4;
+// The key's name fills a good part of its box.
+constexpr int kKeyNameSize = 14;
 
 constexpr std::array<std::string_view, 4> kModifierChecks = {"Ctrl", "Shift", "Alt", "Win+"};
 constexpr std::array<const char*, 4> kModifierTexts = {"CTRL", "SHIFT", "ALT", "WIN"};
@@ -40,6 +42,8 @@ class HotKeyPage : public KeyEditorModePage {
             skin::SetOptionCaption(page, kModifierChecks[i],
                                    QString::fromLatin1(kModifierTexts[i]));
 
+        page.SetElementCaption("Single Key", QString(), 0, kKeyNameSize, kWhite, skin::kBold, false,
+                               false, false);
         keyEdit_ = std::make_unique<KeyEdit>(context.window);
         const auto items = context.current.block.UsedItems();
         keyEdit_->SetKeyItem(items.size() > kKeyItem ? items[kKeyItem] : macros::MacroItem{});

@@ -40,6 +40,18 @@ std::uint8_t ButtonOf(Qt::MouseButton button) {
     }
 }
 
+// Whether a control of `page` lies at the global point: where the pointer is now, not where
+// the page last saw it (it learns that the pointer left only later when it went onto another
+// widget).
+bool ControlAt(const skin::SkinPage* page, QPoint global) {
+    if (page == nullptr || page->Surface() == nullptr || !page->Surface()->isVisible())
+        return false;
+    const QPoint p = page->Surface()->mapFromGlobal(global);
+    for (const auto& e : page->Elements())
+        if (e->visible && e->IsActive() && e->HitTest(p.x(), p.y(), e->main.rect)) return true;
+    return false;
+}
+
 }  // namespace
 
 void MacroManagerWindow::StartRecording(int insertPos, bool fromInsertPage) {
@@ -157,8 +169,11 @@ bool MacroManagerWindow::CaptureEvent(QObject* watched, QEvent* event) {
             if (widget == nullptr || widget->window() != this) return false;
             const auto* mouse = static_cast<QMouseEvent*>(event);
             // a click on a control of the window is not part of the macro
-            const bool onControl = (skin_ && skin_->AnyElementHot()) ||
-                                   (insertShown_ && insertSkin_ && insertSkin_->AnyElementHot());
+            const QPoint at = mouse->globalPosition().toPoint();
+            const bool onInsertPage =
+                insertShown_ && insertHolder_ &&
+                insertHolder_->rect().contains(insertHolder_->mapFromGlobal(at));
+            const bool onControl = ControlAt(onInsertPage ? insertSkin_.get() : skin_.get(), at);
             const bool recordable = isActiveWindow() && !onControl;
             RecordResult(recorder_.OnButton(
                 {ButtonOf(mouse->button()), event->type() != QEvent::MouseButtonRelease,

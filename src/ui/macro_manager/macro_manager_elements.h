@@ -37,11 +37,11 @@ inline constexpr std::array<std::string_view, 2> kRecordRadios = {"Record Before
 inline constexpr std::array<std::string_view, 3> kLoopRadios = {
     "BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press", "BUTTON_LoopTimes_Until_Release"};
 
-// Disabled while recording or while the insert page is shown.
-inline constexpr std::array<std::string_view, 10> kIdleElements = {
-    "BUTTON_Delete",    "BUTTON_ExportMacro",   "Macro_Select", "BUTTON_OK",
-    "BUTTON_CANCEL",    "Record Before",        "Record After", "BUTTON_Delay_ON",
-    "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED"};
+// Disabled while recording or while the insert page is shown (Delete and Export also without a
+// macro to work on).
+inline constexpr std::array<std::string_view, 9> kIdleElements = {
+    "BUTTON_EXIT",  "Macro_Select",    "BUTTON_OK",        "BUTTON_CANCEL",        "Record Before",
+    "Record After", "BUTTON_Delay_ON", "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED"};
 
 using Caption = std::pair<std::string_view, int>;
 // The heads of the main page's sections.

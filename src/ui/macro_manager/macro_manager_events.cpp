@@ -1,10 +1,12 @@
 // The macro manager's event list: its popup, the list elements, the in-place delay editor and
 // the insert pages. Every change is committed to the selected macro at once.
 
+#include <QColor>
 #include <QLineEdit>
 #include <QMenu>
 
 #include "skin/center_edit.h"
+#include "skin/skin_popup_menu.h"
 #include "ui/lang/lang_text.h"
 #include "ui/macro_manager/event_list_view.h"
 #include "ui/macro_manager/fitted_captions.h"
@@ -22,11 +24,28 @@ using macros::MouseAction;
 constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr int kInsertModeRows[4] = {157, 158, 323, 324};
 
+// The in-place delay editor in the colours of the skin's popup menus.
+QString DelayEditorStyleSheet() {
+    const skin::PopupMenuColours look;
+    const auto css = [](skin::Colour c) {
+        return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                      static_cast<int>((c >> 16) & 0xFF))
+            .name();
+    };
+    return QStringLiteral(
+               "QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+               "selection-background-color: %4; selection-color: %2; }")
+        .arg(css(look.background), css(look.highlightedText), css(look.frame),
+             css(look.highlightFill));
+}
+
 }  // namespace
 
 void MacroManagerWindow::BuildEventMenus() {
     eventMenu_ = new QMenu(this);
     eventMenu_->setObjectName(QStringLiteral("eventPopup"));
+    // its submenus are its children and take the same look
+    eventMenu_->setStyleSheet(skin::PopupMenuStyleSheet({}));
     connect(eventMenu_, &QMenu::triggered, this,
             [this](QAction* action) { EventCommand(action->data().toInt()); });
     insertMenu_ = new QMenu(this);
@@ -42,6 +61,7 @@ void MacroManagerWindow::BuildEventMenus() {
     delayEditor_ = new skin::CenterEdit(this);
     delayEditor_->setObjectName(QStringLiteral("delayEditor"));
     delayEditor_->setContextMenuPolicy(Qt::NoContextMenu);
+    delayEditor_->setStyleSheet(DelayEditorStyleSheet());
     delayEditor_->installEventFilter(this);
     delayEditor_->hide();
 }
@@ -120,6 +140,7 @@ void MacroManagerWindow::OpenDelayEditor(int row) {
     delayEditorRow_ = row;
     eventView_->ShowRow(row, false);
     const QRect cell = eventView_->KeyCell(row);
+    delayEditor_->setFont(eventView_->font());
     const int height = std::max(cell.height() + 6, delayEditor_->sizeHint().height());
     delayEditor_->setGeometry(
         QRect(eventView_->mapTo(this, cell.topLeft()), QSize(cell.width(), height))
@@ -147,7 +168,7 @@ void MacroManagerWindow::DeleteEvents() {
 }
 
 void MacroManagerWindow::DeleteAllEvents() {
-    if (events_.Count() == 0 || !confirm(LangText(192))) return;
+    if (events_.Count() == 0 || !confirm(LangText(192), QString())) return;
     events_.Clear();
     EventsChanged();
 }

@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include "macros/block_builder.h"
 #include "macros/exchange_file.h"
 #include "platform/key_capture/key_capture.h"
 #include "skin/center_edit.h"
 #include "skin/skin_dialog.h"
+#include "skin/skin_popup_menu.h"
 #include "skin/skin_scroll_bar.h"
 #include "ui/controls/control_placement.h"
 #include "ui/lang/lang_text.h"
@@ -31,6 +33,11 @@ using macros::PlaybackMode;
 constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
 const QColor kTakenName(0xFF, 0x00, 0xFF);  // fuchsia: the typed name belongs to another macro
+
+QColor ToColor(skin::Colour c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
 
 QString FromU16(const std::u16string& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
@@ -81,8 +88,12 @@ MacroManagerWindow::MacroManagerWindow(macros::MacroStore& store, QWidget* paren
     connect(nameEdit_, &QLineEdit::textEdited, this, [this] { NameEdited(); });
     macroList_ = new QListWidget(this);
     macroList_->setObjectName(QStringLiteral("macroList"));
-    connect(macroList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { store_.SelectMacro(macroList_->row(item)); });
+    // The list's current row is the selection, whether a click, a key or the program moved it.
+    connect(macroList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row == store_.Selection()) return;
+        store_.SelectMacro(row);
+        UpdateEnables();
+    });
     eventView_ = new EventListView(events_, this);
     repeatEdit_ = NumberEdit(this, "repeatEdit", 1, 255, 3);
     fixedDelayEdit_ = NumberEdit(this, "fixedDelayEdit", 1, 1000, 4);
@@ -101,9 +112,9 @@ MacroManagerWindow::MacroManagerWindow(macros::MacroStore& store, QWidget* paren
         [this](const std::u16string& name) { nameEdit_->setText(FromU16(name)); },
         [this] { RefreshFromStore(); },
     });
-    confirm = [this](const QString& text) {
-        return Services().MessageBox(QStringLiteral("skin_message.ini"), text, QString(),
-                                     QString()) == 1;
+    confirm = [this](const QString& text, const QString& detail) {
+        return Services().MessageBox(QStringLiteral("skin_message.ini"), text, QString(), detail) ==
+               1;
     };
     chooseExportFile = [this](const QString& proposed) {
         return QFileDialog::getSaveFileName(this, QString(), proposed,
@@ -172,6 +183,13 @@ void MacroManagerWindow::BuildControls() {
     place(skin_.get(), kNameEditElement, nameEdit_);
     namePalette_ = nameEdit_->palette();
     place(skin_.get(), kMacroListElement, macroList_);
+    // the names in the edit's size, the chosen one marked in the popup menu's colours
+    macroList_->setFont(nameEdit_->font());
+    QPalette listPalette = macroList_->palette();
+    const skin::PopupMenuColours look;
+    listPalette.setColor(QPalette::Highlight, ToColor(look.highlightFill));
+    listPalette.setColor(QPalette::HighlightedText, ToColor(look.highlightedText));
+    macroList_->setPalette(listPalette);
     place(skin_.get(), kRepeatEditElement, repeatEdit_);
     place(skin_.get(), kFixedDelayElement, fixedDelayEdit_);
     skin_->ReplaceElementPictures(kRepeatEditElement, skinsFolder_, kRepeatFrame, kRepeatFrame,
@@ -193,8 +211,11 @@ void MacroManagerWindow::BuildControls() {
     skin_->MakeToggleGroup(std::array<std::string_view, 1>{kInsertToggle}, -1);
 
     // the insert page and, over it, the insert-delay page, both hidden until used
-    const skin::SkinButton* holder = skin_->FindElement(kInsertHolderElement);
+    skin::SkinButton* holder = skin_->FindElement(kInsertHolderElement);
     if (holder != nullptr) {
+        // The element only says where the insert page goes: never drawn nor hit, so that it
+        // covers nothing of the playback options beneath it.
+        holder->visible = false;
         insertHolder_ = new QWidget(this);
         const skin::Rect& r = holder->main.rect;
         insertHolder_->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -265,6 +286,7 @@ void MacroManagerWindow::SetCaptions() {
 }
 
 void MacroManagerWindow::FillMacroList() {
+    const QSignalBlocker quiet(macroList_);
     macroList_->clear();
     for (const std::u16string& name : store_.Names()) macroList_->addItem(FromU16(name));
     if (store_.Selection() >= 0) macroList_->setCurrentRow(store_.Selection());
@@ -289,7 +311,10 @@ void MacroManagerWindow::LoadControls() {
     const QString name = FromU16(current.Name());
     nameEdit_->setText(name);
     NameEdited();
-    if (store_.Selection() >= 0) macroList_->setCurrentRow(store_.Selection());
+    {
+        const QSignalBlocker quiet(macroList_);
+        macroList_->setCurrentRow(store_.Selection());
+    }
     if (!skin_) return;
     skin_->SetElementCaption(kMacroSelect, name, -1, 11, kWhite, skin::kBold, false, false, false);
     const auto& s = current.settings;
@@ -321,6 +346,9 @@ void MacroManagerWindow::UpdateEnables() {
     skin_->SetElementEnabled("BUTTON_New", idle && room);
     skin_->SetElementEnabled("BUTTON_ImportMacro", idle && room);
     for (std::string_view name : kIdleElements) skin_->SetElementEnabled(name, idle);
+    skin_->SetElementEnabled("BUTTON_Delete", idle && selected);
+    skin_->SetElementEnabled("BUTTON_ExportMacro", idle && selected && events_.Count() > 0 &&
+                                                       !store_.Current().Name().empty());
     skin_->SetElementEnabled(kStartRecord, !insertShown_);
     skin_->SetElementEnabled(kLoopRadios, idle && withKey_);
     nameEdit_->setEnabled(idle);
@@ -331,15 +359,18 @@ void MacroManagerWindow::UpdateEnables() {
 
     const int count = events_.Count();
     const int chosen = events_.SelectedCount();
+    // The list's buttons rest while the insert page is shown, but for the toggle that closes it.
     const bool usable = selected && !recording;
-    skin_->SetElementEnabled("Insert_Delay", usable && chosen == 1 && !events_.Full());
-    skin_->SetElementEnabled("Macro_Item_Delete", usable && chosen >= 1 && !insertShown_);
-    skin_->SetElementEnabled("Macro_Item_Up", usable && chosen >= 1 && events_.FirstSelected() > 0);
+    const bool editable = usable && !insertShown_;
+    skin_->SetElementEnabled("Insert_Delay", editable && chosen == 1 && !events_.Full());
+    skin_->SetElementEnabled("Macro_Item_Delete", editable && chosen >= 1);
+    skin_->SetElementEnabled("Macro_Item_Up",
+                             editable && chosen >= 1 && events_.FirstSelected() > 0);
     skin_->SetElementEnabled("Macro_Item_Down",
-                             usable && chosen >= 1 && events_.LastSelected() < count - 1);
+                             editable && chosen >= 1 && events_.LastSelected() < count - 1);
     skin_->SetElementEnabled(kInsertToggle,
                              usable && (insertShown_ || (chosen == 1 && !events_.Full())));
-    skin_->SetElementEnabled("Macro_Item_Delete_All", usable && count > 0 && !insertShown_);
+    skin_->SetElementEnabled("Macro_Item_Delete_All", editable && count > 0);
     if (insertSkin_) {
         const bool delayMode = insertMode_ >= kDelayBefore;
         insertSkin_->SetElementEnabled(
@@ -455,7 +486,9 @@ void MacroManagerWindow::NewMacro() {
 
 void MacroManagerWindow::DeleteMacro() {
     const int slot = store_.Selection();
-    if (slot < 0 || !confirm(LangText(156))) return;
+    if (slot < 0 ||
+        !confirm(LangText(156), FromU16(store_.Names()[static_cast<std::size_t>(slot)])))
+        return;
     store_.DeleteMacro(slot);
     RebuildMacroPopup();
     UpdateEnables();

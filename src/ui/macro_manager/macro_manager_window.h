@@ -73,8 +73,9 @@ class MacroManagerWindow : public QDialog {
     // The file dialogs; tests replace them (empty: the user cancelled).
     std::function<QString(const QString& proposed)> chooseExportFile;
     std::function<QString()> chooseImportFile;
-    // Confirmations (texts 156, 192): true to go on. Default: the skinned message box.
-    std::function<bool(const QString& text)> confirm;
+    // Confirmations (texts 156, 192) with a detail line (the macro's name): true to go on.
+    // Default: the skinned message box.
+    std::function<bool(const QString& text, const QString& detail)> confirm;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

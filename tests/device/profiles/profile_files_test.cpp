@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "device/keyboard/key_templates.h"
 #include "device/profiles/profile_set.h"
 #include "platform/atomic_file.h"
 #include "platform/file_notice.h"
@@ -251,6 +252,34 @@ TEST_F(ProfileFiles, EveryNameOfAProfileFileIsRefused) {
     };
     for (const auto& [path, accepted] : cases)
         EXPECT_EQ(keyboard.AcceptsFileName(path.string()), accepted) << path;
+}
+
+// Key functions that a profile file holds without their function code are resolved as they are
+// read, from the profile's own file and from an imported one alike.
+TEST_F(ProfileFiles, KeyFunctionsReadFromAFileAreResolved) {
+    const auto unnamed = [](const char* item) {
+        macros::FunctionBlock block = keyboard::FindKeyTemplate(item)->Block();
+        block.functionCode = 0;
+        return block;
+    };
+    KeyboardProfile written = profiles::DefaultKeyboardProfile(1);
+    written.keys[0].block = unnamed("Copy");
+    written.keys[1].block = unnamed("Copy");
+    written.keys[1].block.items[1].code = 0x0077;  // matches no entry
+    written.keys[2].block = keyboard::FindKeyTemplate("PlayPause")->Block();
+    const auto expectResolved = [](const KeyboardProfile& read) {
+        EXPECT_EQ(read.keys[0].block, keyboard::FindKeyTemplate("Copy")->Block());
+        EXPECT_EQ(read.keys[1].block, keyboard::KeyDisabledBlock());
+        EXPECT_EQ(read.keys[2].block, keyboard::FindKeyTemplate("PlayPause")->Block());
+    };
+    const auto file = dir.path() / "unresolved.HVK205";
+    ASSERT_TRUE(WriteFileAtomic(file, profiles::EncodeProfile(written)));
+    ASSERT_TRUE(WriteFileAtomic(keyboard.ProfilePath(1), profiles::EncodeProfile(written)));
+    keyboard.Load(-1);
+    ASSERT_TRUE(keyboard.ReadIntact(1));
+    expectResolved(keyboard[1]);
+    ASSERT_TRUE(keyboard.Import(3, file));
+    expectResolved(keyboard[3]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTimer>
 #include <array>
@@ -196,6 +197,10 @@ TEST_F(KeyEditorTest, HotKeyWithModifiersIsBuiltAndShownBack) {
                   [&](skin::SkinPage& page) {
                       EXPECT_EQ(page.GetElementText("Caption Title"), "ASSIGN A SHORTCUT");
                       EXPECT_EQ(TheKeyEdit()->text(), "A");
+                      // the key's name is no small print in its box
+                      EXPECT_GE(QFontMetrics(TheKeyEdit()->font()).height() * 2,
+                                page.FindElement("Single Key")->main.rect.Height());
+                      EXPECT_TRUE(TheKeyEdit()->font().bold());
                       EXPECT_TRUE(page.IsElementChecked("Ctrl"));
                       EXPECT_FALSE(page.IsElementChecked("None"));
                       // "None" clears and locks the modifiers; taking it back restores them.

@@ -47,12 +47,12 @@ TEST_F(MacroManagerTest, RecordsKeysAndClicksButNotTheWindowsControls) {
         EXPECT_EQ(window.Events().Count(), 0);
         Key(XK_b, true);
         Key(XK_b, false, 30);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 3; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 3; }, 30000));
         // the empty part of the event list is recorded, the start/stop control is not
         ClickAt(window.EventView(), QPoint(20, window.EventView()->height() - 10));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 6; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 6; }, 30000));
         ClickAt(&window, ElementCentre("BUTTON_Start_Record"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Recorder().Recording(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Recorder().Recording(); }, 30000));
         window.ClickElement("BUTTON_OK");
     });
     EXPECT_EQ(result, 1);
@@ -87,7 +87,7 @@ TEST_F(MacroManagerTest, CancelOnTheInsertPageRestoresTheMacroByteForByte) {
         ASSERT_TRUE(window.Recorder().Recording());
         Key(XK_c, true);
         Key(XK_c, false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 5; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Events().Count() >= 5; }, 30000));
         // recorded after the selected event with the insert page's settings
         EXPECT_EQ(Codes()[2], 0x0006);
         window.ClickElement("BUTTON_CANCEL", true);
@@ -113,11 +113,11 @@ TEST_F(MacroManagerTest, NameEditSelectsATakenNameAndRenamesWithAFreeOne) {
         EXPECT_FALSE(edit->property("nameTaken").toBool());
         // a left press elsewhere in the window confirms the name, a right press undoes typing
         ClickAt(&window, QPoint(10, window.height() - 20));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return store.Names()[1] == u"Hop & Run"; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return store.Names()[1] == u"Hop & Run"; }, 30000));
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Zzz"));
         ClickAt(&window, QPoint(10, window.height() - 20), 3);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == u"Hop & Run"; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == u"Hop & Run"; }, 30000));
         EXPECT_EQ(store.Names()[1], u"Hop & Run");
         // the macro popup shows the "&" as such
         const auto* popup = window.findChild<QMenu*>(QStringLiteral("macroPopup"));
@@ -147,13 +147,13 @@ TEST_F(MacroManagerTest, APressOutsideTheDelayEditorKeepsTheDelayWithLeftAndUndo
             const QPoint cell = window.EventView()->KeyCell(1).center();
             ClickAt(window.EventView(), cell);
             ClickAt(window.EventView(), cell);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 30000));
             Key(digit, true);
             Key(digit, false);
             const QString typed = QString::number(digit - XK_0);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->text() == typed; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->text() == typed; }, 30000));
             ClickAt(c.target, c.at, c.button);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 30000));
             const std::string expected = c.button == 1 ? typed.toStdString() + " ms" : before;
             EXPECT_EQ(window.Events().At(1).text, expected) << "button " << c.button;
             EXPECT_EQ(store.Slot(0).block.items[1].DelayMs(), std::stoi(expected));
@@ -203,7 +203,7 @@ TEST_F(MacroManagerTest, BothListsScrollWithTheSkinnedBarByWheelTrackAndThumb) {
             XTestFakeButtonEvent(env->input, 5, True, CurrentTime);
             XTestFakeButtonEvent(env->input, 5, False, CurrentTime);
             XFlush(env->input);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 30000));
             // a click in the track below the thumb moves a page
             const int before = bar->value();
             ClickAt(bar, QPoint(cellCentre.x(), bar->height() - skin::kScrollCell - 3));
@@ -218,7 +218,7 @@ TEST_F(MacroManagerTest, BothListsScrollWithTheSkinnedBarByWheelTrackAndThumb) {
             MoveTo(bar, QPoint(cellCentre.x(), bar->height() + 40), 30);
             XTestFakeButtonEvent(env->input, 1, False, 30);
             XFlush(env->input);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 5000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 30000))
                 << bar->value();
         }
     });

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "skin/skin_balloon.h"
 #include "skin/skin_page.h"
@@ -62,7 +63,7 @@ void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
     } else {
         UpdateElements(x, y, down, active, anyChanged);
         SetCursorHot(AnyElementHot());
-        if (windowDrag && active && down && captured_ == nullptr) {
+        if (windowDrag && active && down && captured_ == nullptr && !OnDisabledControl(x, y)) {
             dragStart_ = QCursor::pos();
             dragging_ = true;
         }
@@ -70,6 +71,12 @@ void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
     Present();
     HandleClicks(x, y, down, active);
     if (anyChanged) StartHoverTimer();
+}
+
+bool SkinPage::OnDisabledControl(int x, int y) const {
+    return std::any_of(elements_.begin(), elements_.end(), [x, y](const auto& e) {
+        return e->visible && !e->IsActive() && !e->label && e->HitTest(x, y, e->main.rect);
+    });
 }
 
 void SkinPage::SurfacePointer(int x, int y, bool press) {

@@ -15,6 +15,10 @@ namespace vt::skin {
 namespace {
 
 unsigned g_handlerDepth = 0;
+// The left button went down on a disabled control and is not up yet: neither the press nor
+// the moves that follow it (also off the control) start a window drag. One pointer serves
+// every page.
+bool g_heldOnDisabled = false;
 SkinBalloon* g_balloon = nullptr;
 
 struct DepthGuard {
@@ -46,6 +50,7 @@ void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
         suppressPress_ = false;
     else if (suppressPress_)
         down = false;
+    if (!down) g_heldOnDisabled = false;
 
     if (dragging_) {
         DragStep(down, active);
@@ -63,9 +68,12 @@ void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
     } else {
         UpdateElements(x, y, down, active, anyChanged);
         SetCursorHot(AnyElementHot());
-        if (windowDrag && active && down && captured_ == nullptr && !OnDisabledControl(x, y)) {
-            dragStart_ = QCursor::pos();
-            dragging_ = true;
+        if (windowDrag && active && down && captured_ == nullptr) {
+            if (OnDisabledControl(x, y)) g_heldOnDisabled = true;
+            if (!g_heldOnDisabled) {
+                dragStart_ = QCursor::pos();
+                dragging_ = true;
+            }
         }
     }
     Present();

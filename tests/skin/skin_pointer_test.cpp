@@ -252,10 +252,13 @@ TEST(SkinPointer, ADragFromADisabledControlMovesNoWindow) {
         c.prepare(*f.page);
         f.parent->move(100, 100);
         QCursor::setPos(300, 300);
+        // Pressed there, then moved on, off the element.
         f.page->PointerEvent(c.x, c.y, true, true);
-        QCursor::setPos(320, 310);
-        f.page->PointerEvent(c.x + 20, c.y + 10, true, true);
-        f.page->PointerEvent(c.x + 20, c.y + 10, false, true);
+        for (int step = 1; step <= 2; ++step) {
+            QCursor::setPos(300 + 20 * step, 300 + 10 * step);
+            f.page->PointerEvent(c.x + 20 * step, c.y + 10 * step, true, true);
+        }
+        f.page->PointerEvent(c.x + 40, c.y + 20, false, true);
         EXPECT_EQ(f.parent->pos() != QPoint(100, 100), c.moves) << c.what;
         EXPECT_TRUE(f.reports.empty()) << c.what;
     }

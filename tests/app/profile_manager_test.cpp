@@ -2,9 +2,9 @@
 // device's profile file and the switch by game; the edits' Enter, Escape and mouse-press rules;
 // Apply that cancel does not undo.
 
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -52,8 +52,8 @@ class ProfileManagerTest : public test::SimulatedApp {
                         Qt::MouseButton button) {
         const skin::Rect r = manager.Skin()->FindElement(element)->main.rect;
         QWidget* surface = manager.Skin()->Surface();
-        const QPoint at = surface->mapTo(&manager, QPoint((r.left + r.right) / 2,
-                                                          (r.top + r.bottom) / 2));
+        const QPoint at =
+            surface->mapTo(&manager, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
         QTest::mouseClick(manager.windowHandle(), button, {}, at);
     }
 
@@ -121,30 +121,30 @@ TEST_F(ProfileManagerTest, EditsFollowEnterEscapeAndMousePresses) {
 TEST_F(ProfileManagerTest, AnImportShowsTheNamesItLeftInTheCopy) {
     const QString file = QString::fromStdString((dir_ / "import.HVK205").string());
     ASSERT_TRUE(Profiles().ExportProfileTo(3, file));
-    EXPECT_EQ(RunManager([&](ProfileManagerWindow& manager) {
-                  // A name typed for the second profile and not applied...
-                  manager.Skin()->FireElement("Profile2");
-                  Type(manager.NameEdit(), "Typed", Qt::Key_Return);
-                  // ...then an import into the first, which starts from the device's names.
-                  manager.Skin()->FireElement("Profile1");
-                  test::WhenReady(
-                      [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
-                      [&] {
-                          auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                          dialog->selectFile(file);
-                          QMetaObject::invokeMethod(dialog, "accept");
-                      });
-                  manager.Skin()->FireElement("Import");
-                  for (int n = 0; n < 5; ++n) {
-                      const auto& units = manager.Working().names[static_cast<std::size_t>(n)];
-                      const std::string element = "Profile" + std::to_string(n + 1);
-                      EXPECT_EQ(manager.Skin()->GetElementText(element),
-                                QString::fromUtf16(units.data()))
-                          << element;
-                  }
-                  manager.Skin()->FireElement("BUTTON_OK");
-              }),
-              0);
+    EXPECT_EQ(
+        RunManager([&](ProfileManagerWindow& manager) {
+            // A name typed for the second profile and not applied...
+            manager.Skin()->FireElement("Profile2");
+            Type(manager.NameEdit(), "Typed", Qt::Key_Return);
+            // ...then an import into the first, which starts from the device's names.
+            manager.Skin()->FireElement("Profile1");
+            test::WhenReady(
+                [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+                [&] {
+                    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    dialog->selectFile(file);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                });
+            manager.Skin()->FireElement("Import");
+            for (int n = 0; n < 5; ++n) {
+                const auto& units = manager.Working().names[static_cast<std::size_t>(n)];
+                const std::string element = "Profile" + std::to_string(n + 1);
+                EXPECT_EQ(manager.Skin()->GetElementText(element), QString::fromUtf16(units.data()))
+                    << element;
+            }
+            manager.Skin()->FireElement("BUTTON_OK");
+        }),
+        0);
     EXPECT_NE(Profiles().ProfileName(1), "Typed");
 }
 

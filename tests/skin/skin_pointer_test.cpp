@@ -243,8 +243,8 @@ TEST(SkinPointer, ADragFromADisabledControlMovesNoWindow) {
         {"disabled button", [](SkinPage& p) { p.SetElementEnabled("Btn", false); }, 20, 20, false},
         {"disabled swatch", [](SkinPage& p) { p.SetElementEnabled("Swatch", false); }, 160, 45,
          false},
-        {"label", [](SkinPage& p) { p.SetElementCaption("Btn", "Title", 0, 8, 0, 0, true, false,
-                                                        false); },
+        {"label",
+         [](SkinPage& p) { p.SetElementCaption("Btn", "Title", 0, 8, 0, 0, true, false, false); },
          20, 20, true},
     };
     for (const Case& c : cases) {

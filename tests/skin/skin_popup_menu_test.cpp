@@ -56,8 +56,7 @@ TEST(SkinPopupMenu, TheDefaultItemIsBold) {
         const QRect r = menu.actionGeometry(item);
         int count = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                count += qGray(image.pixel(x, y)) > 0x80;
+            for (int x = r.left(); x <= r.right(); ++x) count += qGray(image.pixel(x, y)) > 0x80;
         return count;
     };
     EXPECT_GT(ink(menu.actions()[0]), ink(menu.actions()[1]) * 11 / 10);

@@ -118,7 +118,8 @@ void LightSyncPage::Attach(skin::SkinPage* page) {
     page->MakeToggleGroup(kModes, 0);
     page->MakeToggleGroup(std::span(kSwatches).first(8), 1);
     for (std::string_view name : kSwatches) page->MakeColourSwatch(name, false);
-    page->SetElementEnabled(kSwatches[8], false);
+    // The ninth swatch only shows the colour chosen: a label, not a control.
+    page->SetElementCaption(kSwatches[8], QString(), 0, 8, skin::kNoColour, 0, true, false, false);
     page->MakeToggleGroup(kIcons, -1);
     page->MakeTrackBar(kSpeedBar, 0, 2, 0, true, true, false);
     page->MakeTrackBar(kBrightBar, 0, 3, 0, false, true, false);

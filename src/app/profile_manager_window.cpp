@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -52,6 +53,17 @@ QLineEdit* MakeEdit(QWidget* parent, int maxLength) {
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->hide();
     return edit;
+}
+
+// The widget of the window `window` at the screen point `global` (the window's own widget
+// where no child is); null when the window shows no widget.
+const QWidget* WidgetUnder(const QObject* window, QPoint global) {
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window) continue;
+        const QWidget* child = top->childAt(top->mapFromGlobal(global));
+        return child ? child : top;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -196,6 +208,10 @@ void ProfileManagerWindow::Import() {
     if (actions_.snapshot) actions_.snapshot();
     working_ = *buffer_;
     working_.selected = selected;
+    // The snapshot replaced every name, also those typed for other profiles and not applied.
+    if (skin_)
+        for (std::size_t n = 0; n < kProfiles.size(); ++n)
+            skin_->SetElementText(kProfiles[n], FromUnits(working_.names[n]));
     ShowProfile(-1, true, true);
     Apply();
 }
@@ -213,12 +229,17 @@ bool ProfileManagerWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::MouseButtonPress && skin_ && isActiveWindow()) {
-        const auto button = static_cast<QMouseEvent*>(event)->button();
+    // A press is seen here once for the window it happened in and again for each widget it is
+    // offered to: only the window's copy counts, and the edit under the pointer is left alone.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType() && skin_ &&
+        isActiveWindow()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const auto button = press->button();
         if (button == Qt::LeftButton || button == Qt::RightButton) {
             const bool enter = button == Qt::LeftButton;
+            const QWidget* under = WidgetUnder(watched, press->globalPosition().toPoint());
             for (QLineEdit* edit : {nameEdit_, pathEdit_}) {
-                if (!edit->isVisible() || watched == edit) continue;
+                if (!edit->isVisible() || edit == under) continue;
                 if (edit == nameEdit_)
                     enter ? CommitName() : ShowProfile(-1, true, false);
                 else

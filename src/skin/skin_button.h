@@ -97,6 +97,8 @@ class SkinButton {
     QString caption;
     std::uint8_t kind = kButton;
     bool enabled = true;
+    // A caption made inactive: a text on the page, which a window drag may start on.
+    bool label = false;
     bool visible = true;
     bool checked = false;
     SkinRegion* heldRegion = nullptr;

@@ -207,6 +207,10 @@ class SkinPage {
     // Input from the surface: press is a button press, the buttons' state is read here.
     void SurfacePointer(int x, int y, bool press);
     void DragStep(bool down, bool active);
+    // A visible element that is disabled (a control, not a label) lies under (x, y): a press
+    // there moves no window. Controls placed on elements leave their elements disabled, so
+    // this holds for them too when they are disabled themselves.
+    bool OnDisabledControl(int x, int y) const;
     void UpdateElements(int x, int y, bool down, bool active, bool& anyChanged);
     void HandleHint(SkinButton& e);
     void HandleClicks(int x, int y, bool down, bool active);

@@ -142,6 +142,10 @@ void SkinPage::RedrawElement(SkinButton* element) {
             break;
     }
     if (e.visible && !e.caption.isEmpty()) DrawCaption(e, e.StateFont(e.main), e.caption);
+    // A control that takes no clicks shows its value or colour faded; a label that only shows
+    // one does not.
+    const bool faded = !e.IsActive() && !e.label;
+    if (e.kind == kSpinBox && faded) Fade(Bitmap(), e.valueArea.rect);
     if (e.kind == kColourSwatch) {
         if (e.rainbow)
             PaintRainbow(Bitmap(), e.textRect);
@@ -149,6 +153,7 @@ void SkinPage::RedrawElement(SkinButton* element) {
             RecolourWhite(Bitmap(), e.textRect, e.colour);
         else if (e.colour != kNoColour)
             FillRect(Bitmap(), e.textRect, e.colour);
+        if (faded) Fade(Bitmap(), e.textRect);
     } else if (e.kind == kTint) {
         ApplyTint(e, e.main.rect);
     }

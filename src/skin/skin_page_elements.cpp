@@ -62,7 +62,10 @@ void SkinPage::SetElementCaptionFonts(SkinButton* e, const QString& text, int al
         e->fonts[i].style = given[i]->style;
         if (given[i]->colour != kNoColour) e->fonts[i].colour = given[i]->colour;
     }
-    if (inactive) e->enabled = false;
+    if (inactive) {
+        e->enabled = false;
+        e->label = true;
+    }
     e->multiLine = multiLine;
     e->fitHotArea = fitHotArea;
     const bool styleChanged =

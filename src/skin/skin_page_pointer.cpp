@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "skin/skin_balloon.h"
 #include "skin/skin_page.h"
@@ -14,6 +15,10 @@ namespace vt::skin {
 namespace {
 
 unsigned g_handlerDepth = 0;
+// The left button went down on a disabled control and is not up yet: neither the press nor
+// the moves that follow it (also off the control) start a window drag. One pointer serves
+// every page.
+bool g_heldOnDisabled = false;
 SkinBalloon* g_balloon = nullptr;
 
 struct DepthGuard {
@@ -45,6 +50,7 @@ void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
         suppressPress_ = false;
     else if (suppressPress_)
         down = false;
+    if (!down) g_heldOnDisabled = false;
 
     if (dragging_) {
         DragStep(down, active);
@@ -63,13 +69,22 @@ void SkinPage::PointerEvent(int x, int y, bool down, bool active) {
         UpdateElements(x, y, down, active, anyChanged);
         SetCursorHot(AnyElementHot());
         if (windowDrag && active && down && captured_ == nullptr) {
-            dragStart_ = QCursor::pos();
-            dragging_ = true;
+            if (OnDisabledControl(x, y)) g_heldOnDisabled = true;
+            if (!g_heldOnDisabled) {
+                dragStart_ = QCursor::pos();
+                dragging_ = true;
+            }
         }
     }
     Present();
     HandleClicks(x, y, down, active);
     if (anyChanged) StartHoverTimer();
+}
+
+bool SkinPage::OnDisabledControl(int x, int y) const {
+    return std::any_of(elements_.begin(), elements_.end(), [x, y](const auto& e) {
+        return e->visible && !e->IsActive() && !e->label && e->HitTest(x, y, e->main.rect);
+    });
 }
 
 void SkinPage::SurfacePointer(int x, int y, bool press) {

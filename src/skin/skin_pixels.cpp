@@ -109,6 +109,16 @@ void FillRect(QImage& target, const Rect& rect, Colour colour) {
     }
 }
 
+void Fade(QImage& target, const Rect& rect) {
+    constexpr int kToward[3] = {0x2A, 0x2E, 0x33};
+    const Rect r = Clip(rect, target);
+    for (int y = r.top; y < r.bottom; ++y) {
+        uchar* p = Pixel(target, r.left, y);
+        for (int x = r.left; x < r.right; ++x, p += 3)
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uchar>((p[c] + 2 * kToward[c]) / 3);
+    }
+}
+
 void RecolourWhite(QImage& target, const Rect& rect, Colour colour) {
     const Rect r = Clip(rect, target);
     for (int y = r.top; y < r.bottom; ++y) {

@@ -28,6 +28,9 @@ void CopyKeyed(QImage& target, const Rect& rect, const QImage& picture, Colour k
 void FillRect(QImage& target, const Rect& rect, Colour colour);
 // Every pixel whose three channels are all >= 230 becomes `colour`.
 void RecolourWhite(QImage& target, const Rect& rect, Colour colour);
+// The disabled look of a picture: every pixel of `rect` goes two thirds of the way toward the
+// dark grey of disabled fields.
+void Fade(QImage& target, const Rect& rect);
 // A red -> blue -> green -> red ramp across the rectangle, the same on every row.
 void PaintRainbow(QImage& target, const Rect& rect);
 // Blends the dark pixels of `rect` (or those that the colour mask marks black) toward `colour`

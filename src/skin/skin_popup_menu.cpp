@@ -32,6 +32,7 @@ QString PopupMenuStyleSheet(const PopupMenuColours& colours) {
                "QMenu { background: %1; color: %2; border: 1px solid %3; }"
                "QMenu::item { min-height: 19px; padding: 0 12px 0 22px; border: 1px solid "
                "transparent; }"
+               "QMenu::item:default { font-weight: bold; }"
                "QMenu::item:selected { color: %4; %5 }"
                "QMenu::item:disabled { color: %6; }"
                "QMenu::separator { height: 1px; background: %3; margin: 0 1px; }")

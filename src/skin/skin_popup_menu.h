@@ -1,6 +1,6 @@
 #pragma once
 // The skin's look for popup menus: the colours every popup of the program is drawn in, turned
-// into a style sheet for Qt's menus.
+// into a style sheet for Qt's menus. A menu's default item is drawn bold.
 
 #include <QString>
 

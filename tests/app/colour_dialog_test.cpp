@@ -15,6 +15,7 @@
 #include "device/keyboard/lighting_record.h"
 #include "sim/keyboard/sim_keyboard.h"
 #include "sim/mousepad/sim_mouse_pad.h"
+#include "skin/center_edit.h"
 #include "ui/colour/colour_dialog.h"
 #include "ui/controls/colour_panel.h"
 #include "ui/pages/view/skin_device_page.h"
@@ -113,6 +114,7 @@ TEST_F(ColourDialogTest, OkKeepsTheChoiceOnTheKeyboardAndInItsRecord) {
         Slide(page, "green", 34);
         Slide(page, "blue", 51);
         EXPECT_EQ(page.GetElementText("rgb_edit"), "112233");
+        EXPECT_EQ(page.GetElementText("red_caption"), "17") << "the channel boxes show numbers";
         previewed = LiveHeader();
         page.FireElement("BUTTON_OK");
     });
@@ -179,6 +181,8 @@ TEST_F(ColourDialogTest, TheMousePadsChosenSwatchOpensItAndCancelRestoresThePad)
         [&](ColourDialog& dialog) {
             Slide(*dialog.Skin(), "green", 3);
             EXPECT_EQ(live()[5], 3);
+            EXPECT_FALSE(dialog.Skin()->FindElement("Play Time Caption")->visible)
+                << "the pad has no play time";
             dialog.Skin()->FireElement("BUTTON_CANCEL");
         },
         0, "UserDef2");
@@ -254,6 +258,77 @@ TEST(ColourDialogAlone, TheSpecialCellKeepsTheColourAndTakesNoCtrlClick) {
     EXPECT_EQ(settings.specialChosen, 1);
     EXPECT_EQ(settings.colour, 0x00AA00);
     ASSERT_EQ(previews.size(), 2u) << "the opening and the special cell";
+}
+
+TEST(ColourDialogAlone, ThePlayTimeRowShowsWhatTheRecordOffers) {
+    struct Case {
+        bool editable;
+        int maximum;
+        int time;
+        bool shown;
+        const char* text;  // in the edit; null: no edit
+    };
+    for (const Case& c : {Case{true, 9999, 0, true, "0"}, Case{true, 255, 7, true, "7"},
+                          Case{false, 9999, 5, true, nullptr}, Case{false, 0, 0, false, nullptr}}) {
+        ColourDialogSettings settings;
+        settings.playTimeEditable = c.editable;
+        settings.playTimeMax = c.maximum;
+        settings.playTime = c.time;
+        RunStandalone(settings, [&](ColourDialog& dialog) {
+            const skin::SkinButton* box = dialog.Skin()->FindElement("Play Time UpDownBox");
+            EXPECT_EQ(box->visible, c.shown) << c.maximum;
+            EXPECT_EQ(dialog.Skin()->FindElement("Play Time Caption")->visible, c.shown);
+            EXPECT_EQ(box->enabled, c.editable);
+            ASSERT_EQ(dialog.PlayTimeEdit() != nullptr, c.text != nullptr);
+            if (c.text) {
+                EXPECT_EQ(dialog.PlayTimeEdit()->text(), c.text);
+            }
+            dialog.Skin()->FireElement("BUTTON_CANCEL");
+        });
+    }
+}
+
+TEST(ColourDialogAlone, DisabledControlsLookDisabled) {
+    // Colours as 0x00BBGGRR; whether one is within `slack` of another in every channel.
+    const auto near = [](std::uint32_t a, std::uint32_t b, int slack) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                         static_cast<int>((b >> shift) & 0xFF)) > slack)
+                return false;
+        return true;
+    };
+    const auto bgr = [](QRgb p) {
+        return static_cast<std::uint32_t>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+    };
+    struct Case {
+        bool customPage;
+        bool special;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        ColourDialogSettings settings;
+        settings.customPage = c.customPage;
+        settings.colour = 0x808080;
+        settings.hasSpecialCell = 1;
+        settings.specialChosen = c.special;
+        RunStandalone(settings, [&](ColourDialog& dialog) {
+            const skin::SkinPage& page = *dialog.Skin();
+            // An unchosen standard cell: its colour in full only while it can be chosen.
+            const skin::Rect cell = page.FindElement("[0][1]")->textRect;
+            const QRgb shown = page.PageBitmap().pixel(cell.CentreX(), cell.CentreY());
+            EXPECT_EQ(near(bgr(shown), 0x0040FF, 0), !c.customPage) << c.customPage;
+            // The panel's top left corner is full red while it can be used.
+            const QImage panel = dialog.Panel()->Panel()->grab().toImage();
+            EXPECT_EQ(near(bgr(panel.pixel(0, 0)), 0x0000FF, 8), !c.special) << c.special;
+            // The edit's text is white while it can be used.
+            const QImage edit = dialog.Panel()->Edit(0)->grab().toImage();
+            int brightest = 0;
+            for (int y = 0; y < edit.height(); ++y)
+                for (int x = 0; x < edit.width(); ++x)
+                    brightest = std::max(brightest, qGray(edit.pixel(x, y)));
+            EXPECT_EQ(brightest > 0xE0, !c.special) << c.special << " " << brightest;
+            dialog.Skin()->FireElement("BUTTON_CANCEL");
+        });
+    }
 }
 
 TEST(ColourDialogAlone, PushedValuesAreTakenWhereThePushOffersThem) {

@@ -107,12 +107,21 @@ TEST_F(LightSyncTest, ACommitIsStoredHeldByTheDevicesAndKeptAcrossARestart) {
 
 TEST_F(LightSyncTest, RandomModeAndTheLightenedEffectDisableWhatTheyDoNotUse) {
     OpenFromKeyboard();
+    // What a swatch shows in its middle, 0x00BBGGRR.
+    const auto shown = [this](const char* name) {
+        const skin::Rect r = Page().FindElement(name)->textRect;
+        const QRgb pixel = Page().PageBitmap().pixel(r.CentreX(), r.CentreY());
+        return static_cast<std::int32_t>(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
+    };
     Page().FireElement("Led RGB Mode");
     for (const char* name : {"UserDef1", "red", "green", "blue"})
         EXPECT_FALSE(Page().FindElement(name)->enabled) << name;
     EXPECT_FALSE(Sync().Panel()->Panel()->isEnabled());
+    EXPECT_NE(shown("UserDef1"), Sync().Working().userColours[0]) << "a disabled swatch is faded";
     Page().FireElement("Led Single Mode");
     EXPECT_TRUE(Page().FindElement("red")->enabled);
+    EXPECT_EQ(shown("UserDef1"), Sync().Working().userColours[0]);
+    EXPECT_EQ(shown("UserDef9"), Sync().Working().colour) << "the chosen colour, not faded";
 
     Sync().ctrlHeld = [] { return true; };
     Page().FireElement("UserDef3");

@@ -2,9 +2,10 @@
 // device's profile file and the switch by game; the edits' Enter, Escape and mouse-press rules;
 // Apply that cancel does not undo.
 
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -45,15 +46,15 @@ class ProfileManagerTest : public test::SimulatedApp {
         QCoreApplication::sendEvent(edit, &press);
     }
 
-    // A mouse press on the page at the centre of `element`, as the pointer makes it.
+    // A mouse click on the page at the centre of `element`, as the window system delivers it:
+    // to the window, which finds the widget under the pointer.
     static void PressOn(ProfileManagerWindow& manager, const char* element,
                         Qt::MouseButton button) {
         const skin::Rect r = manager.Skin()->FindElement(element)->main.rect;
-        const QPointF at((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
         QWidget* surface = manager.Skin()->Surface();
-        QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), button, button,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(surface, &press);
+        const QPoint at =
+            surface->mapTo(&manager, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        QTest::mouseClick(manager.windowHandle(), button, {}, at);
     }
 
     bool ProfileFileHolds(int profile, const QString& text) {
@@ -111,10 +112,40 @@ TEST_F(ProfileManagerTest, EditsFollowEnterEscapeAndMousePresses) {
 
         const QString twenty = QString(20, u'n');
         Type(name, twenty, Qt::Key_Return);
-        EXPECT_EQ(manager.Skin()->GetElementText("Profile1"), twenty);
+        EXPECT_EQ(manager.Skin()->GetElementText("Profile3"), twenty) << "the profile clicked";
         manager.Skin()->FireElement("BUTTON_CANCEL");
     });
     EXPECT_NE(Profiles().ProfileName(0), "Typed") << "cancel keeps the device's names";
+}
+
+TEST_F(ProfileManagerTest, AnImportShowsTheNamesItLeftInTheCopy) {
+    const QString file = QString::fromStdString((dir_ / "import.HVK205").string());
+    ASSERT_TRUE(Profiles().ExportProfileTo(3, file));
+    EXPECT_EQ(
+        RunManager([&](ProfileManagerWindow& manager) {
+            // A name typed for the second profile and not applied...
+            manager.Skin()->FireElement("Profile2");
+            Type(manager.NameEdit(), "Typed", Qt::Key_Return);
+            // ...then an import into the first, which starts from the device's names.
+            manager.Skin()->FireElement("Profile1");
+            test::WhenReady(
+                [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+                [&] {
+                    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    dialog->selectFile(file);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                });
+            manager.Skin()->FireElement("Import");
+            for (int n = 0; n < 5; ++n) {
+                const auto& units = manager.Working().names[static_cast<std::size_t>(n)];
+                const std::string element = "Profile" + std::to_string(n + 1);
+                EXPECT_EQ(manager.Skin()->GetElementText(element), QString::fromUtf16(units.data()))
+                    << element;
+            }
+            manager.Skin()->FireElement("BUTTON_OK");
+        }),
+        0);
+    EXPECT_NE(Profiles().ProfileName(1), "Typed");
 }
 
 TEST_F(ProfileManagerTest, CancelAfterApplyKeepsWhatWasApplied) {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "skin/skin_balloon.h"
 #include "skin_page_fixture.h"
@@ -228,6 +229,39 @@ TEST(SkinPointer, DragOnEmptyAreaMovesTheWindowAndPostsMovedOnce) {
     f.page->PointerEvent(180, 5, false, true);
     EXPECT_EQ(f.parent->pos(), QPoint(110, 105));
     EXPECT_TRUE(f.reports.empty());
+}
+
+TEST(SkinPointer, ADragFromADisabledControlMovesNoWindow) {
+    struct Case {
+        const char* what;
+        std::function<void(SkinPage&)> prepare;
+        int x, y;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"empty area", [](SkinPage&) {}, 180, 5, true},
+        {"disabled button", [](SkinPage& p) { p.SetElementEnabled("Btn", false); }, 20, 20, false},
+        {"disabled swatch", [](SkinPage& p) { p.SetElementEnabled("Swatch", false); }, 160, 45,
+         false},
+        {"label",
+         [](SkinPage& p) { p.SetElementCaption("Btn", "Title", 0, 8, 0, 0, true, false, false); },
+         20, 20, true},
+    };
+    for (const Case& c : cases) {
+        PageFixture f;
+        c.prepare(*f.page);
+        f.parent->move(100, 100);
+        QCursor::setPos(300, 300);
+        // Pressed there, then moved on, off the element.
+        f.page->PointerEvent(c.x, c.y, true, true);
+        for (int step = 1; step <= 2; ++step) {
+            QCursor::setPos(300 + 20 * step, 300 + 10 * step);
+            f.page->PointerEvent(c.x + 20 * step, c.y + 10 * step, true, true);
+        }
+        f.page->PointerEvent(c.x + 40, c.y + 20, false, true);
+        EXPECT_EQ(f.parent->pos() != QPoint(100, 100), c.moves) << c.what;
+        EXPECT_TRUE(f.reports.empty()) << c.what;
+    }
 }
 
 TEST(SkinPointer, RubberBandChecksTheElementsWhoseCentreItHolds) {

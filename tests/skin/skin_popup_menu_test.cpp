@@ -42,5 +42,26 @@ TEST(SkinPopupMenu, ItemsAndHighlightTakeTheSkinColours) {
     }
 }
 
+TEST(SkinPopupMenu, TheDefaultItemIsBold) {
+    test::EnsureApplication();
+    QMenu menu;
+    menu.setStyleSheet(PopupMenuStyleSheet({}));
+    for (int i = 0; i < 2; ++i) menu.addAction(QStringLiteral("Same words"));
+    menu.setDefaultAction(menu.actions()[0]);
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QImage image = menu.grab().toImage();
+    // The same text in a bolder font takes more ink.
+    const auto ink = [&](QAction* item) {
+        const QRect r = menu.actionGeometry(item);
+        int count = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) count += qGray(image.pixel(x, y)) > 0x80;
+        return count;
+    };
+    EXPECT_GT(ink(menu.actions()[0]), ink(menu.actions()[1]) * 11 / 10);
+    menu.close();
+}
+
 }  // namespace
 }  // namespace vt::skin

@@ -109,8 +109,10 @@ void ColourDialog::Build() {
     page.MakeToggleGroup(kDirections, kDirectionGroup);
     for (std::string_view name : kChannelBars)
         page.MakeTrackBar(name, 0, 255, 0, false, true, false);
-    for (std::string_view name : kChannelCaptions)
-        page.MakeSpinBox(name, 0, 255, 0, false, QString());
+    for (std::string_view name : kChannelCaptions) {
+        page.MakeSpinBox(name, 0, 255, 0, true, QString());
+        page.SetElementCaption(name, QStringLiteral("0"), 0, 9, kWhite, bold, false, false, false);
+    }
 
     // The controls sit on the page's surface, in page pixels.
     QWidget* surface = page.Surface();
@@ -134,10 +136,13 @@ void ColourDialog::Build() {
     page.SetElementEnabled(kBrightBar, working_.brightEnabled != 0);
     page.MakeSpinBox(kPlayTimeBox, working_.playTimeMin, working_.playTimeMax, working_.playTime,
                      false, QString());
-    // A play time the record does not offer would change nothing the device shows.
+    // A device without a play time (no range to choose from) does not show the row; a play
+    // time the record does not offer would change nothing the device shows.
+    const bool playTimeRow = working_.playTimeMax > working_.playTimeMin;
+    if (!playTimeRow) page.SetElementVisible(kPlayTimeRow, false);
     page.SetElementEnabled(kPlayTimeBox, working_.playTimeEditable != 0);
     page.SetElementEnabled(kPlayTimeEdit, working_.playTimeEditable != 0);
-    if (working_.playTimeEditable) {
+    if (working_.playTimeEditable && playTimeRow) {
         playTimeEdit_ = new skin::CenterEdit(surface);
         playTimeEdit_->setMaxLength(5);
         playTimeEdit_->setValidator(new QRegularExpressionValidator(

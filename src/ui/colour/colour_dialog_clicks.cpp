@@ -191,10 +191,14 @@ void ColourDialog::Refresh(bool full) {
     page.SetElementEnabled(kSpeedBar, working_.speedEnabled || special);
     page.SetTrackPosition(kBrightBar, working_.bright);
     page.SetSpinValue(kPlayTimeBox, working_.playTime, QString());
-    if (playTimeEdit_ && playTimeEdit_->text().toInt() != working_.playTime) {
-        writingEdits_ = true;
-        playTimeEdit_->setText(QString::number(working_.playTime));
-        writingEdits_ = false;
+    if (playTimeEdit_) {
+        // Empty text is no number, not 0: an edit that shows nothing gets the time written.
+        bool shown = false;
+        if (playTimeEdit_->text().toInt(&shown) != working_.playTime || !shown) {
+            writingEdits_ = true;
+            playTimeEdit_->setText(QString::number(working_.playTime));
+            writingEdits_ = false;
+        }
     }
     RefreshDirection();
     page.Present();

@@ -37,6 +37,8 @@ inline constexpr std::string_view kSpeedBar = "Light Speed TrackBar";
 inline constexpr std::string_view kBrightBar = "Light Bright TrackBar";
 inline constexpr std::string_view kPlayTimeBox = "Play Time UpDownBox";
 inline constexpr std::string_view kPlayTimeEdit = "Play Time Edit";
+inline constexpr std::array<std::string_view, 4> kPlayTimeRow = {
+    "Play Time Caption", "Play Time UpDownBox", "Play Time Edit", "Play Time Caption1"};
 inline constexpr std::array<std::string_view, 3> kOkNames = {"BUTTON_OK", "OK", "Ok"};
 inline constexpr std::array<std::string_view, 5> kCancelNames = {"BUTTON_CANCEL", "Cancel",
                                                                  "Cancle", "Exit", "BUTTON_EXIT"};

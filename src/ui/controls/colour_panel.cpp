@@ -12,6 +12,8 @@ namespace vt {
 namespace {
 
 constexpr int kArrowWidth = 5;
+// Laid over a disabled field or bar: two thirds of the way to the dark grey of disabled fields.
+const QColor kDisabledVeil(0x2A, 0x2E, 0x33, 170);
 
 int Fit(int v, int lo, int hi) {
     return std::clamp(v, lo, hi);
@@ -49,6 +51,7 @@ void ColourField::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     p.drawLine(cx - 5, cy, cx + 5, cy);
     p.drawLine(cx, cy - 5, cx, cy + 5);
+    if (!isEnabled()) p.fillRect(rect(), kDisabledVeil);
 }
 
 void ColourField::PickAt(QPoint pos) {
@@ -100,6 +103,7 @@ void ColourTrackBar::paintEvent(QPaintEvent*) {
     const int r = width() - 1;
     p.drawPolygon(QPolygon(
         {QPoint(r, y - kArrowWidth), QPoint(r - kArrowWidth, y), QPoint(r, y + kArrowWidth)}));
+    if (!isEnabled()) p.fillRect(rect(), kDisabledVeil);
 }
 
 void ColourTrackBar::PickAt(int y) {

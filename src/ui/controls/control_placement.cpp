@@ -35,6 +35,13 @@ void PlaceControl(const QRect& rect, QWidget* control, bool focus, skin::Colour 
         palette.setColor(QPalette::Base, ToColor(backColour));
         control->setAutoFillBackground(true);
     }
+    // Disabled, the text fades halfway into the background.
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor faded((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                       (text.blue() + base.blue()) / 2);
+    palette.setColor(QPalette::Disabled, QPalette::Text, faded);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, faded);
     control->setPalette(palette);
     QFont font = control->font();
     font.setStyleStrategy(QFont::PreferAntialias);

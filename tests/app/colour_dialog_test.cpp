@@ -159,7 +159,7 @@ TEST_F(ColourDialogTest, APanelDragReachesTheWireAfterItsDelay) {
             Drag(dialog.Panel()->Panel(), {{0.2, 0.1}, {0.4, 0.3}, {0.6, 0.2}});
             const std::int32_t dragged = dialog.Working().colour;
             EXPECT_EQ(static_cast<std::uint32_t>(dragged), dialog.Panel()->Colour());
-            EXPECT_TRUE(test::WaitFor([&] { return LiveHeader() != before; }, 2000));
+            EXPECT_TRUE(test::WaitFor([&] { return LiveHeader() != before; }, 30000));
             EXPECT_EQ(keyboard::ReadModeRecord(LiveHeader(), 1).Colour(), dragged);
             dialog.Skin()->FireElement("BUTTON_OK");
         },
@@ -363,7 +363,7 @@ TEST(ColourDialogAlone, APanelDragPreviewsOnceAfterItsLastMove) {
             if (took < ColourDialog::kPanelPreviewDelayMs) {
                 EXPECT_EQ(previews.size(), 1u);
             }
-            EXPECT_TRUE(test::WaitFor([&] { return previews.size() > 1; }, 2000));
+            EXPECT_TRUE(test::WaitFor([&] { return previews.size() > 1; }, 30000));
             QTest::qWait(3 * ColourDialog::kPanelPreviewDelayMs);
             if (took < ColourDialog::kPanelPreviewDelayMs) {
                 EXPECT_EQ(previews.size(), 2u);

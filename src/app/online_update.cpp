@@ -79,8 +79,7 @@ void OnlineUpdate::StartRun(bool downloadOnly, const QString& folder) {
                          downloadFolder_,
                          QDir::tempPath().toStdString(),
                          [this](const QString& path) {
-                             return update::StartInstaller(path,
-                                                           update::DefaultInstallerLaunch(),
+                             return update::StartInstaller(path, update::DefaultInstallerLaunch(),
                                                            [this] { return terminating_; });
                          },
                          [this] { return terminating_ || Runtime().terminating; }};

@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
     }
     const fs::path source = argv[1];
     const std::string name = source.filename().string();
-    if (!vt::update::IsPlainFileName(name) || (!vt::update::ScanInstallerName(name, false) &&
-                                               !vt::update::ScanInstallerName(name, true)))
+    if (!vt::update::IsPlainFileName(name) ||
+        (!vt::update::ScanInstallerName(name, false) && !vt::update::ScanInstallerName(name, true)))
         return Fail(name + ": not an installer of this program");
     const auto key = InstalledKey();
     if (!key) return Fail("the program's update key is missing");
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     const fs::path staged = folder / name;
     int result = 1;
     // Checked where only this user can write: what runs is what was checked.
-    const auto copy = WriteNew(staged, *bytes) ? vt::ReadFileBytes(staged, bytes->size())
-                                               : std::nullopt;
+    const auto copy =
+        WriteNew(staged, *bytes) ? vt::ReadFileBytes(staged, bytes->size()) : std::nullopt;
     if (!copy) {
         result = Fail("cannot copy the installer");
     } else if (vt::update::VerifyMinisignFile(*copy, Text(*signature), *key, name) !=

@@ -46,8 +46,8 @@ std::string FileProblem(const Device& device, const firmware::FirmwareFileCheck&
     using firmware::FirmwareFileVerdict;
     switch (check.verdict) {
         case FirmwareFileVerdict::kNameMismatch:
-            return std::string("its name does not follow the pattern ") +
-                   facts.firmwareFileMask + ".hex";
+            return std::string("its name does not follow the pattern ") + facts.firmwareFileMask +
+                   ".hex";
         case FirmwareFileVerdict::kChecksumMismatch:
             return "the checksum in its name does not match its contents";
         case FirmwareFileVerdict::kIdentityMismatch:

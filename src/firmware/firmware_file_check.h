@@ -28,11 +28,11 @@ struct FirmwareFileRules {
 
 enum class FirmwareFileVerdict {
     kAccepted,
-    kUnreadable,        // wrong extension, unreadable or malformed HEX
-    kNameMismatch,      // the name does not yield both numbers
-    kChecksumMismatch,  // the checksum in the name is not the image's
-    kIdentityMismatch,  // kind 1: no identity block for the device's name and version;
-                        // kind 2: no data in, or data outside, the programmed region
+    kUnreadable,          // wrong extension, unreadable or malformed HEX
+    kNameMismatch,        // the name does not yield both numbers
+    kChecksumMismatch,    // the checksum in the name is not the image's
+    kIdentityMismatch,    // kind 1: no identity block for the device's name and version;
+                          // kind 2: no data in, or data outside, the programmed region
     kVersionUnsupported,  // the version is outside the rules' range
 };
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <algorithm>
 #include <QSignalSpy>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "device/device.h"
 #include "device/device_runtime.h"
@@ -129,8 +129,8 @@ class UpdateCheckTest : public ::testing::Test {
     // Installers start through the install helper of an installed copy trusting the server's key.
     UpdateRunParts Parts(UpdateCheck& check, RecordingView& view) {
         const update::InstallerLaunch launch{
-            QString(), QString::fromStdString(test::InstallHelper(installed.path(),
-                                                                  server.PublicKey()).string())};
+            QString(), QString::fromStdString(
+                           test::InstallHelper(installed.path(), server.PublicKey()).string())};
         return {check,
                 &registry,
                 &driver,
@@ -144,8 +144,8 @@ class UpdateCheckTest : public ::testing::Test {
     // An installer that writes "<its path> <arguments>" and its folder's owner and mode to ran.
     std::string MarkingInstaller() const {
         const std::string ran = (installed / "ran").string();
-        return "#!/bin/sh\necho \"$0 $@\" > '" + ran + "'\nstat -c '%U %a' \"$(dirname \"$0\")\" >> '" +
-               ran + "'\n";
+        return "#!/bin/sh\necho \"$0 $@\" > '" + ran +
+               "'\nstat -c '%U %a' \"$(dirname \"$0\")\" >> '" + ran + "'\n";
     }
 
     test::UpdateServer server;
@@ -426,10 +426,10 @@ TEST_F(UpdateCheckTest, SignedFilesTheDriverRejectsAreNeverWritten) {
     // Signed, and named by the mouse pad's pattern with the right checksum, but a keyboard image.
     const DeviceDescriptor& pad = At(kMousePad).Descriptor();
     const std::string mask = pad.firmwareFileMask;
-    const auto image = firmware::sim::SampleFirmwareImage(
-        1, At(kKeyboard).Descriptor().firmwareImageName, 0x0060);
-    const std::string name = firmware::sim::SampleFirmwareFileName(
-        mask.substr(0, mask.find('?')), 0x0060, firmware::Sum16(*image));
+    const auto image =
+        firmware::sim::SampleFirmwareImage(1, At(kKeyboard).Descriptor().firmwareImageName, 0x0060);
+    const std::string name = firmware::sim::SampleFirmwareFileName(mask.substr(0, mask.find('?')),
+                                                                   0x0060, firmware::Sum16(*image));
     server.Put(name, firmware::JoinHexLines(firmware::WriteHexLines(*image, 0, image->size())));
     UpdateCheck check(server.Settings(), &registry);
     RunCheck(check);
@@ -462,8 +462,8 @@ TEST_F(UpdateCheckTest, InstallHelperRunsOnlyWhatItCheckedItself) {
     const std::string good = MarkingInstaller();
     const std::string older = "VarkossTallyhall 1.2.1.0 Setup.run";
     // Changed by the user's account after the program checked it.
-    const auto changed = Stage("VarkossTallyhall 1.11.0.0 Setup.run", good,
-                               "VarkossTallyhall 1.11.0.0 Setup.run");
+    const auto changed =
+        Stage("VarkossTallyhall 1.11.0.0 Setup.run", good, "VarkossTallyhall 1.11.0.0 Setup.run");
     WriteFileAtomic(changed, good + "echo changed >> '" + marker + "'\n");
     const struct {
         const char* what;

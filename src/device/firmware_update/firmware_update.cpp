@@ -129,9 +129,9 @@ int FirmwareUpdateDriver::RunFirmwareUpdate(Device& device, FirmwareUpdateUi& ui
         ui.ShowFirmwareFileError(device, check);
         return kRejected;
     }
-    if (!downloaded && (!ui.ConfirmFirmwareUpdate(device, check.version) ||
-                        (check.version < device.FirmwareVersion() &&
-                         !ui.ConfirmDowngrade(device, check.version))))
+    if (!downloaded &&
+        (!ui.ConfirmFirmwareUpdate(device, check.version) ||
+         (check.version < device.FirmwareVersion() && !ui.ConfirmDowngrade(device, check.version))))
         return kDone;
 
     Session session(controller_, device, *this,

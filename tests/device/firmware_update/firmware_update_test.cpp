@@ -11,6 +11,7 @@
 
 #include "device/device_runtime.h"
 #include "device/keyboard/keyboard_descriptor.h"
+#include "device/mousepad/mouse_pad_descriptor.h"
 #include "device/registry/device_registry.h"
 #include "firmware/bootloader_kind1.h"
 #include "firmware/firmware_file_check.h"
@@ -18,9 +19,8 @@
 #include "firmware/hex_writer.h"
 #include "firmware/kind1_packet.h"
 #include "firmware/kind2_packet.h"
-#include "device/mousepad/mouse_pad_descriptor.h"
-#include "sim/bootloader/sample_firmware.h"
 #include "platform/atomic_file.h"
+#include "sim/bootloader/sample_firmware.h"
 #include "sim/bus/sim_setup.h"
 #include "support/sample_firmware_file.h"
 #include "support/sim_test_support.h"
@@ -174,8 +174,8 @@ std::filesystem::path WritePadFile(const std::filesystem::path& folder,
     const std::string mask = kMousePadDescriptor.firmwareFileMask;
     const auto path = folder / firmware::sim::SampleFirmwareFileName(
                                    mask.substr(0, mask.find('?')), version, firmware::Sum16(image));
-    EXPECT_TRUE(WriteFileAtomic(
-        path, firmware::JoinHexLines(firmware::WriteHexLines(image, begin, end))));
+    EXPECT_TRUE(
+        WriteFileAtomic(path, firmware::JoinHexLines(firmware::WriteHexLines(image, begin, end))));
     return path;
 }
 
@@ -187,8 +187,8 @@ TEST_F(FirmwareUpdateTest, RejectedFilesWriteNothing) {
     badExtension.replace(badExtension.size() - 3, 3, "hxe");
     // The pad's images carry no identity: a keyboard image, or a pad image with bytes beyond
     // the region its bootloader programs, is caught by where its data lies.
-    const auto keyboardImage = firmware::sim::SampleFirmwareImage(
-        1, At(kKeyboard).Descriptor().firmwareImageName, 0x0090);
+    const auto keyboardImage =
+        firmware::sim::SampleFirmwareImage(1, At(kKeyboard).Descriptor().firmwareImageName, 0x0090);
     auto padImage = firmware::sim::SampleFirmwareImage(2, "", 0x0090);
     (*padImage)[firmware::kind2::kRegionEnd] = 0x12;
     const auto emptyImage = std::make_unique<firmware::FirmwareImageBytes>();
@@ -220,8 +220,7 @@ TEST_F(FirmwareUpdateTest, RejectedFilesWriteNothing) {
          WritePadFile(files.path(), *padImage, firmware::kind2::kRegionStart,
                       firmware::kind2::kRegionEnd + 1, 0x0091),
          FirmwareFileVerdict::kIdentityMismatch},
-        {"pad file without data", kMousePad,
-         WritePadFile(files.path(), *emptyImage, 0, 0, 0x0092),
+        {"pad file without data", kMousePad, WritePadFile(files.path(), *emptyImage, 0, 0, 0x0092),
          FirmwareFileVerdict::kIdentityMismatch},
     };
     for (const auto& c : cases) {

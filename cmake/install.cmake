@@ -7,7 +7,9 @@ set(VT_DATA_DIR ${CMAKE_INSTALL_DATADIR}/varkoss-tallyhall)
 set(VT_APP_ID com.varkoss.Tallyhall)
 set(dist ${CMAKE_SOURCE_DIR}/dist/linux)
 
-install(TARGETS VarkossTallyhall vtctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS VarkossTallyhall vtctl vt-install-update RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The key the install helper trusts: read-only data, never the user's settings.
+install(FILES ${CMAKE_BINARY_DIR}/bin/update-key.pub DESTINATION ${VT_DATA_DIR})
 # bash-completion loads a command's file from here on first use.
 install(FILES ${dist}/vtctl.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME vtctl)

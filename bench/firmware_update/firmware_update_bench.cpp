@@ -51,7 +51,8 @@ class FileUi final : public FirmwareUpdateUi {
     }
     void ShowFirmwareFileName(const fs::path&) override {}
     bool ConfirmFirmwareUpdate(const Device&, std::uint16_t) override { return true; }
-    void ShowFirmwareFileError(const Device&) override {}
+    bool ConfirmDowngrade(const Device&, std::uint16_t) override { return true; }
+    void ShowFirmwareFileError(const Device&, const firmware::FirmwareFileCheck&) override {}
     void ShowUpdateState(int row) override { lastRow = row; }
     void ShowUpdateProgress(int, int, int) override {}
     fs::path file;
@@ -99,11 +100,13 @@ void BM_FullUpdate(benchmark::State& state, int index) {
     setup.MousePadBootloader()->Faults().replyDelayMs = kPacingMs;
 
     FileUi ui;
-    std::uint16_t version = 0x0140;
+    // Two versions in turn, both within the ones the program works with.
+    std::uint16_t version = 0x0091;
     double totalMs = 0;
     long totalAcks = 0;
     for (auto _ : state) {
-        ui.file = WriteSample(device, ++version, folder);
+        version = version == 0x0090 ? 0x0091 : 0x0090;
+        ui.file = WriteSample(device, version, folder);
         counter.acks = 0;
         QElapsedTimer clock;
         clock.start();

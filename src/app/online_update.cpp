@@ -79,7 +79,7 @@ void OnlineUpdate::StartRun(bool downloadOnly, const QString& folder) {
                          downloadFolder_,
                          QDir::tempPath().toStdString(),
                          [this](const QString& path) {
-                             return update::StartInstaller(path, update::DefaultElevator(),
+                             return update::StartInstaller(path, update::DefaultInstallerLaunch(),
                                                            [this] { return terminating_; });
                          },
                          [this] { return terminating_ || Runtime().terminating; }};

@@ -59,8 +59,10 @@ constexpr std::array<Page, 10> kPages = {{
      "makes the command wait until it is closed.\n"},
     {"firmware", "vtctl firmware DEVICE FILE [--yes]",
      "Updates DEVICE's firmware from the Intel HEX file FILE after the same checks as the\n"
-     "window. Asks before writing unless --yes is given; without a terminal to ask on,\n"
-     "--yes is required. Shows a progress bar on a terminal and plain lines otherwise.\n"
+     "window, and says why a file is refused. Asks before writing (showing the device's\n"
+     "version and the file's, and once more for an older firmware) unless --yes is given;\n"
+     "without a terminal to ask on, --yes is required. Shows a progress bar on a terminal\n"
+     "and plain lines otherwise.\n"
      "Also finishes an update that was interrupted and left the device in its bootloader.\n"
      "With the program running, its update driver writes, after any update the update\n"
      "window is running.\n"},

@@ -107,17 +107,21 @@ control::Reply Carry(const cli::Options& options, const control::Request& reques
     return ToProgram(guard, request);
 }
 
-// A firmware update the tool has not been told to make: asks on the terminal and sends the
-// request again with --yes.
+// A firmware update the tool has not been told to make: asks on the terminal (twice, the second
+// time in plain words, for an older firmware) and sends the request again with --yes.
 control::Reply Confirm(const cli::Options& options, control::Request request,
                        const control::Reply& asked) {
-    std::string version = asked.out;
-    while (!version.empty() && version.back() == '\n') version.pop_back();
-    const std::string question =
-        "Update the " + request.words[1] + "'s firmware to version " + version + "?";
+    const std::string& text = asked.out;
+    const std::string versions = text.substr(0, text.find('\n'));
+    const bool downgrade = text.find("\ndowngrade") != std::string::npos;
+    const std::string& device = request.words[1];
+    const std::string question = "Update the " + device + "'s firmware (" + versions + ")?";
     if (!cli::IsTerminal(STDIN_FILENO))
         return Failure(question.substr(0, question.size() - 1) + " needs confirmation: add --yes");
-    if (!cli::AskYes(question)) return Failure("firmware update cancelled");
+    if (!cli::AskYes(question) ||
+        (downgrade && !cli::AskYes("This firmware is OLDER than the one on the " + device +
+                                   ". Really go back to the older version?")))
+        return Failure("firmware update cancelled");
     request.words.push_back("--yes");
     return Carry(options, request);
 }

@@ -1,6 +1,7 @@
 // `firmware`: one update through the firmware update driver, with the driver's file checks. The
 // confirmation is the client's: without --yes the driver stops where it would ask, and the
-// reply carries the version to confirm.
+// reply carries "<device's version> -> <file's version>", with a line "downgrade" after it when
+// the file's is the older. A rejected file's reply says why.
 
 #include <filesystem>
 
@@ -40,6 +41,29 @@ std::string FirmwareStateText(int row) {
 
 namespace {
 
+std::string FileProblem(const Device& device, const firmware::FirmwareFileCheck& check) {
+    const DeviceDescriptor& facts = device.Descriptor();
+    using firmware::FirmwareFileVerdict;
+    switch (check.verdict) {
+        case FirmwareFileVerdict::kNameMismatch:
+            return std::string("its name does not follow the pattern ") + facts.firmwareFileMask +
+                   ".hex";
+        case FirmwareFileVerdict::kChecksumMismatch:
+            return "the checksum in its name does not match its contents";
+        case FirmwareFileVerdict::kIdentityMismatch:
+            return "its image is for another device";
+        case FirmwareFileVerdict::kVersionUnsupported:
+            return "its version " + FormatDeviceVersion(check.version) +
+                   " is not one this program works with (" +
+                   FormatDeviceVersion(facts.minFirmwareVersion) + " to " +
+                   FormatDeviceVersion(facts.maxFirmwareVersion) + ")";
+        case FirmwareFileVerdict::kUnreadable:
+        case FirmwareFileVerdict::kAccepted:
+            break;
+    }
+    return "it cannot be read as a HEX file";
+}
+
 class ToolFirmwareUi : public FirmwareUpdateUi {
   public:
     ToolFirmwareUi(std::filesystem::path file, bool confirmed, const ControlHooks& hooks)
@@ -54,7 +78,11 @@ class ToolFirmwareUi : public FirmwareUpdateUi {
         if (!confirmed_) toConfirm = version;
         return confirmed_;
     }
-    void ShowFirmwareFileError(const Device&) override { fileError = true; }
+    bool ConfirmDowngrade(const Device&, std::uint16_t) override { return confirmed_; }
+    void ShowFirmwareFileError(const Device& device,
+                               const firmware::FirmwareFileCheck& check) override {
+        fileError = FileProblem(device, check);
+    }
     void ShowUpdateState(int row) override {
         const std::string line = FirmwareStateText(row);
         if (!hooks_.stateLine || !hooks_.stateLine(line)) lines += line + "\n";
@@ -64,7 +92,7 @@ class ToolFirmwareUi : public FirmwareUpdateUi {
     }
 
     std::optional<std::uint16_t> toConfirm;
-    bool fileError = false;
+    std::optional<std::string> fileError;
     std::string lines;
 
   private:
@@ -90,8 +118,17 @@ control::Reply ControlCommands::Firmware(const CommandWords& words) {
 
     ToolFirmwareUi ui(file, words.Flag("--yes"), hooks_);
     const int result = firmware_->RunFirmwareUpdate(device, ui);
-    if (ui.toConfirm) return {kStatusConfirm, FormatDeviceVersion(*ui.toConfirm) + "\n", {}};
-    if (result == FirmwareUpdateDriver::kRejected || ui.fileError)
+    if (ui.toConfirm) {
+        const auto current = static_cast<std::uint16_t>(device.FirmwareVersion());
+        return {kStatusConfirm,
+                FormatDeviceVersion(current) + " -> " + FormatDeviceVersion(*ui.toConfirm) + "\n" +
+                    (*ui.toConfirm < current ? "downgrade\n" : ""),
+                {}};
+    }
+    if (ui.fileError)
+        return Failure(file + ": not a firmware file for the " + KindName(device) + ": " +
+                       *ui.fileError);
+    if (result == FirmwareUpdateDriver::kRejected)
         return Failure(file + ": not a firmware file for the " + KindName(device));
     if (result == FirmwareUpdateDriver::kNoFile) return Failure(file + ": cannot be used");
     control::Reply reply{kStatusOk, ui.lines, {}};

@@ -1,8 +1,28 @@
 #include "firmware/firmware_file_check.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "firmware/kind2_packet.h"
+
 namespace vt::firmware {
+
+namespace {
+
+bool ForTheDevice(const FirmwareImage& image, std::uint16_t version,
+                  const FirmwareFileRules& rules) {
+    if (rules.bootloaderKind == 1)
+        return rules.imageName != nullptr && image.CheckIdentity(rules.imageName, version);
+    // Everything outside the programmed region erased, something inside it.
+    const auto& bytes = image.Bytes();
+    const auto erased = [](std::uint8_t b) { return b == 0xFF; };
+    return std::all_of(bytes.begin(), bytes.begin() + kind2::kRegionStart, erased) &&
+           std::all_of(bytes.begin() + kind2::kRegionEnd, bytes.end(), erased) &&
+           !std::all_of(bytes.begin() + kind2::kRegionStart, bytes.begin() + kind2::kRegionEnd,
+                        erased);
+}
+
+}  // namespace
 
 std::optional<FirmwareNameFields> ScanFirmwareName(const std::string& fileName,
                                                    const char* scanFormat) {
@@ -29,10 +49,10 @@ FirmwareFileCheck CheckFirmwareFile(FirmwareImage& image, const std::filesystem:
     check.version = fields->version;
     if (fields->checksum != image.Checksum()) {
         check.verdict = FirmwareFileVerdict::kChecksumMismatch;
-    } else if (rules.bootloaderKind == 1 &&
-               (rules.imageName == nullptr ||
-                !image.CheckIdentity(rules.imageName, fields->version))) {
+    } else if (!ForTheDevice(image, fields->version, rules)) {
         check.verdict = FirmwareFileVerdict::kIdentityMismatch;
+    } else if (fields->version < rules.minVersion || fields->version > rules.maxVersion) {
+        check.verdict = FirmwareFileVerdict::kVersionUnsupported;
     } else {
         check.verdict = FirmwareFileVerdict::kAccepted;
     }

@@ -12,11 +12,14 @@ namespace {
 // A full 64 KiB image is about 180 KB of HEX text; anything far larger is not a firmware file.
 constexpr std::uintmax_t kMaxHexFileBytes = 8u << 20;
 
+// Any case, as the open dialog's filter and the server's listing take it.
 bool HasHexExtension(const std::filesystem::path& fileName) {
     const std::u8string name = fileName.u8string();
     if (name.size() < 3) return false;
     const std::u8string_view tail = std::u8string_view(name).substr(name.size() - 3);
-    return tail == u8"hex" || tail == u8"HEX";
+    return std::equal(tail.begin(), tail.end(), u8"hex", [](char8_t a, char8_t b) {
+        return (a >= u8'A' && a <= u8'Z' ? static_cast<char8_t>(a + 32) : a) == b;
+    });
 }
 
 }  // namespace

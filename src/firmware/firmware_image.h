@@ -23,7 +23,7 @@ class FirmwareImage {
     FirmwareImage();
 
     // Reads the image from lines when given (the file is then not opened, but its name is
-    // still checked), else from the file. The name must end in exactly "hex" or "HEX".
+    // still checked), else from the file. The name must end in "hex" in any case.
     // Returns true when the read FAILED; a failed read leaves the image and checksum as they
     // were.
     bool Read(const std::filesystem::path& fileName, const std::vector<std::string>* lines);

@@ -19,24 +19,32 @@ constexpr int kWaitStepMs = 100;
 
 }  // namespace
 
-QString DefaultElevator() {
-    if (::geteuid() == 0) return {};
-    return QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+InstallerLaunch DefaultInstallerLaunch() {
+    const QString helper =
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kInstallHelper);
+    if (::geteuid() == 0) return {QString(), helper};
+    const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    if (pkexec.isEmpty()) return {};
+    return {pkexec, helper};
 }
 
-QStringList InstallerCommand(const QString& path, const QString& elevator) {
+QStringList InstallerCommand(const QString& path, const InstallerLaunch& launch) {
     QStringList command;
-    if (!elevator.isEmpty()) command << elevator;
+    if (!launch.elevator.isEmpty()) command << launch.elevator;
+    if (!launch.helper.isEmpty()) return command << launch.helper << path;
     command << path;
     for (const char* s : kInstallerSwitches) command << QString::fromLatin1(s);
     return command;
 }
 
-int StartInstaller(const QString& path, const QString& elevator,
+int StartInstaller(const QString& path, const InstallerLaunch& launch,
                    const std::function<bool()>& terminating) {
-    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    const bool asRoot = ::geteuid() == 0 || !launch.elevator.isEmpty();
+    if (asRoot && launch.helper.isEmpty()) return -1;
+    if (launch.helper.isEmpty() &&
+        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return -1;
-    QStringList command = InstallerCommand(path, elevator);
+    QStringList command = InstallerCommand(path, launch);
     const QString program = command.takeFirst();
     // Detached, so that the installer outlives the program when the program ends first.
     qint64 pid = 0;

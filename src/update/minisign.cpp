@@ -44,6 +44,18 @@ std::optional<std::vector<std::uint8_t>> Base64(std::string_view text, std::size
     return out;
 }
 
+// The value of the trusted comment's "file:" field; nullopt when there is none.
+std::optional<std::string_view> SignedFileName(std::string_view comment) {
+    constexpr std::string_view kFile = "file:";
+    while (true) {
+        const auto tab = comment.find('\t');
+        const std::string_view field = comment.substr(0, tab);
+        if (field.starts_with(kFile)) return field.substr(kFile.size());
+        if (tab == std::string_view::npos) return std::nullopt;
+        comment.remove_prefix(tab + 1);
+    }
+}
+
 }  // namespace
 
 std::optional<MinisignKey> ParseMinisignKey(std::string_view text) {
@@ -62,8 +74,11 @@ std::optional<MinisignKey> ParseMinisignKey(std::string_view text) {
     return key;
 }
 
-SignatureVerdict VerifyMinisign(std::span<const std::uint8_t> data, std::string_view signatureFile,
-                                const MinisignKey& key) {
+namespace {
+
+// fileName null: any name (or none) in the trusted comment.
+SignatureVerdict Verify(std::span<const std::uint8_t> data, std::string_view signatureFile,
+                        const MinisignKey& key, const std::string_view* fileName) {
     if (!SodiumReady()) return SignatureVerdict::kMalformed;
     const auto lines = Lines(signatureFile);
     if (lines.size() < 4 || !lines[0].starts_with(kUntrusted) || !lines[2].starts_with(kTrusted))
@@ -96,7 +111,22 @@ SignatureVerdict VerifyMinisign(std::span<const std::uint8_t> data, std::string_
     if (crypto_sign_verify_detached(global->data(), signedComment.data(), signedComment.size(),
                                     key.publicKey.data()) != 0)
         return SignatureVerdict::kBadSignature;
+    if (fileName != nullptr && SignedFileName(comment) != *fileName)
+        return SignatureVerdict::kOtherFile;
     return SignatureVerdict::kValid;
+}
+
+}  // namespace
+
+SignatureVerdict VerifyMinisign(std::span<const std::uint8_t> data, std::string_view signatureFile,
+                                const MinisignKey& key) {
+    return Verify(data, signatureFile, key, nullptr);
+}
+
+SignatureVerdict VerifyMinisignFile(std::span<const std::uint8_t> data,
+                                    std::string_view signatureFile, const MinisignKey& key,
+                                    std::string_view fileName) {
+    return Verify(data, signatureFile, key, &fileName);
 }
 
 }  // namespace vt::update

@@ -118,8 +118,8 @@ update::BoundedFetch::Limits UpdateCheck::Limits(std::uint64_t maxBytes,
     return {maxBytes, expected, settings_.timeoutMs, tls_ ? &*tls_ : nullptr};
 }
 
-bool UpdateCheck::CheckForUpdates() {
-    if (folderUrl_.isEmpty() || terminating_ || Busy()) return false;
+bool UpdateCheck::CheckForUpdates(bool run) {
+    if (folderUrl_.isEmpty() || terminating_ || Busy() || (runBusy_ && !run)) return false;
     notes_.clear();
     sizes_.clear();
     failed_ = false;
@@ -231,8 +231,10 @@ QString UpdateCheck::ReleaseNotes(const Device* device, const QString& language)
 }
 
 UpdateCheck::DownloadResult UpdateCheck::Download(
-    const std::string& name, QByteArray& out, const std::function<void(qint64, qint64)>& progress) {
+    const std::string& name, QByteArray& out, const std::function<void(qint64, qint64)>& progress,
+    QByteArray* signatureOut) {
     out.clear();
+    if (signatureOut != nullptr) signatureOut->clear();
     const auto size = sizes_.find(name);
     if (busyDownload_ || terminating_ || size == sizes_.end() || !update::IsPlainFileName(name))
         return DownloadResult::kFailed;
@@ -247,16 +249,17 @@ UpdateCheck::DownloadResult UpdateCheck::Download(
         downloadFetch_ = std::make_unique<update::BoundedFetch>(
             network_, FileUrl(name + kSignatureSuffix), Limits(update::kMaxSignatureBytes, 0));
         const bool signatureFetched = update::WaitForFetch(*downloadFetch_);
-        const QByteArray& signature = downloadFetch_->Data();
+        const QByteArray signature = downloadFetch_->Data();
         const auto verdict =
             signatureFetched && key_
-                ? update::VerifyMinisign({reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                          static_cast<std::size_t>(data.size())},
-                                         std::string_view(signature.constData(), signature.size()),
-                                         *key_)
+                ? update::VerifyMinisignFile(
+                      {reinterpret_cast<const std::uint8_t*>(data.constData()),
+                       static_cast<std::size_t>(data.size())},
+                      std::string_view(signature.constData(), signature.size()), *key_, name)
                 : update::SignatureVerdict::kMalformed;
         if (verdict == update::SignatureVerdict::kValid && !terminating_) {
             out = data;
+            if (signatureOut != nullptr) *signatureOut = signature;
             result = DownloadResult::kDone;
         } else {
             result = DownloadResult::kBadSignature;

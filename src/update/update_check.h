@@ -39,9 +39,14 @@ class UpdateCheck : public QObject {
                 QObject* parent = nullptr);
     ~UpdateCheck() override;
 
-    // Starts a check; false when checks are off or a check or download is running.
-    bool CheckForUpdates();
+    // Starts a check; false when checks are off, a check or download is running, or a run is
+    // busy (the run's own checks pass run = true).
+    bool CheckForUpdates(bool run = false);
     bool Busy() const;
+    // An update or download run is busy: from its first check to its last item no other check
+    // starts (one would clear the listing the run's next downloads need).
+    void SetRunBusy(bool busy) { runBusy_ = busy; }
+    bool RunBusy() const { return runBusy_; }
     // The last check ended without a usable listing or notes.
     bool Failed() const { return failed_; }
     // Stops everything; no retry starts after this.
@@ -61,9 +66,11 @@ class UpdateCheck : public QObject {
     QString ReleaseNotes(const Device* device, const QString& language) const;
 
     // Downloads one file of the last listing with its signature, waiting (events run meanwhile).
-    // progress gets received and total bytes.
+    // The signature must be by the key and name the file. progress gets received and total
+    // bytes; signature (when given) the signature file of a verified download.
     DownloadResult Download(const std::string& name, QByteArray& out,
-                            const std::function<void(qint64, qint64)>& progress);
+                            const std::function<void(qint64, qint64)>& progress,
+                            QByteArray* signature = nullptr);
     // Stops a running download (it fails).
     void AbortDownload();
 
@@ -108,6 +115,7 @@ class UpdateCheck : public QObject {
     bool softwareUpdate_ = false;
     bool softwareExcluded_ = true;
     bool busyDownload_ = false;
+    bool runBusy_ = false;
     bool notesPending_ = false;
     bool failed_ = false;
     bool terminating_ = false;

@@ -10,6 +10,7 @@
 #include "device/device.h"
 #include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
+#include "firmware/firmware_progress.h"
 #include "firmware/hex_parser.h"
 #include "platform/atomic_file.h"
 #include "update/listing.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr qint64 kProgressStep = 10240;
 constexpr int kInstallerPauseMs = 500;
+constexpr const char* kSignatureSuffix = ".minisig";
 
 bool Terminating(const UpdateRunParts& parts) {
     return parts.terminating && parts.terminating();
@@ -57,6 +59,11 @@ std::filesystem::path PathInside(const std::filesystem::path& folder, const std:
     return path.parent_path() == folder.lexically_normal() ? path : std::filesystem::path();
 }
 
+bool WriteBytes(const std::filesystem::path& path, const QByteArray& bytes) {
+    return WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           static_cast<std::size_t>(bytes.size())));
+}
+
 struct Item {
     Device* device = nullptr;  // null: the installer
     std::string file;
@@ -80,11 +87,15 @@ int DownloadProgress(qint64 received, qint64 total) {
     return static_cast<int>(std::min<qint64>(100, received / kProgressStep * 100 / steps));
 }
 
-bool RunDownloads(UpdateRunParts& parts, const std::filesystem::path& folder, bool downloadOnly) {
+namespace {
+
+// Every ticked item in turn. installerRun: an installer was started (no check follows).
+bool RunItems(UpdateRunParts& parts, const std::filesystem::path& folder, bool downloadOnly,
+              bool& installerRun) {
     UpdateRunView& view = parts.view;
     UpdateCheck& check = parts.check;
     view.ShowState(update::kRowConnecting);
-    if (!check.CheckForUpdates()) {
+    if (!check.CheckForUpdates(true)) {
         view.ShowState(update::kRowConnectionFailed);
         return false;
     }
@@ -110,9 +121,13 @@ bool RunDownloads(UpdateRunParts& parts, const std::filesystem::path& folder, bo
         view.ShowProgress(0);
         if (item.device != nullptr) item.device->UpdateFiles().clear();
         QByteArray data;
-        const auto result = check.Download(item.file, data, [&view](qint64 received, qint64 total) {
-            view.ShowProgress(DownloadProgress(received, total));
-        });
+        QByteArray signature;
+        const auto result = check.Download(
+            item.file, data,
+            [&view](qint64 received, qint64 total) {
+                view.ShowProgress(DownloadProgress(received, total));
+            },
+            &signature);
         if (result != UpdateCheck::DownloadResult::kDone) {
             view.ShowState(result == UpdateCheck::DownloadResult::kBadSignature
                                ? update::kRowSignatureFailed
@@ -123,9 +138,10 @@ bool RunDownloads(UpdateRunParts& parts, const std::filesystem::path& folder, bo
         if (toFile) {
             const auto dir = downloadOnly ? target : InstallerFolder(parts.temporaryFolder);
             const auto path = dir.empty() ? dir : PathInside(dir, item.file);
-            if (path.empty() ||
-                !WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(data.data()),
-                                                 static_cast<std::size_t>(data.size())))) {
+            // The installer keeps its signature beside it: it is checked again once it runs
+            // with the rights it asks for.
+            if (path.empty() || !WriteBytes(path, data) ||
+                (!downloadOnly && !WriteBytes(path.string() + kSignatureSuffix, signature))) {
                 view.ShowState(update::kRowDownloadFailed);
                 return false;
             }
@@ -139,15 +155,23 @@ bool RunDownloads(UpdateRunParts& parts, const std::filesystem::path& folder, bo
             view.ShowState(update::kRowStartingInstaller);
             break;
         }
+        int written = FirmwareUpdateDriver::kNoFile;
         if (parts.driver != nullptr) {
             DownloadedFirmware downloaded{
                 item.file, firmware::SplitHexText(std::string_view(data.constData(), data.size()))};
-            parts.driver->RunFirmwareUpdate(*item.device, view.FirmwareUi(), &downloaded);
+            written = parts.driver->RunFirmwareUpdate(*item.device, view.FirmwareUi(), &downloaded);
         }
         item.device->UpdateFiles().clear();
+        // A file the driver rejected has been reported through the firmware view.
+        if (written == FirmwareUpdateDriver::kRejected) return false;
+        if (written == FirmwareUpdateDriver::kNoFile) {
+            view.ShowState(firmware::kRowInitialFailed);
+            return false;
+        }
     }
 
     if (!installer.empty()) {
+        installerRun = true;
         QEventLoop pause;
         QTimer::singleShot(kInstallerPauseMs, &pause, &QEventLoop::quit);
         pause.exec();
@@ -157,8 +181,22 @@ bool RunDownloads(UpdateRunParts& parts, const std::filesystem::path& folder, bo
         view.ShowState(started < 0 ? update::kRowSetupFailed : update::kRowSetupStarted);
         return started >= 0;
     }
-    if (!downloadOnly) check.CheckForUpdates();
     return true;
+}
+
+}  // namespace
+
+bool RunDownloads(UpdateRunParts& parts, const std::filesystem::path& folder, bool downloadOnly) {
+    UpdateCheck& check = parts.check;
+    if (check.RunBusy()) return false;
+    // No other check starts until the run ends: one started by a device that comes back after
+    // its update would clear the listing the next item's download needs.
+    check.SetRunBusy(true);
+    bool installerRun = false;
+    const bool done = RunItems(parts, folder, downloadOnly, installerRun);
+    check.SetRunBusy(false);
+    if (done && !downloadOnly && !installerRun) check.CheckForUpdates();
+    return done;
 }
 
 }  // namespace vt

@@ -112,10 +112,11 @@ class VtctlTest : public ::testing::Test {
     }
     fs::path Trace() const { return dir_ / "trace.txt"; }
 
-    // A firmware file the simulated keyboard takes (version 1.40); its name in the test folder.
-    QString WriteKeyboardFirmware() {
+    // A firmware file of the simulated keyboard (version 0.90 unless told); its name in the test
+    // folder.
+    QString WriteKeyboardFirmware(std::uint16_t version = 0x0090) {
         return QString::fromStdString(
-            test::WriteSampleFirmwareFile(dir_.path(), kKeyboardDescriptor, 0x0140)
+            test::WriteSampleFirmwareFile(dir_.path(), kKeyboardDescriptor, version)
                 .filename()
                 .string());
     }
@@ -408,20 +409,45 @@ TEST_F(VtctlTest, FirmwareUpdateOfTheSimulatedKeyboard) {
 
     const Result unconfirmed = Vtctl(sim + QStringList{"firmware", "keyboard", name});
     EXPECT_EQ(unconfirmed.status, 1);
-    EXPECT_NE(unconfirmed.err.find("1.40 needs confirmation: add --yes"), std::string::npos)
+    EXPECT_NE(unconfirmed.err.find("(0.21 -> 0.90) needs confirmation: add --yes"),
+              std::string::npos)
         << unconfirmed.err;
-    EXPECT_NE(DeviceInfo(sim, "keyboard")["firmware"], "1.40");
+    EXPECT_NE(DeviceInfo(sim, "keyboard")["firmware"], "0.90");
 
     const Result update = Vtctl(sim + QStringList{"firmware", "keyboard", name, "--yes"});
     EXPECT_EQ(update.status, 0) << update.err;
     // Each state once: shown as it is reached, not again with the reply.
     EXPECT_EQ(update.out.find("successful"), update.out.rfind("successful")) << update.out;
     EXPECT_NE(update.out.find("successful"), std::string::npos) << update.out;
-    EXPECT_EQ(DeviceInfo(sim, "keyboard")["firmware"], "1.40");
+    EXPECT_EQ(DeviceInfo(sim, "keyboard")["firmware"], "0.90");
 
-    const Result wrongKind = Vtctl(sim + QStringList{"firmware", "mousepad", name, "--yes"});
-    EXPECT_EQ(wrongKind.status, 1);
-    EXPECT_NE(wrongKind.err.find("not a firmware file for the mousepad"), std::string::npos);
+    // A rejected file says why.
+    std::string otherSum = name.toStdString();
+    otherSum.replace(otherSum.size() - 8, 4, "0000");
+    fs::copy_file(dir_ / name.toStdString(), dir_ / otherSum);
+    const struct {
+        const char* device;
+        QString file;
+        const char* why;
+    } rejected[] = {
+        {"mousepad", name, "not a firmware file for the mousepad: its name does not follow"},
+        {"keyboard", QString::fromStdString(otherSum), "checksum in its name does not match"},
+        {"keyboard", WriteKeyboardFirmware(0x0140),
+         "its version 1.40 is not one this program works with (0.02 to 0.99)"},
+    };
+    for (const auto& c : rejected) {
+        SCOPED_TRACE(c.why);
+        const Result refused = Vtctl(sim + QStringList{"firmware", c.device, c.file, "--yes"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(c.why), std::string::npos) << refused.err;
+    }
+
+    // Going back to an older firmware is asked for in plain words.
+    const Result older =
+        Vtctl(sim + QStringList{"firmware", "keyboard", WriteKeyboardFirmware(0x0010)});
+    EXPECT_EQ(older.status, 1);
+    EXPECT_NE(older.err.find("(0.90 -> 0.10) needs confirmation"), std::string::npos) << older.err;
+    EXPECT_EQ(DeviceInfo(sim, "keyboard")["firmware"], "0.90");
 }
 
 TEST_F(VtctlTest, TheRunningProgramCarriesTheRequestsOut) {

@@ -18,13 +18,12 @@ using Lines = std::vector<std::string>;
 const std::string kData = ":03123400010203B1";
 const std::string kEnd = ":00000001FF";
 
-TEST(HexReader, FileNameMustEndInExactlyHexOrHEX) {
+TEST(HexReader, FileNameMustEndInHexInAnyCase) {
     const Lines lines = {kData, kEnd};
     FirmwareImage image;
-    EXPECT_FALSE(image.Read("fw.hex", &lines));
-    EXPECT_FALSE(image.Read("fw.HEX", &lines));
-    EXPECT_FALSE(image.Read("dir.x/fwhex", &lines));  // only the last three characters count
-    for (const char* name : {"fw.Hex", "fw.hEX", "fw.bin", "ex", ""})
+    for (const char* name : {"fw.hex", "fw.HEX", "fw.Hex", "fw.hEX", "dir.x/fwhex"})
+        EXPECT_FALSE(image.Read(name, &lines)) << name;  // only the last three characters count
+    for (const char* name : {"fw.bin", "fw.hez", "fw.he", "ex", ""})
         EXPECT_TRUE(image.Read(name, &lines)) << name;
 }
 

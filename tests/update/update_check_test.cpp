@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "device/device.h"
 #include "device/device_runtime.h"
@@ -42,7 +43,9 @@ class RecordingView : public UpdateRunView, public DownloadedFirmwareUi {
     }
     FirmwareUpdateUi& FirmwareUi() override { return *this; }
 
-    void ShowFirmwareFileError(const Device&) override { ++fileErrors; }
+    void ShowFirmwareFileError(const Device&, const firmware::FirmwareFileCheck&) override {
+        ++fileErrors;
+    }
     void ShowUpdateState(int row) override { firmwareRows.push_back(row); }
     void ShowUpdateProgress(int, int, int) override {}
 
@@ -53,6 +56,20 @@ class RecordingView : public UpdateRunView, public DownloadedFirmwareUi {
     QString target;
     int fileErrors = 0;
 };
+
+// As the program's host: a device that arrives starts a check.
+class CheckingHost : public NullRegistryHost {
+  public:
+    void RunUpdateCheck() override {
+        if (check != nullptr) check->CheckForUpdates();
+    }
+    UpdateCheck* check = nullptr;
+};
+
+std::string Text(const std::filesystem::path& file) {
+    const auto bytes = ReadFileBytes(file).value_or(std::vector<std::uint8_t>{});
+    return {bytes.begin(), bytes.end()};
+}
 
 class UpdateCheckTest : public ::testing::Test {
   protected:
@@ -85,7 +102,7 @@ class UpdateCheckTest : public ::testing::Test {
 
     void PutStandardFolder() {
         server.Put("VarkossTallyhall 1.2.1.0 Setup.run", "#!/bin/sh\nexit 0\n");
-        server.Put(kInstaller, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran\"\n");
+        server.Put(kInstaller, MarkingInstaller());
         server.Put("VarkossTallyhall DEMO 9.0.0.0 Setup.run", "demo");
         keyboardFile = PutFirmware(kKeyboard, 0x0050);
         PutFirmware(kMousePad, 0x0015);  // the version it runs: not offered
@@ -109,22 +126,34 @@ class UpdateCheckTest : public ::testing::Test {
         return out;
     }
 
+    // Installers start through the install helper of an installed copy trusting the server's key.
     UpdateRunParts Parts(UpdateCheck& check, RecordingView& view) {
+        const update::InstallerLaunch launch{
+            QString(), QString::fromStdString(
+                           test::InstallHelper(installed.path(), server.PublicKey()).string())};
         return {check,
                 &registry,
                 &driver,
                 view,
                 downloads.path(),
                 temporary.path(),
-                [](const QString& path) { return update::StartInstaller(path, QString(), {}); },
+                [launch](const QString& path) { return update::StartInstaller(path, launch, {}); },
                 {}};
+    }
+
+    // An installer that writes "<its path> <arguments>" and its folder's owner and mode to ran.
+    std::string MarkingInstaller() const {
+        const std::string ran = (installed / "ran").string();
+        return "#!/bin/sh\necho \"$0 $@\" > '" + ran +
+               "'\nstat -c '%U %a' \"$(dirname \"$0\")\" >> '" + ran + "'\n";
     }
 
     test::UpdateServer server;
     test::TempDir state;
     test::TempDir downloads;
     test::TempDir temporary;
-    NullRegistryHost host;
+    test::TempDir installed;
+    CheckingHost host;
     sim::SimSetup setup;
     DeviceRegistry registry;
     FirmwareUpdateDriver driver;
@@ -218,6 +247,9 @@ TEST_F(UpdateCheckTest, BadDownloadsFailAndHandNothingOn) {
     WriteFileAtomic(server.Folder() / "short.bin.truncate", std::string_view("1"));
     server.Put("slow.bin", "slow");
     WriteFileAtomic(server.Folder() / "slow.bin.hang", std::string_view("1"));
+    server.Put("renamed.bin", good, false);
+    std::filesystem::copy_file(server.Folder() / "good.bin.minisig",
+                               server.Folder() / "renamed.bin.minisig");
     server.Put("moved.bin", "moved");
     WriteFileAtomic(server.Folder() / "moved.bin.redirect",
                     std::string_view("https://localhost.invalid/moved.bin"));
@@ -226,7 +258,8 @@ TEST_F(UpdateCheckTest, BadDownloadsFailAndHandNothingOn) {
                " 1 <A HREF=\"a\">wrongsig.bin</A> 8 <A HREF=\"a\">tampered.bin</A>"
                " 6 <A HREF=\"a\">sized.bin</A> 3 <A HREF=\"a\">long.bin</A>"
                " 7 <A HREF=\"a\">100%.bin</A> 50000 <A HREF=\"a\">short.bin</A>"
-               " 4 <A HREF=\"a\">slow.bin</A> 5 <A HREF=\"a\">moved.bin</A>\n",
+               " 4 <A HREF=\"a\">slow.bin</A> 5 <A HREF=\"a\">moved.bin</A>"
+               " 10 <A HREF=\"a\">renamed.bin</A>\n",
                false);
     UpdateCheck check(server.Settings(), &registry);
     RunCheck(check);
@@ -245,6 +278,7 @@ TEST_F(UpdateCheckTest, BadDownloadsFailAndHandNothingOn) {
         {"short.bin", R::kFailed},
         {"slow.bin", R::kFailed},
         {"moved.bin", R::kFailed},
+        {"renamed.bin", R::kBadSignature},  // signed for good.bin
         {"notlisted.bin", R::kFailed},
         {"../good.bin", R::kFailed},
     };
@@ -273,8 +307,9 @@ TEST_F(UpdateCheckTest, UpdateRunsFlashTheKeyboardThenStartTheInstaller) {
     EXPECT_TRUE(test::PumpUntil([&] { return Open(kKeyboard) && !check.Busy(); }, 10000));
     EXPECT_FALSE(counts.isEmpty());
 
-    // The installer comes first and ends the run: it is started, from a private folder, with
-    // the two switches.
+    // The installer comes first and ends the run: it is saved with its signature in a private
+    // folder, and the install helper starts a copy it checked in a folder only its user can
+    // write, with the two switches.
     check.SetSoftwareExcluded(false);
     RecordingView second;
     auto installerParts = Parts(check, second);
@@ -286,10 +321,13 @@ TEST_F(UpdateCheckTest, UpdateRunsFlashTheKeyboardThenStartTheInstaller) {
         EXPECT_EQ(std::filesystem::status(entry.path()).permissions() &
                       std::filesystem::perms::others_all,
                   std::filesystem::perms::none);
-        const auto text = ReadFileBytes(entry.path() / "ran").value_or(std::vector<std::uint8_t>{});
-        EXPECT_EQ(std::string(text.begin(), text.end()), "/SILENT /NOCANCEL\n");
+        EXPECT_TRUE(std::filesystem::exists(entry.path() / (kInstaller + ".minisig")));
     }
     EXPECT_EQ(folders, 1);
+    const std::string ran = Text(installed / "ran");
+    EXPECT_NE(ran.find(kInstaller + " /SILENT /NOCANCEL\n"), std::string::npos) << ran;
+    EXPECT_EQ(ran.find(temporary.path().string()), std::string::npos) << "ran the checked copy";
+    EXPECT_NE(ran.find(" 700\n"), std::string::npos) << ran;
 }
 
 TEST_F(UpdateCheckTest, InstallerThatCannotStartIsReported) {
@@ -300,7 +338,9 @@ TEST_F(UpdateCheckTest, InstallerThatCannotStartIsReported) {
     RecordingView view;
     auto parts = Parts(check, view);
     parts.startInstaller = [](const QString& path) {
-        return update::StartInstaller(path, QStringLiteral("/nonexistent/elevator"), {});
+        return update::StartInstaller(
+            path, {QStringLiteral("/nonexistent/elevator"), QStringLiteral("/nonexistent/helper")},
+            {});
     };
     EXPECT_FALSE(RunDownloads(parts, {}, false));
     EXPECT_EQ(view.rows.back(), update::kRowSetupFailed);
@@ -356,6 +396,102 @@ TEST_F(UpdateCheckTest, ServerThatNeverAnswersFailsTheRun) {
     auto parts = Parts(check, view);
     EXPECT_FALSE(RunDownloads(parts, downloads.path(), true));
     EXPECT_EQ(view.rows.back(), update::kRowConnectionFailed);
+}
+
+TEST_F(UpdateCheckTest, TwoTickedFirmwareRowsAreBothWritten) {
+    // The keyboard coming back after its update makes the program start a check: it must not
+    // take the listing away from the mouse pad's download.
+    keyboardFile = PutFirmware(kKeyboard, 0x0050);
+    PutFirmware(kMousePad, 0x0060);
+    UpdateCheck check(server.Settings(), &registry);
+    host.check = &check;
+    RunCheck(check);
+    ASSERT_EQ(check.OfferedDevices().size(), 2u);
+    At(kKeyboard).SetUpdateExcluded(false);
+    At(kMousePad).SetUpdateExcluded(false);
+    RecordingView view;
+    auto parts = Parts(check, view);
+    EXPECT_TRUE(RunDownloads(parts, {}, false));
+    EXPECT_EQ(setup.Keyboard()->FirmwareVersion(), 0x0050);
+    EXPECT_EQ(setup.MousePad()->FirmwareVersion(), 0x0060);
+    EXPECT_EQ(std::count(view.firmwareRows.begin(), view.firmwareRows.end(),
+                         firmware::kRowUpdateSucceeded),
+              2);
+    // Once the run is over, checks start again.
+    EXPECT_TRUE(test::PumpUntil([&] { return !check.Busy(); }, 10000));
+    EXPECT_TRUE(check.CheckForUpdates());
+}
+
+TEST_F(UpdateCheckTest, SignedFilesTheDriverRejectsAreNeverWritten) {
+    // Signed, and named by the mouse pad's pattern with the right checksum, but a keyboard image.
+    const DeviceDescriptor& pad = At(kMousePad).Descriptor();
+    const std::string mask = pad.firmwareFileMask;
+    const auto image =
+        firmware::sim::SampleFirmwareImage(1, At(kKeyboard).Descriptor().firmwareImageName, 0x0060);
+    const std::string name = firmware::sim::SampleFirmwareFileName(mask.substr(0, mask.find('?')),
+                                                                   0x0060, firmware::Sum16(*image));
+    server.Put(name, firmware::JoinHexLines(firmware::WriteHexLines(*image, 0, image->size())));
+    UpdateCheck check(server.Settings(), &registry);
+    RunCheck(check);
+    ASSERT_EQ(At(kMousePad).OfferedFirmwareFile(), name);
+    At(kMousePad).SetUpdateExcluded(false);
+    RecordingView view;
+    auto parts = Parts(check, view);
+    EXPECT_FALSE(RunDownloads(parts, {}, false));
+    EXPECT_EQ(view.fileErrors, 1);
+    EXPECT_TRUE(view.firmwareRows.empty()) << "nothing was erased";
+    EXPECT_EQ(setup.MousePad()->FirmwareVersion(), 0x0015);
+}
+
+TEST_F(UpdateCheckTest, InstallHelperRunsOnlyWhatItCheckedItself) {
+    const std::string marker = (installed / "ran").string();
+    const auto helper = test::InstallHelper(installed.path(), server.PublicKey());
+    server.Put(kInstaller, "x");
+    const std::string otherKey = server.OtherKeySign(kInstaller);  // makes a second key
+    const auto stage = temporary / "stage";
+    std::filesystem::create_directories(stage);
+    const auto Stage = [&](const std::string& name, const std::string& content,
+                           const std::string& signedAs) {
+        server.Put(signedAs, content);
+        WriteFileAtomic(stage / name, content);
+        std::filesystem::copy_file(server.Folder() / (signedAs + ".minisig"),
+                                   stage / (name + ".minisig"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        return stage / name;
+    };
+    const std::string good = MarkingInstaller();
+    const std::string older = "VarkossTallyhall 1.2.1.0 Setup.run";
+    // Changed by the user's account after the program checked it.
+    const auto changed =
+        Stage("VarkossTallyhall 1.11.0.0 Setup.run", good, "VarkossTallyhall 1.11.0.0 Setup.run");
+    WriteFileAtomic(changed, good + "echo changed >> '" + marker + "'\n");
+    const struct {
+        const char* what;
+        std::filesystem::path file;
+        bool runs;
+    } cases[] = {
+        {"checked", Stage(kInstaller, good, kInstaller), true},
+        {"signed under another name", Stage(older, good, kInstaller), false},
+        {"changed after its check", changed, false},
+        {"not an installer's name", Stage("setup.sh", good, "setup.sh"), false},
+        {"no signature", stage / "VarkossTallyhall 2.0.0.0 Setup.run", false},
+    };
+    WriteFileAtomic(stage / "VarkossTallyhall 2.0.0.0 Setup.run", good);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(marker);
+        EXPECT_EQ(test::RunTool(QString::fromStdString(helper.string()),
+                                {QString::fromStdString(c.file.string())}),
+                  c.runs);
+        EXPECT_EQ(std::filesystem::exists(marker), c.runs);
+    }
+    // The key in the installed data decides, not the one the user's settings name: an
+    // installer the settings' key signed is refused.
+    std::filesystem::remove(marker);
+    const auto trustingOther = test::InstallHelper(temporary / "other", otherKey);
+    EXPECT_FALSE(test::RunTool(QString::fromStdString(trustingOther.string()),
+                               {QString::fromStdString(cases[0].file.string())}));
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST(UpdateRun, ProgressMovesInTenKibSteps) {

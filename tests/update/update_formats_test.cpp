@@ -152,6 +152,30 @@ TEST_F(Minisign, VerifiesHashedAndLegacySignatures) {
     }
 }
 
+TEST_F(Minisign, SignatureBindsTheFileName) {
+    const std::string data = "firmware bytes\n";
+    const struct {
+        const char* name;
+        SignatureVerdict verdict;
+    } cases[] = {
+        {"data.bin", SignatureVerdict::kValid},
+        {"other.bin", SignatureVerdict::kOtherFile},
+        {"data.bi", SignatureVerdict::kOtherFile},
+        {"data.bin\thashed", SignatureVerdict::kOtherFile},
+        {"", SignatureVerdict::kOtherFile},
+    };
+    for (const bool legacy : {false, true}) {
+        const std::string sig = SignedBy(data, legacy);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (legacy ? " legacy" : ""));
+            EXPECT_EQ(VerifyMinisignFile(Bytes(data), sig, *key, c.name), c.verdict);
+        }
+        // A bad signature stays bad whatever the name.
+        EXPECT_EQ(VerifyMinisignFile(Bytes(data + "x"), sig, *key, "data.bin"),
+                  SignatureVerdict::kBadSignature);
+    }
+}
+
 TEST_F(Minisign, MalformedFilesAndOtherKeys) {
     const std::string data = "abc";
     const std::string sig = SignedBy(data, false);

@@ -15,6 +15,18 @@ bool RunTool(const QString& program, const QStringList& arguments) {
            process.exitCode() == 0;
 }
 
+std::filesystem::path InstallHelper(const std::filesystem::path& root,
+                                    const std::string& publicKey) {
+    const auto data = root / "share" / "varkoss-tallyhall";
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(data / "skins");
+    const auto helper = root / "bin" / "vt-install-update";
+    std::filesystem::copy_file(VT_INSTALL_HELPER, helper,
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteFileAtomic(data / "update-key.pub", "untrusted comment: test\n" + publicKey + "\n");
+    return helper;
+}
+
 namespace {
 
 QString Path(const std::filesystem::path& p) {

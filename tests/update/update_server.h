@@ -42,4 +42,9 @@ class UpdateServer {
 // Runs a program; true when it exited with status 0.
 bool RunTool(const QString& program, const QStringList& arguments);
 
+// The install helper as an installed copy of the program holds it: root/bin/vt-install-update
+// with root/share/varkoss-tallyhall/ trusting publicKey. Returns the helper's path.
+std::filesystem::path InstallHelper(const std::filesystem::path& root,
+                                    const std::string& publicKey);
+
 }  // namespace vt::test

@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const vt::DeviceDescriptor* facts : {&vt::kKeyboardDescriptor, &vt::kMousePadDescriptor}) {
         ok = WriteSample(folder, *facts, 0x0010, false) && ok;
-        ok = WriteSample(folder, *facts, 0x0140, false) && ok;
-        ok = WriteSample(folder, *facts, 0x0141, true) && ok;
+        ok = WriteSample(folder, *facts, 0x0090, false) && ok;
+        ok = WriteSample(folder, *facts, 0x0091, true) && ok;
         ok = WriteSample(folder, *facts, 0x0050, false) && ok;
     }
     if (!ok) std::fprintf(stderr, "firmware_samples: cannot write to %s\n", argv[1]);

@@ -59,6 +59,11 @@ class FirmwareUpdateDriver::Session {
     std::unique_ptr<firmware::BootloaderKind2> kind2_;
 };
 
+firmware::FirmwareFileRules FirmwareFileRulesOf(const DeviceDescriptor& facts) {
+    return {facts.bootloaderKind, facts.firmwareFileScan, facts.firmwareImageName,
+            facts.minFirmwareVersion, facts.maxFirmwareVersion};
+}
+
 FirmwareUpdateDriver::FirmwareUpdateDriver(DeviceRegistry& registry, hid::HidController& controller)
     : registry_(registry), controller_(controller) {
     registry_.AddHidListener(this);
@@ -117,16 +122,17 @@ int FirmwareUpdateDriver::RunFirmwareUpdate(Device& device, FirmwareUpdateUi& ui
     if (!file || file->empty()) return kNoFile;
 
     auto image = std::make_unique<firmware::FirmwareImage>();
-    const firmware::FirmwareFileRules rules{facts.bootloaderKind, facts.firmwareFileScan,
-                                            facts.firmwareImageName};
     const auto check = firmware::CheckFirmwareFile(
-        *image, *file, downloaded ? &downloaded->lines : nullptr, rules);
+        *image, *file, downloaded ? &downloaded->lines : nullptr, FirmwareFileRulesOf(facts));
     ui.ShowFirmwareFileName(*file);
     if (check.verdict != firmware::FirmwareFileVerdict::kAccepted) {
-        ui.ShowFirmwareFileError(device);
+        ui.ShowFirmwareFileError(device, check);
         return kRejected;
     }
-    if (!downloaded && !ui.ConfirmFirmwareUpdate(device, check.version)) return kDone;
+    if (!downloaded &&
+        (!ui.ConfirmFirmwareUpdate(device, check.version) ||
+         (check.version < device.FirmwareVersion() && !ui.ConfirmDowngrade(device, check.version))))
+        return kDone;
 
     Session session(controller_, device, *this,
                     [this] { return Runtime().terminating || (cancellable_ && cancelRequested_); });

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "device/registry/registry_host.h"
+#include "firmware/firmware_file_check.h"
 #include "firmware/firmware_progress.h"
 
 namespace vt {
 
 class Device;
 class DeviceRegistry;
+struct DeviceDescriptor;
 namespace hid {
 class HidController;
 }
@@ -34,9 +36,14 @@ class FirmwareUpdateUi {
                                                                     const std::string& mask) = 0;
     // The chosen file's name, shown once it is known.
     virtual void ShowFirmwareFileName(const std::filesystem::path& file) = 0;
-    // Asks before a local file is written; true only for OK.
+    // Asks before a local file is written ("current -> version"); true only for OK.
     virtual bool ConfirmFirmwareUpdate(const Device& device, std::uint16_t version) = 0;
-    virtual void ShowFirmwareFileError(const Device& device) = 0;
+    // Asked once more, after ConfirmFirmwareUpdate, when the file's version is older than the
+    // device's; true only for OK.
+    virtual bool ConfirmDowngrade(const Device& device, std::uint16_t version) = 0;
+    // The file was rejected; check says why.
+    virtual void ShowFirmwareFileError(const Device& device,
+                                       const firmware::FirmwareFileCheck& check) = 0;
     // Progress of the running update.
     virtual void ShowUpdateState(int row) = 0;
     virtual void ShowUpdateProgress(int minimum, int maximum, int value) = 0;
@@ -54,7 +61,11 @@ class DownloadedFirmwareUi : public FirmwareUpdateUi {
     }
     void ShowFirmwareFileName(const std::filesystem::path&) override {}
     bool ConfirmFirmwareUpdate(const Device&, std::uint16_t) override { return false; }
+    bool ConfirmDowngrade(const Device&, std::uint16_t) override { return false; }
 };
+
+// The file tests of a device kind.
+firmware::FirmwareFileRules FirmwareFileRulesOf(const DeviceDescriptor& facts);
 
 // A file the online update downloaded: its name and its HEX text lines.
 struct DownloadedFirmware {
@@ -74,7 +85,8 @@ class FirmwareUpdateDriver final : public HidEventListener, private firmware::Fi
     FirmwareUpdateDriver& operator=(const FirmwareUpdateDriver&) = delete;
 
     // Runs one update of device (a downloaded file is written without asking); returns kNoFile,
-    // kRejected or kDone. Refused (kNoFile) while another update runs.
+    // kRejected or kDone. Refused (kNoFile) while another update runs. Only a file that passes
+    // the device's file tests (firmware_file_check.h) is written.
     int RunFirmwareUpdate(Device& device, FirmwareUpdateUi& ui,
                           const DownloadedFirmware* downloaded = nullptr);
 

@@ -12,6 +12,9 @@ constexpr int kOffset = 8;
 BalloonHint::BalloonHint() : tip_(std::make_unique<QLabel>()) {
     tip_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     tip_->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Hints are shown as written, line breaks kept: some come from outside (an update server's
+    // release notes) and are never read as markup.
+    tip_->setTextFormat(Qt::PlainText);
     tip_->setStyleSheet(
         QStringLiteral("QLabel { background: #202830; color: white; border: 1px solid #2FE0EE;"
                        " padding: 4px 8px; font-weight: bold; }"));

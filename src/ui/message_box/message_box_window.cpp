@@ -1,6 +1,7 @@
 #include "ui/message_box/message_box_window.h"
 
 #include <array>
+#include <utility>
 
 #include "ui/lang/lang_text.h"
 
@@ -16,6 +17,8 @@ constexpr skin::Colour kWhite = 0xFFFFFF;
 // The colour of the mask bitmap's pixels that lie outside the window.
 constexpr skin::Colour kMaskKey = 0xFFFFFF;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
+constexpr int kMessageSize = 16;
+constexpr int kSmallestMessageSize = 7;
 
 }  // namespace
 
@@ -53,8 +56,14 @@ int MessageBoxWindow::MessageBox(const QString& skinsFolder, const QString& skin
     const QString caption = title.isEmpty() ? LangText(151) : title;
     const auto bold = skin::kBold;
     skin_->SetElementCaption("Caption Title", caption, -1, 20, kAccent, bold, true, false, false);
-    skin_->SetElementCaption("Caption Message", message, 0, 16, kWhite, bold, true, true, false);
-    skin_->SetElementCaption("Caption Message1", message2, 0, 16, kWhite, bold, true, true, false);
+    // Each message shrinks until it fits its element: no language's text is cut.
+    for (const auto& [name, text] :
+         {std::pair{"Caption Message", message}, std::pair{"Caption Message1", message2}}) {
+        const int size =
+            skin_->CaptionSizeToFit(name, text, 0, kMessageSize, bold, true, kSmallestMessageSize);
+        skin_->SetElementCaption(name, text, 0, size > 0 ? size : kSmallestMessageSize, kWhite,
+                                 bold, true, true, false);
+    }
     for (const char* name : {"BUTTON_OK1", "BUTTON_OK"})
         skin_->SetElementCaption(name, LangText(80), 0, 10, kWhite, bold, false, false, false);
     skin_->SetElementCaption("BUTTON_CANCEL", LangText(82), 0, 10, kWhite, bold, false, false,

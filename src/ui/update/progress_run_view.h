@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "device/firmware_update/firmware_update.h"
+#include "ui/lang/lang_text.h"
+#include "ui/update/firmware_file_problem.h"
 #include "ui/update/update_progress_view.h"
 #include "update/update_run.h"
 
@@ -25,7 +27,11 @@ class ProgressRunView : public UpdateRunView, public DownloadedFirmwareUi {
     FirmwareUpdateUi& FirmwareUi() override { return *this; }
 
     // FirmwareUpdateUi: the write's state and progress on the view.
-    void ShowFirmwareFileError(const Device&) override {}
+    void ShowFirmwareFileError(const Device& device,
+                               const firmware::FirmwareFileCheck& check) override {
+        view_.ShowFailure(LangText(kRowFileError) + QLatin1Char(' ') +
+                          FirmwareFileProblem(device, check));
+    }
     void ShowUpdateState(int row) override { view_.SetStateRow(row); }
     void ShowUpdateProgress(int minimum, int maximum, int value) override {
         view_.SetProgressRange(minimum, maximum, value);

@@ -4,9 +4,18 @@
 #include <algorithm>
 
 #include "ui/lang/lang_text.h"
+#include "ui/update/firmware_file_problem.h"
 #include "ui/update/update_window.h"
 
 namespace vt {
+
+namespace {
+
+constexpr int kStateSize = 13;
+constexpr int kSmallestStateSize = 7;
+constexpr skin::Colour kWhite = 0xFFFFFF;
+
+}  // namespace
 
 void UpdateWindow::BeginRun(int titleRow) {
     if (!progressPage_) return;
@@ -19,13 +28,26 @@ void UpdateWindow::BeginRun(int titleRow) {
 }
 
 void UpdateWindow::SetStateRow(int row) {
-    SetStateText(LangText(row));
+    if (IsFailureRow(row))
+        ShowFailure(LangText(row));
+    else
+        SetStateText(LangText(row));
 }
 
 void UpdateWindow::SetStateText(const QString& text) {
     if (!progressPage_) return;
-    progressPage_->SetElementText("Caption State", text);
+    // Shrunk to fit, over two lines when one is not enough, so no language's text is cut.
+    const int size = progressPage_->CaptionSizeToFit("Caption State", text, -1, kStateSize,
+                                                     skin::kBold, true, kSmallestStateSize);
+    progressPage_->SetElementCaption("Caption State", text, -1,
+                                     size > 0 ? size : kSmallestStateSize, kWhite, skin::kBold,
+                                     true, true, false);
     progressPage_->Present();
+}
+
+void UpdateWindow::ShowFailure(const QString& text) {
+    SetProgress(progressMinimum_);
+    SetStateText(text);
 }
 
 void UpdateWindow::SetFileCaption(const QString& text) {

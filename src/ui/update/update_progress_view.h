@@ -15,8 +15,10 @@ class UpdateProgressView {
     // and the bar are emptied, and "Close" and "Borwse" stay disabled until FinishRun.
     virtual void BeginRun(int titleRow) = 0;
     // The state line: the text of a language row, or a text of the caller's.
+    // A failure's row or text also empties the bar: a full bar never stands beside a failure.
     virtual void SetStateRow(int row) = 0;
     virtual void SetStateText(const QString& text) = 0;
+    virtual void ShowFailure(const QString& text) = 0;
     // The file the run works on ("Caption Download FileName") and the path field beside
     // "Borwse" (a local firmware file, or the folder a download run writes into).
     virtual void SetFileCaption(const QString& text) = 0;

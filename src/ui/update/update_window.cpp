@@ -18,7 +18,9 @@
 #include "ui/controls/control_placement.h"
 #include "ui/lang/lang_text.h"
 #include "ui/message_box/message_box_window.h"
+#include "ui/update/firmware_file_problem.h"
 #include "ui/update/update_list_page.h"
+#include "ui/update/update_rows.h"
 #include "update/update_check.h"
 
 namespace vt {
@@ -31,7 +33,6 @@ constexpr int kRowUpdate = 90;
 constexpr int kRowBrowse = 130;
 constexpr int kRowPath = 131;
 constexpr int kRowFileRequest = 284;
-constexpr int kRowFileError = 283;
 constexpr int kRowClose = 304;
 constexpr int kRowHint = 311;
 constexpr int kRowDataDownload = 308;
@@ -275,8 +276,10 @@ void UpdateWindow::BrowseClick() {
     if (device == nullptr || !device->Descriptor().supportsFirmwareUpdate) return;
     running_ = true;
     SetButtonsEnabled(false);
-    driver_.RunFirmwareUpdate(*device, *this);
+    const int result = driver_.RunFirmwareUpdate(*device, *this);
     running_ = false;
+    // No file chosen: no path of an earlier choice stays beside "Borwse".
+    if (result == FirmwareUpdateDriver::kNoFile) SetPathText(QString());
     SetButtonsEnabled(true);
     if (localFileName_ != nullptr) localFileName_->setFocus();
 }
@@ -349,19 +352,37 @@ void UpdateWindow::ShowFirmwareFileName(const std::filesystem::path& file) {
     SetPathText(QString::fromStdString(file.string()));
 }
 
-bool UpdateWindow::ConfirmFirmwareUpdate(const Device& device, std::uint16_t version) {
-    // The version goes on the box's second line: appended to the question it would fall
-    // outside the first line's element and never be seen.
-    const QString fileVersion =
-        QStringLiteral("(FW: %1)").arg(QString::fromStdString(FormatDeviceVersion(version)));
-    return messageBox(QStringLiteral("skin_message.ini"),
-                      LangText(device.Descriptor().displayNameRow), LangText(kRowFileRequest),
-                      fileVersion) == 1;
+namespace {
+
+// "(FW: 1.21 -> 1.40)": the device's version, then the file's.
+QString VersionChange(const Device& device, std::uint16_t version) {
+    return QStringLiteral("(FW: %1 -> %2)")
+        .arg(QString::fromStdString(
+                 FormatDeviceVersion(static_cast<std::uint16_t>(device.FirmwareVersion()))),
+             QString::fromStdString(FormatDeviceVersion(version)));
 }
 
-void UpdateWindow::ShowFirmwareFileError(const Device& device) {
+}  // namespace
+
+bool UpdateWindow::ConfirmFirmwareUpdate(const Device& device, std::uint16_t version) {
+    // The versions go on the box's second line: appended to the question they would fall
+    // outside the first line's element and never be seen.
+    return messageBox(QStringLiteral("skin_message.ini"),
+                      LangText(device.Descriptor().displayNameRow), LangText(kRowFileRequest),
+                      VersionChange(device, version)) == 1;
+}
+
+bool UpdateWindow::ConfirmDowngrade(const Device& device, std::uint16_t version) {
+    return messageBox(QStringLiteral("skin_message.ini"),
+                      LangText(device.Descriptor().displayNameRow), LangText(kRowDowngrade),
+                      VersionChange(device, version)) == 1;
+}
+
+void UpdateWindow::ShowFirmwareFileError(const Device& device,
+                                         const firmware::FirmwareFileCheck& check) {
     messageBox(QStringLiteral("skin_message_notice.ini"),
-               LangText(device.Descriptor().displayNameRow), LangText(kRowFileError), QString());
+               LangText(device.Descriptor().displayNameRow), LangText(kRowFileError),
+               FirmwareFileProblem(device, check));
 }
 
 void UpdateWindow::SetCancellable(bool cancellable) {

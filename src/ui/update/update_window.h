@@ -87,7 +87,9 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
                                                             const std::string& mask) override;
     void ShowFirmwareFileName(const std::filesystem::path& file) override;
     bool ConfirmFirmwareUpdate(const Device& device, std::uint16_t version) override;
-    void ShowFirmwareFileError(const Device& device) override;
+    bool ConfirmDowngrade(const Device& device, std::uint16_t version) override;
+    void ShowFirmwareFileError(const Device& device,
+                               const firmware::FirmwareFileCheck& check) override;
     void ShowUpdateState(int row) override { SetStateRow(row); }
     void ShowUpdateProgress(int minimum, int maximum, int value) override {
         SetProgressRange(minimum, maximum, value);
@@ -98,6 +100,7 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     void BeginRun(int titleRow) override;
     void SetStateRow(int row) override;
     void SetStateText(const QString& text) override;
+    void ShowFailure(const QString& text) override;
     void SetFileCaption(const QString& text) override;
     void SetPathText(const QString& text) override;
     void SetProgressRange(int minimum, int maximum, int value) override;

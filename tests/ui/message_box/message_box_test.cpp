@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <filesystem>
+#include <utility>
 
 #include "app/app_test_support.h"
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
+#include "ui/lang/lang_table.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
+#include "ui/message_box/balloon_hint.h"
 #include "ui/message_box/message_box_window.h"
 
 namespace vt {
@@ -84,6 +89,54 @@ TEST_F(MessageBoxTest, AnEmptyTitleBecomesTheWarningRow) {
     Run({"Cancel"}, "", &shown);
     EXPECT_EQ(shown, LangText(151));
     EXPECT_FALSE(shown.isEmpty());
+}
+
+// The long questions of the update window (the installer's warning, the second question for an
+// older firmware) fit the real message skin in every language, as does their second line.
+TEST_F(MessageBoxTest, LongMessagesFitInEveryLanguage) {
+    const QString skins = QString::fromStdString(kBuiltSkins.string() + "/");
+    std::vector<std::string> cut;
+    for (int language = 0; language < kLangCount; ++language) {
+        localisation_.ChooseLanguageTables(language);
+        for (const int row : {312, 340}) {
+            QTimer::singleShot(0, &form_, [&] {
+                skin::SkinPage* page = form_.Skin();
+                ASSERT_NE(page, nullptr);
+                for (const auto& [name, text] :
+                     {std::pair{"Caption Message", LangText(row)},
+                      std::pair{"Caption Message1", QString("(FW: 0.21 -> 0.10)")}}) {
+                    const skin::SkinButton* e = page->FindElement(name);
+                    const int size = e->fonts[skin::kFontNormal].size;
+                    if (page->CaptionSizeToFit(name, text, e->alignment, size, skin::kBold,
+                                               e->multiLine, size) != size)
+                        cut.push_back(std::to_string(language) + ":" + std::to_string(row) + " " +
+                                      name);
+                }
+                form_.done(2);
+            });
+            form_.MessageBox(skins, "skin_message.ini", LangText(row), "T", "(FW: 0.21 -> 0.10)",
+                             QRect(0, 0, 800, 600));
+        }
+    }
+    EXPECT_TRUE(cut.empty()) << cut.front();
+}
+
+// Hints show their text as written, line breaks kept: release notes from the update server
+// are never read as markup.
+TEST_F(MessageBoxTest, HintsShowPlainText) {
+    QWidget anchor;
+    anchor.resize(200, 100);
+    anchor.show();
+    BalloonHint balloon;
+    const QString notes = "<b>Fixes</b><img src=x>\nSecond line";
+    balloon.Show(&anchor, QPoint(10, 10), false, notes);
+    EXPECT_EQ(balloon.Text(), notes);
+    const QLabel* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == notes) tip = label;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+    balloon.Cancel();
 }
 
 }  // namespace

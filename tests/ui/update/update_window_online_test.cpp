@@ -33,6 +33,7 @@ namespace vt {
 namespace {
 
 constexpr int kKeyboard = 0;
+constexpr int kMousePad = 1;
 constexpr std::uint16_t kOffered = 0x0050;
 constexpr int kRowOnlineUpdate = 305;
 constexpr int kRowUpdateTitle = 90;
@@ -150,6 +151,32 @@ TEST_F(UpdateWindowOnlineTest, UpdateFromTheListWritesTheKeyboardOnTheProgressPa
     EXPECT_TRUE(closeEnabled);
     EXPECT_EQ(setup.Keyboard()->FirmwareVersion(), kOffered);
     EXPECT_EQ(paused, (std::vector<bool>{true, false}));
+}
+
+TEST_F(UpdateWindowOnlineTest, ADownloadTheDriverRejectsIsReportedWithAnEmptyBar) {
+    // Signed, named by the mouse pad's pattern with the right checksum, but a keyboard image.
+    const std::string mask = registry.DeviceAt(kMousePad)->Descriptor().firmwareFileMask;
+    const auto image =
+        firmware::sim::SampleFirmwareImage(1, Keyboard().Descriptor().firmwareImageName, kOffered);
+    const std::string name = firmware::sim::SampleFirmwareFileName(
+        mask.substr(0, mask.find('?')), kOffered, firmware::Sum16(*image));
+    server.Put(name, firmware::JoinHexLines(firmware::WriteHexLines(*image, 0, image->size())));
+    ASSERT_TRUE(check.CheckForUpdates());
+    ASSERT_TRUE(test::WaitFor([&] { return !check.Busy(); }));
+    registry.DeviceAt(kMousePad)->SetUpdateExcluded(false);
+    QString state;
+    int bar = -1;
+    QTimer::singleShot(0, &window, [&] {
+        window.ListPage()->Page().FireElement("Update");
+        skin::SkinPage* progress = window.ProgressPage();
+        state = progress->GetElementText("Caption State");
+        bar = progress->FindElement("ProgressBar")->levelValue;
+        progress->FireElement("Close");
+    });
+    window.Show(false);
+    EXPECT_TRUE(state.startsWith(LangText(283) + " " + LangText(337))) << state.toStdString();
+    EXPECT_EQ(bar, 0);
+    EXPECT_EQ(setup.MousePad()->FirmwareVersion(), 0x0015);
 }
 
 TEST_F(UpdateWindowOnlineTest, CancelLeadsToTheManualUpdateUnlessOpenedByTheHint) {

@@ -22,6 +22,7 @@
 #include "sim/bus/sim_setup.h"
 #include "support/sample_firmware_file.h"
 #include "support/temp_dir.h"
+#include "ui/lang/lang_table.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
 
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr int kKeyboard = 0;
 constexpr int kMousePad = 1;
-constexpr std::uint16_t kNewVersion = 0x0140;
+constexpr std::uint16_t kNewVersion = 0x0090;
 
 struct Message {
     QString skin;
@@ -71,7 +72,7 @@ class UpdateWindowTest : public ::testing::Test {
         window.messageBox = [this](const QString& skin, const QString& caption, const QString& text,
                                    const QString& text2) {
             messages.push_back({skin, caption, text, text2});
-            return answer;
+            return messages.size() == declinedMessage ? 2 : answer;
         };
     }
     ~UpdateWindowTest() override { Runtime() = DeviceRuntime{}; }
@@ -127,6 +128,7 @@ class UpdateWindowTest : public ::testing::Test {
 
     fs::path chosen;
     int answer = 1;
+    std::size_t declinedMessage = 0;  // 1: the first message is declined, whatever answer says
     std::vector<QString> filters;
     std::vector<Message> messages;
 };
@@ -148,7 +150,8 @@ TEST_F(UpdateWindowTest, GoodFilesUpdateBothKindsAndTheWindowStaysUntilTheEnd) {
         EXPECT_EQ(messages[0].skin, "skin_message.ini");
         EXPECT_EQ(messages[0].caption, LangText(At(index).Descriptor().displayNameRow));
         EXPECT_EQ(messages[0].text, LangText(284));
-        EXPECT_EQ(messages[0].text2, "(FW: 1.40)");
+        EXPECT_EQ(messages[0].text2,
+                  index == kKeyboard ? "(FW: 0.21 -> 0.90)" : "(FW: 0.15 -> 0.90)");
         EXPECT_EQ(run.state, LangText(firmware::kRowUpdateSucceeded));
         EXPECT_EQ(run.barValue, run.barMaximum);
         EXPECT_EQ(run.path.toStdString(), file.string());
@@ -160,24 +163,28 @@ TEST_F(UpdateWindowTest, GoodFilesUpdateBothKindsAndTheWindowStaysUntilTheEnd) {
     }
 }
 
-TEST_F(UpdateWindowTest, RejectedFilesShowTheFileErrorAndWriteNothing) {
+TEST_F(UpdateWindowTest, RejectedFilesSayWhyAndWriteNothing) {
     const std::string good = WriteFile(kKeyboard, kNewVersion).filename().string();
     std::string otherSum = good;
     otherSum.replace(otherSum.size() - 8, 4, "0000");
-    std::string badExtension = good;
-    badExtension.replace(badExtension.size() - 3, 3, "Hex");
     fs::path malformed = WriteFile(kKeyboard, kNewVersion);
     auto text = ReadFileBytes(malformed).value();
     text[text.size() / 2] = 'G';
     ASSERT_TRUE(WriteFileAtomic(malformed, text));
+    const QString pattern =
+        QString::fromLatin1(At(kKeyboard).Descriptor().firmwareFileMask) + ".hex";
     const struct {
         const char* what;
         fs::path file;
+        QString why;
     } cases[] = {
-        {"extension .Hex", WriteFile(kKeyboard, kNewVersion, badExtension)},
-        {"checksum field differs", WriteFile(kKeyboard, kNewVersion, otherSum)},
-        {"wrong identity", WriteFile(kKeyboard, kNewVersion, {}, "Other Keyboard")},
-        {"malformed line", malformed},
+        {"name off the pattern", WriteFile(kKeyboard, kNewVersion, "keyboard.hex"),
+         LangText(335) + " " + pattern},
+        {"checksum field differs", WriteFile(kKeyboard, kNewVersion, otherSum), LangText(336)},
+        {"wrong identity", WriteFile(kKeyboard, kNewVersion, {}, "Other Keyboard"), LangText(337)},
+        {"newer than the program talks to", WriteFile(kKeyboard, 0x0140),
+         LangText(338) + " 0.02 - 0.99 (1.40)"},
+        {"malformed line", malformed, LangText(339)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,10 +193,70 @@ TEST_F(UpdateWindowTest, RejectedFilesShowTheFileErrorAndWriteNothing) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].skin, "skin_message_notice.ini");
         EXPECT_EQ(messages[0].text, LangText(283));
+        EXPECT_EQ(messages[0].text2, c.why);
         EXPECT_TRUE(run.state.isEmpty());
         EXPECT_EQ(run.path.toStdString(), c.file.string());
     }
     EXPECT_EQ(VersionOf(kKeyboard), 0x0021);
+}
+
+TEST_F(UpdateWindowTest, AnOlderFirmwareIsAskedForAgainInPlainWords) {
+    const fs::path older = WriteFile(kKeyboard, 0x0010);
+    declinedMessage = 2;
+    Browse(kKeyboard, older);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, LangText(284));
+    EXPECT_EQ(messages[1].text, LangText(340));
+    EXPECT_EQ(messages[1].text2, "(FW: 0.21 -> 0.10)");
+    EXPECT_EQ(VersionOf(kKeyboard), 0x0021);
+
+    messages.clear();
+    declinedMessage = 0;
+    const RunResult run = Browse(kKeyboard, older);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(run.state, LangText(firmware::kRowUpdateSucceeded));
+    EXPECT_EQ(VersionOf(kKeyboard), 0x0010);
+}
+
+TEST_F(UpdateWindowTest, CancellingTheDialogClearsTheLastPath) {
+    QString pathAfterRejected;
+    QString pathAfterCancel;
+    QTimer::singleShot(0, &window, [&] {
+        skin::SkinPage* page = window.ProgressPage();
+        chosen = WriteFile(kKeyboard, kNewVersion, "keyboard.hex");
+        page->FireElement("Borwse");
+        pathAfterRejected = window.LocalFileName()->text();
+        chosen.clear();
+        page->FireElement("Borwse");
+        pathAfterCancel = window.LocalFileName()->text();
+        page->FireElement("Close");
+    });
+    window.ShowLocal(&At(kKeyboard));
+    EXPECT_FALSE(pathAfterRejected.isEmpty());
+    EXPECT_TRUE(pathAfterCancel.isEmpty());
+}
+
+TEST_F(UpdateWindowTest, LongStateTextsFitInEveryLanguage) {
+    const int rows[] = {334, 331, firmware::kRowRestartFailed};
+    std::vector<std::string> cut;
+    QTimer::singleShot(0, &window, [&] {
+        skin::SkinPage* page = window.ProgressPage();
+        for (int language = 0; language < kLangCount; ++language) {
+            localisation.ChooseLanguageTables(language);
+            for (const int row : rows) {
+                window.SetStateRow(row);
+                const skin::SkinButton* state = page->FindElement("Caption State");
+                const int size = state->fonts[skin::kFontNormal].size;
+                if (page->CaptionSizeToFit("Caption State", LangText(row), state->alignment, size,
+                                           skin::kBold, state->multiLine, size) != size)
+                    cut.push_back(std::to_string(language) + ":" + std::to_string(row));
+            }
+        }
+        localisation.ChooseLanguageTables(0);
+        page->FireElement("Close");
+    });
+    window.ShowLocal(&At(kKeyboard));
+    EXPECT_TRUE(cut.empty()) << cut.front();
 }
 
 TEST_F(UpdateWindowTest, CancelAndDeclineWriteNothing) {

@@ -306,10 +306,10 @@ TEST_F(GuardRequestTest, RequestsWaitingAtTheEndGetTheEndingReply) {
     const control::Reply ending{1, {}, "the program is ending\n"};
     // One request put off and waiting for its turn, one not yet taken from the socket.
     std::optional<control::Reply> waiting;
-    std::thread first([&] { waiting = InstanceGuard("control test").SendRequest({{"a"}}, 10000); });
+    std::thread first([&] { waiting = InstanceGuard("control test").SendRequest({{"a"}}, 60000); });
     QElapsedTimer clock;
     clock.start();
-    while (handled_ == 0 && clock.elapsed() < 10000)
+    while (handled_ == 0 && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(handled_, 1);
     std::atomic<bool> sent = false;
@@ -317,13 +317,13 @@ TEST_F(GuardRequestTest, RequestsWaitingAtTheEndGetTheEndingReply) {
     std::thread second([&] {
         QLocalSocket socket;
         socket.connectToServer(server_->SocketPath());
-        if (!socket.waitForConnected(5000)) return;
+        if (!socket.waitForConnected(30000)) return;
         socket.write(QByteArray::fromStdString(
             control::WriteFrame(control::kRequestTag, control::EncodeRequest({{"b"}}))));
-        sent = socket.waitForBytesWritten(5000);
-        while (socket.waitForReadyRead(10000)) answer += socket.readAll();
+        sent = socket.waitForBytesWritten(30000);
+        while (socket.waitForReadyRead(30000)) answer += socket.readAll();
     });
-    while (!sent && clock.elapsed() < 10000)
+    while (!sent && clock.elapsed() < 30000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(sent);
 

@@ -150,10 +150,13 @@ TEST_F(InstanceTest, ASecondStartWithNoDeviceShowsWhyThereIsNoWindow) {
     // The real HID layer, with none of our devices on this machine.
     OnScreen(display);
     StartFirst();
+    // A request is answered once start-up has finished; a show request before is dropped.
+    ASSERT_TRUE(guard_->SendRequest({{"list"}}, 60000));
     ASSERT_EQ(ViewableWindows(display.Display()), 0);
 
     EXPECT_EQ(RunSecond({}).exitCode, 0);
-    EXPECT_TRUE(WaitFor([&] { return ViewableWindows(display.Display()) == 1; }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return ViewableWindows(display.Display()) == 1; }, 30000))
+        << ViewableWindows(display.Display());
 }
 
 TEST_F(InstanceTest, WrongCaseDestroyOrDestroyDeleteAloneLeaveItRunning) {

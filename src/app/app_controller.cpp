@@ -86,7 +86,8 @@ void AppController::CreateParts() {
     localisation_ = std::make_unique<Localisation>(
         LocalisationSetup{{}, std::filesystem::path(folders_.font), {}});
     window_ = std::make_unique<MainWindow>(folders_, *localisation_);
-    tray_ = std::make_unique<TrayController>(*window_, icons);
+    tray_ =
+        std::make_unique<TrayController>(*window_, icons, QString::fromStdString(folders_.skins));
     profiles_ = std::make_unique<ProfileSwitcher>(*window_, folders_);
 
     connect(localisation_.get(), &Localisation::textsChanged, this, &AppController::ApplyTexts);

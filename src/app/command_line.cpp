@@ -1,10 +1,39 @@
 #include "command_line.h"
 
+#include <array>
+
+#include "app/app_state.h"
+
 namespace vt {
 
 namespace {
 
 constexpr std::string_view kFaultsOption = "--simulate-faults=";
+
+// Qt's own options, which Qt also takes with two dashes: those that take a value, then flags.
+constexpr std::array<std::string_view, 15> kQtValueOptions = {"platform",      "platformpluginpath",
+                                                              "platformtheme", "plugin",
+                                                              "display",       "qwindowgeometry",
+                                                              "geometry",      "qwindowtitle",
+                                                              "title",         "qwindowicon",
+                                                              "icon",          "session",
+                                                              "name",          "style",
+                                                              "stylesheet"};
+constexpr std::array<std::string_view, 5> kQtFlags = {"reverse", "nograb", "dograb", "sync",
+                                                      "widgetcount"};
+
+// How many words a Qt option given with two dashes spans (1, or 2 with its value as the next
+// word); 0 when the word is not one of Qt's options.
+int QtOptionWords(std::string_view word) {
+    std::string_view name = word.substr(2);
+    const bool inlineValue = name.find('=') != std::string_view::npos;
+    name = name.substr(0, name.find('='));
+    for (const std::string_view option : kQtValueOptions)
+        if (option == name) return inlineValue ? 1 : 2;
+    for (const std::string_view flag : kQtFlags)
+        if (flag == name && !inlineValue) return 1;
+    return 0;
+}
 
 void ParseFaults(std::string_view list, CommandLine& cl) {
     std::string error;
@@ -37,14 +66,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.simulateKeyboard = true;
         else if (word == "--simulate=mousepad")
             cl.simulateMousePad = true;
-        else if (word == "--simulate-state" && hasNext)
+        else if ((word == "--simulate-state" || word == "--trace-hid") && !hasNext) {
+            if (cl.error.empty()) cl.error = word + " needs a value";
+        } else if (word == "--simulate-state")
             cl.simulateState = args[++i];
-        else if (word == "--trace-hid" && hasNext)
+        else if (word == "--trace-hid")
             cl.traceHid = args[++i];
         else if (word.starts_with(kFaultsOption))
             ParseFaults(std::string_view(word).substr(kFaultsOption.size()), cl);
-        else if (word == "--help")
+        else if (word == "--help" || word == "-h")
             cl.help = true;
+        else if (word == "--version")
+            cl.version = true;
+        else if (word.starts_with("--") && QtOptionWords(word) > 0)
+            i += static_cast<std::size_t>(QtOptionWords(word)) - 1;
+        else if (word.starts_with("--") && cl.error.empty())
+            cl.error = "unknown option " + word;
     }
     const bool faultsOnMissingDevice = (cl.simulateFaults.keyboard.any && !cl.simulateKeyboard) ||
                                        (cl.simulateFaults.mousePad.any && !cl.simulateMousePad);
@@ -66,8 +103,12 @@ Switches (whole words, case-sensitive):
   Beta            the update check uses the server's beta folder
 
 Developer options:
-  --simulate[=keyboard|=mousepad]  simulated devices instead of the hardware (both by default)
-  --simulate-state DIR             the simulated devices keep their memory in DIR
+  --simulate[=keyboard|=mousepad]  simulated devices instead of the hardware (both by default);
+                                   their settings live apart from the real ones, in
+                                   config-simulated/ beside the program or in
+                                   ~/.config/VarkossTallyhall-simulated/
+  --simulate-state DIR             the simulated devices keep their memory in DIR, and their
+                                   settings in DIR/config/
   --simulate-faults=LIST           make simulated devices misbehave; LIST is comma-separated
                                    DEVICE:FAULT items, DEVICE is keyboard or mousepad:
       unplug-after=N      leave the bus after N more transfers (once)
@@ -80,8 +121,15 @@ Developer options:
       stall-feature=ID    reads of feature report ID stall
     e.g. --simulate --simulate-faults=keyboard:churn=700,mousepad:unplug-after=40
   --trace-hid FILE                 append one line per HID transfer to FILE
-  --help                           show this text and end
+  -h, --help                       show this text and end
+  --version                        show the program's version and end
+
+Qt's own options (-platform xcb, -style NAME ...) are passed on to Qt.
 )";
+}
+
+std::string CommandLineVersion() {
+    return std::string(kApplicationTitle) + " " + VT_VERSION + "\n";
 }
 
 }  // namespace vt

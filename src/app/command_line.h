@@ -1,7 +1,9 @@
 #pragma once
 // The words on the command line. The five switches are whole words compared with case, in any
-// order and repeated at will; other words are ignored. The developer options (simulated devices,
-// their faults, transfer trace) and --help start with "--".
+// order and repeated at will; other plain words are ignored, as an installer may pass its own.
+// The developer options (simulated devices, their faults, transfer trace), --help and --version
+// start with "--"; any other word that does so is a mistake the program reports. Qt's own options
+// (-platform xcb, -style ...) pass through to Qt.
 
 #include <string>
 #include <vector>
@@ -24,8 +26,9 @@ struct CommandLine {
     std::string traceHid;              // --trace-hid FILE
     sim::SimFaultPlan simulateFaults;  // --simulate-faults=LIST
 
-    bool help = false;  // --help
-    std::string error;  // a developer option that cannot be used; empty when all were fine
+    bool help = false;     // --help or -h
+    bool version = false;  // --version
+    std::string error;     // an option that cannot be used; empty when all were fine
 
     bool Simulated() const { return simulateKeyboard || simulateMousePad; }
 };
@@ -35,5 +38,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // What --help prints.
 const char* CommandLineHelp();
+// What --version prints.
+std::string CommandLineVersion();
 
 }  // namespace vt

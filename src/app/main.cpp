@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::fputs(vt::CommandLineHelp(), stdout);
         return 0;
     }
+    if (commandLine.version) {
+        std::fputs(vt::CommandLineVersion().c_str(), stdout);
+        return 0;
+    }
     if (!commandLine.error.empty()) {
         std::fprintf(stderr, "%s: %s\nTry --help.\n", vt::kApplicationTitle,
                      commandLine.error.c_str());
@@ -38,8 +42,10 @@ int main(int argc, char** argv) {
     vt::SetFileNoticeSink(
         [](const std::string& text) { vt::ShowPlainNotice(QString::fromStdString(text)); });
     try {
-        const vt::ProgramFolders folders = vt::ResolveProgramFolders(
+        vt::ProgramFolders folders = vt::ResolveProgramFolders(
             QCoreApplication::applicationDirPath().toStdString(), vt::UserConfigHome());
+        if (commandLine.Simulated())
+            folders.config = vt::SimulatedConfigFolder(folders.config, commandLine.simulateState);
         vt::AppController controller(commandLine, folders);
         if (controller.Terminating()) return vt::App().exitCode;
         controller.FinishStartup();

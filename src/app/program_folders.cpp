@@ -49,6 +49,17 @@ ProgramFolders ResolveProgramFolders(const std::filesystem::path& programFolder,
     return f;
 }
 
+std::string SimulatedConfigFolder(const std::string& config, const std::string& stateFolder) {
+    if (!stateFolder.empty()) {
+        std::error_code ec;
+        const std::filesystem::path state = std::filesystem::absolute(stateFolder, ec);
+        return WithSlash((ec ? std::filesystem::path(stateFolder) : state) / "config");
+    }
+    std::filesystem::path real = std::filesystem::path(config).lexically_normal();
+    if (!real.has_filename()) real = real.parent_path();
+    return WithSlash(real.parent_path() / (real.filename().string() + "-simulated"));
+}
+
 bool EnsureFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -25,6 +25,13 @@ struct ProgramFolders {
 ProgramFolders ResolveProgramFolders(const std::filesystem::path& programFolder,
                                      const std::filesystem::path& userConfigHome);
 
+// The config folder of a run on simulated devices, kept apart from the user's real settings:
+// `stateFolder`/config/ when the simulated devices keep their memory in `stateFolder` (so that one
+// folder holds the whole simulated setup), else the real config folder `config` with
+// "-simulated" added to its name (config-simulated/ beside the program, or
+// ~/.config/VarkossTallyhall-simulated/).
+std::string SimulatedConfigFolder(const std::string& config, const std::string& stateFolder);
+
 // Creates the config folder if needed; false when it cannot be made.
 bool EnsureFolder(const std::string& folder);
 

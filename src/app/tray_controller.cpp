@@ -6,14 +6,16 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "app/no_device_window.h"
 #include "app/program_folders.h"
 #include "platform/system/autostart.h"
 #include "ui/lang/lang_text.h"
 
 namespace vt {
 
-TrayController::TrayController(MainWindow& window, const TrayIcons& icons)
-    : window_(window), icons_(icons) {
+TrayController::TrayController(MainWindow& window, const TrayIcons& icons,
+                               const QString& skinsFolder)
+    : window_(window), noDevice_(std::make_unique<NoDeviceWindow>(skinsFolder)), icons_(icons) {
     menu_ = new QMenu(&window);
     configAction_ = menu_->addAction(QString(), this, &TrayController::ConfigClick);
     menu_->setDefaultAction(configAction_);
@@ -35,23 +37,31 @@ TrayController::TrayController(MainWindow& window, const TrayIcons& icons)
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (!input_) return;
                 // Hosts that know only a single click send Trigger and never DoubleClick.
-                const bool open =
-                    reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger;
-                if (open && window_.Openable()) window_.ShowMainWindow(true, false);
+                if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+                    ConfigClick();
             });
     window.SetReopenableWhenHidden([this] { return Reachable(); });
     connect(&window, &MainWindow::busyChanged, this,
             [this](bool busy) { input_ = !busy && App().started; });
 }
 
+TrayController::~TrayController() = default;
+
 void TrayController::SetDevicesPresent(bool present) {
     QIcon icon = icons_.normal;
     if (!present && !icons_.unplugged.isNull()) icon = icons_.unplugged;
     if (!icon.isNull()) tray_->setIcon(icon);
+    const bool hadDevices = visible_;
     visible_ = present;
-    configAction_->setEnabled(present);
-    tray_->setVisible(present && !tray_->icon().isNull());
     window_.SetOpenable(present);
+    if (!App().started) return;
+    ShowIcon();
+    // A device arriving while the no-device window is open is the first one: the registry opens
+    // the main window for it when asked to, and the device pages take that window's place.
+    if (present && !hadDevices && noDevice_->isVisible()) {
+        noDevice_->hide();
+        App().showAtFirstDetection = true;
+    }
 }
 
 bool TrayController::Reachable() const {
@@ -60,7 +70,13 @@ bool TrayController::Reachable() const {
 
 void TrayController::EnableInput() {
     checkUpdateAction_->setEnabled(true);
+    configAction_->setEnabled(true);
     input_ = true;
+    ShowIcon();
+}
+
+void TrayController::ShowIcon() {
+    tray_->setVisible(!tray_->icon().isNull());
 }
 
 void TrayController::ApplyTexts() {
@@ -76,7 +92,10 @@ void TrayController::StartWithDesktopClick(bool enabled) {
 }
 
 void TrayController::ConfigClick() {
-    window_.ShowMainWindow(true, false);
+    if (window_.Openable())
+        window_.ShowMainWindow(true, false);
+    else if (App().started)
+        noDevice_->Open();
 }
 
 }  // namespace vt

@@ -7,16 +7,16 @@
 namespace vt::cli {
 namespace {
 
-constexpr std::array<std::string_view, 10> kCommands = {"list",   "profile", "lighting", "export",
-                                                        "import", "key",     "macro",    "firmware",
-                                                        "watch",  "doctor"};
+constexpr std::array<std::string_view, 11> kCommands = {"list",     "profile", "lighting", "export",
+                                                        "import",   "key",     "bind",     "macro",
+                                                        "firmware", "watch",   "doctor"};
 constexpr std::string_view kFaultsOption = "--simulate-faults=";
 
 // The position of the file word among the words that are not options (the command is word
 // 0); 0: none.
 std::size_t FileWordPosition(const std::vector<std::string>& words) {
     const std::string& command = words.front();
-    if (command == "export" || command == "import") return 3;
+    if (command == "export" || command == "import" || command == "bind") return 3;
     if (command == "firmware") return 2;
     if (command == "macro" && words.size() > 1)
         return words[1] == "export" ? 3 : words[1] == "import" ? 2 : 0;
@@ -60,6 +60,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             out.simulateState = args[++i];
         } else if (word == "--help" || word == "-h") {
             out.help = true;
+        } else if (word == "--version") {
+            out.version = true;
         } else {
             out.words.push_back(word);
         }
@@ -68,7 +70,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "unknown command " + out.words.front();
         return std::nullopt;
     }
-    if (out.words.empty() && !out.help) {
+    if (out.words.empty() && !out.help && !out.version) {
         error = "no command given";
         return std::nullopt;
     }

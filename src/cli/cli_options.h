@@ -17,6 +17,7 @@ struct Options {
     std::string simulateState;         // --simulate-state DIR
     sim::SimFaultPlan simulateFaults;  // --simulate-faults=LIST
     bool help = false;                 // --help or -h, for the tool or for `words[0]`
+    bool version = false;              // --version
     std::vector<std::string> words;    // the command and its words
 
     bool Simulated() const { return simulateKeyboard || simulateMousePad; }

@@ -4,6 +4,9 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +14,11 @@
 
 #include "app/app_state.h"
 #include "app/program_folders.h"
+#include "platform/foreground/x_connection.h"
 #include "platform/guard/instance_guard.h"
+
+// After Qt: Xlib's macros (None, Bool ...) would clash with names in Qt's headers.
+#include <X11/Xlib.h>
 
 namespace vt::cli {
 namespace {
@@ -94,18 +101,32 @@ void CheckDevices(const std::string& programFolder, std::vector<Finding>& out) {
                        "vtctl firmware mousepad FILE --yes"});
 }
 
+// An XEmbed tray (the older kind, which Qt uses where no StatusNotifier host runs): the owner of
+// the display's system-tray selection.
+bool XEmbedTrayRuns() {
+    if (!std::getenv("DISPLAY")) return false;
+    const XConnection x{std::string()};
+    if (!x.Usable()) return false;
+    Display* display = x.Display();
+    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
+    const Atom atom = XInternAtom(display, selection.c_str(), False);
+    return XGetSelectionOwner(display, atom) != None;
+}
+
 void CheckTray(std::vector<Finding>& out) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        out.push_back({Level::Problem, "tray", "no session bus: the tray icon cannot show",
-                       "start the program again to bring up its window, or run it in a desktop "
-                       "session with D-Bus"});
-        return;
-    }
-    if (bus.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher"))
+    if (bus.isConnected() && bus.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher"))
         out.push_back({Level::Ok, "tray", "a tray host (StatusNotifier watcher) runs", {}});
+    else if (XEmbedTrayRuns())
+        out.push_back({Level::Ok, "tray", "a tray host (XEmbed system tray) runs", {}});
+    else if (!bus.isConnected())
+        out.push_back({Level::Problem, "tray",
+                       "no session bus and no X system tray: the tray icon "
+                       "cannot show",
+                       "start the program again to bring up its window, or run it in a desktop "
+                       "session with a notification area"});
     else
-        out.push_back({Level::Problem, "tray", "no tray host on the session bus",
+        out.push_back({Level::Problem, "tray", "no tray host on the session bus or the X display",
                        "install a tray extension (e.g. AppIndicator support) or start the program "
                        "again to bring up its window"});
 }
@@ -185,6 +206,23 @@ int PrintFindings(const std::vector<Finding>& findings) {
             status = 1;
         }
     }
+    return status;
+}
+
+int PrintFindingsJson(const std::vector<Finding>& findings) {
+    QJsonArray checks;
+    int status = 0;
+    for (const Finding& f : findings) {
+        QJsonObject check{{"check", QString::fromStdString(f.check)},
+                          {"text", QString::fromStdString(f.text)}};
+        check["level"] = f.level == Level::Ok ? "ok" : f.level == Level::Note ? "note" : "problem";
+        if (f.level == Level::Problem) {
+            check["fix"] = QString::fromStdString(f.fix);
+            status = 1;
+        }
+        checks.append(check);
+    }
+    std::cout << QJsonDocument(QJsonObject{{"checks", checks}}).toJson().toStdString();
     return status;
 }
 

@@ -18,5 +18,7 @@ struct Finding {
 std::vector<Finding> RunDoctor(const std::string& programFolder);
 // The findings as lines; exit status 1 when any is a problem.
 int PrintFindings(const std::vector<Finding>& findings);
+// The same as one JSON object: {"checks":[{"check","level":"ok|note|problem","text","fix"}]}.
+int PrintFindingsJson(const std::vector<Finding>& findings);
 
 }  // namespace vt::cli

@@ -1,7 +1,6 @@
 #include "cli/local_devices.h"
 
 #include <QElapsedTimer>
-#include <iostream>
 
 #include "control/device_watch.h"
 #include "device/device.h"
@@ -70,11 +69,11 @@ control::Reply LocalDevices::Run(const control::Request& request) {
 }
 
 control::Reply LocalDevices::Watch(const control::Request& request,
+                                   const std::function<void(const std::string&)>& print,
                                    const std::function<bool()>& stop) {
-    if (request.words.size() != 1) return Usage("usage: watch");
+    if (request.words.size() != 1) return Usage("usage: watch [--json]");
     WaitForAttach(stop);
-    const DeviceWatch watch(*registry_,
-                            [](const std::string& line) { std::cout << line << std::endl; });
+    const DeviceWatch watch(*registry_, print);
     while (!stop()) PumpEvents(kWatchPump);
     return {};
 }

@@ -25,8 +25,10 @@ class LocalDevices {
 
     // Runs one request once the devices found have finished attaching.
     control::Reply Run(const control::Request& request);
-    // `watch`: a line per device event on standard output until `stop` says so.
-    control::Reply Watch(const control::Request& request, const std::function<bool()>& stop);
+    // `watch`: a line per device event to `print` until `stop` says so.
+    control::Reply Watch(const control::Request& request,
+                         const std::function<void(const std::string&)>& print,
+                         const std::function<bool()>& stop);
 
   private:
     // Until the devices found have attached, or `stop` says so.

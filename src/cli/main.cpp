@@ -23,6 +23,7 @@
 #include "cli/local_devices.h"
 #include "cli/terminal.h"
 #include "control/control_commands.h"
+#include "control/device_watch.h"
 #include "platform/guard/instance_guard.h"
 
 namespace {
@@ -46,11 +47,19 @@ bool StopRequested() {
     return stopRequested != 0;
 }
 
+// `watch --json`: each line as a JSON object.
+bool watchAsJson = false;
+
+// A line of `watch` (and a firmware update's state line) on standard output.
+void PrintLine(const std::string& line) {
+    cli::PrintStateLine(watchAsJson ? WatchLineJson(line) : line);
+}
+
 // The events the running program sends before its reply: a firmware update's state lines and
 // bar, the lines of `watch`.
 void ShowEvent(const control::Event& event) {
     if (event.kind == control::Event::Kind::Line)
-        cli::PrintStateLine(event.line);
+        PrintLine(event.line);
     else
         cli::DrawProgress(event.minimum, event.maximum, event.value);
 }
@@ -91,14 +100,16 @@ control::Reply Carry(const cli::Options& options, const control::Request& reques
         ControlHooks hooks;
         hooks.progress = cli::DrawProgress;
         hooks.stateLine = cli::PrintStateLine;
-        const std::string config =
+        std::string config =
             ResolveProgramFolders(QCoreApplication::applicationDirPath().toStdString(),
                                   UserConfigHome())
                 .config;
+        // Simulated devices never touch the real settings.
+        if (options.Simulated()) config = SimulatedConfigFolder(config, options.simulateState);
         cli::LocalDevices devices(options, config, std::move(hooks));
         if (!watch) return devices.Run(request);
         const control::Reply reply =
-            devices.Watch(request, [&] { return StopRequested() || programStarted(); });
+            devices.Watch(request, PrintLine, [&] { return StopRequested() || programStarted(); });
         if (StopRequested() || !programStarted()) return reply;
     }
     // The program has started and waits for the devices: it gets them, and the watch goes on
@@ -143,23 +154,34 @@ int main(int argc, char** argv) {
                                              : cli::CommandHelp(options->words.front()));
         return kStatusOk;
     }
-    if (options->words.front() == "doctor") {
-        if (options->words.size() > 1) {
-            std::cerr << "vtctl: usage: doctor\n";
+    if (options->version) {
+        std::cout << "vtctl " << VT_VERSION << "\n";
+        return kStatusOk;
+    }
+    std::vector<std::string> words = cli::RequestWords(*options, QDir::currentPath().toStdString());
+    // The program and the devices know `watch` and `doctor` only as plain words: --json is the
+    // tool's own form of their output.
+    const bool json = std::erase(words, "--json") > 0;
+    const std::string command = words.front();
+    if (command == "doctor") {
+        if (words.size() > 1) {
+            std::cerr << "vtctl: usage: doctor [--json]\n";
             return kStatusUsage;
         }
-        return cli::PrintFindings(
-            cli::RunDoctor(QCoreApplication::applicationDirPath().toStdString()));
+        const auto findings = cli::RunDoctor(QCoreApplication::applicationDirPath().toStdString());
+        return json ? cli::PrintFindingsJson(findings) : cli::PrintFindings(findings);
     }
-
-    if (options->words.front() == "watch") {
+    if (command == "watch") {
         struct sigaction action {};
         action.sa_handler = RequestStop;
         ::sigemptyset(&action.sa_mask);
         ::sigaction(SIGINT, &action, nullptr);
         ::sigaction(SIGTERM, &action, nullptr);
+        watchAsJson = json;
+    } else if (json) {
+        words.push_back("--json");
     }
-    const control::Request request{cli::RequestWords(*options, QDir::currentPath().toStdString())};
+    const control::Request request{words};
     control::Reply reply = Carry(*options, request);
     if (reply.status == kStatusConfirm) reply = Confirm(*options, request, reply);
     std::cout << reply.out << std::flush;

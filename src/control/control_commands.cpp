@@ -1,6 +1,8 @@
 #include "control/control_commands.h"
 
+#include <QJsonDocument>
 #include <QString>
+#include <filesystem>
 
 #include "control/control_lighting.h"
 #include "device/device.h"
@@ -15,6 +17,10 @@ control::Reply Failure(const std::string& line) {
 
 control::Reply Usage(const std::string& line) {
     return {kStatusUsage, {}, line + "\n"};
+}
+
+std::string JsonText(const QJsonObject& object) {
+    return QJsonDocument(object).toJson().toStdString();
 }
 
 ControlCommands::ControlCommands(DeviceRegistry& registry, FirmwareUpdateDriver* firmware,
@@ -36,16 +42,19 @@ control::Reply ControlCommands::Run(const control::Request& request) {
     if (command == "list") {
         if ((words = split({}, {"--json"}))) return List(*words);
     } else if (command == "profile") {
-        if ((words = split({}, {}))) return Profile(*words);
+        if ((words = split({}, {"--json"}))) return Profile(*words);
     } else if (command == "lighting") {
-        if ((words = split({"--mode", "--effect", "--colour", "--speed", "--brightness"}, {})))
+        if ((words = split({"--mode", "--effect", "--colour", "--color", "--speed", "--brightness"},
+                           {"--json"})))
             return Lighting(*words);
     } else if (command == "export" || command == "import") {
         if ((words = split({}, {}))) return Transfer(command == "import", *words);
     } else if (command == "key") {
-        if ((words = split({}, {}))) return Key(*words);
+        if ((words = split({}, {"--json"}))) return Key(*words);
+    } else if (command == "bind") {
+        if ((words = split({}, {"--json", "--clear"}))) return Bind(*words);
     } else if (command == "macro") {
-        if ((words = split({}, {}))) return Macro(*words);
+        if ((words = split({}, {"--json"}))) return Macro(*words);
     } else if (command == "firmware") {
         if ((words = split({}, {"--yes"}))) return Firmware(*words);
     } else {
@@ -92,7 +101,7 @@ std::optional<control::Reply> ControlCommands::Apply(Device& device) {
 
 control::Reply ControlCommands::Profile(const CommandWords& words) {
     if (words.positional.empty() || words.positional.size() > 2)
-        return Usage("usage: profile DEVICE [N]");
+        return Usage("usage: profile DEVICE [N] [--json]");
     control::Reply reply;
     Device* device = ReadyDevice(words.positional[0], reply);
     if (!device) return reply;
@@ -104,6 +113,12 @@ control::Reply ControlCommands::Profile(const CommandWords& words) {
         const Device::SilenceScope bounded(*device);
         device->SelectProfile(*number - 1);
         if (auto failure = Apply(*device)) return *failure;
+    }
+    if (words.Flag("--json")) {
+        reply.out = JsonText(QJsonObject{{"device", QString::fromStdString(KindName(*device))},
+                                         {"activeProfile", device->CurrentProfile() + 1},
+                                         {"profileName", ProfileNameOf(*device, -1)}});
+        return reply;
     }
     reply.out = std::to_string(device->CurrentProfile() + 1) + "\n";
     return reply;
@@ -122,6 +137,8 @@ control::Reply ControlCommands::Transfer(bool import, const CommandWords& words)
     for (int i = 0; i < registry_.DeviceCount(); ++i)
         if (!registry_.DeviceAt(i)->AcceptsProfileFileName(path))
             return Failure(path + ": not a name a profile file may have here");
+    std::error_code ec;
+    if (import && !std::filesystem::exists(path, ec)) return Failure(path + ": no such file");
     const Device::SilenceScope bounded(device);
     if (!device.TransferProfileFile(import, *number - 1, QString::fromStdString(path)))
         return Failure(path + (import ? ": not a profile file of the " + KindName(device)
@@ -138,7 +155,7 @@ control::Reply ControlCommands::Lighting(const CommandWords& words) {
     if (words.positional.size() != 1)
         return Usage(
             "usage: lighting DEVICE [--mode N] [--effect NAME] [--colour RRGGBB] [--speed S] "
-            "[--brightness B]");
+            "[--brightness B] [--json]");
     control::Reply reply;
     Device* device = ReadyDevice(words.positional[0], reply);
     if (!device) return reply;
@@ -147,7 +164,8 @@ control::Reply ControlCommands::Lighting(const CommandWords& words) {
         if (const auto error = EditLighting(*device, words)) return Usage(*error);
         if (auto failure = Apply(*device)) return *failure;
     }
-    reply.out = LightingLine(DescribeLighting(*device)) + "\n";
+    const QJsonObject lighting = DescribeLighting(*device);
+    reply.out = words.Flag("--json") ? JsonText(lighting) : LightingLine(lighting) + "\n";
     return reply;
 }
 

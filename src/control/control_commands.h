@@ -8,6 +8,7 @@
 // The request's first word is the command; file names arrive absolute (the client resolves
 // them against its own working folder).
 
+#include <QJsonObject>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ class ControlCommands {
     control::Reply Transfer(bool import, const CommandWords& words);
     control::Reply Firmware(const CommandWords& words);
     control::Reply Key(const CommandWords& words);
+    // Without a function: what the keys hold now.
+    control::Reply KeyReadBack(Device& device, int keys, const CommandWords& words);
+    control::Reply Bind(const CommandWords& words);
     control::Reply Macro(const CommandWords& words);
 
     // The device the word names, ready for I/O; nullptr with `reply` set otherwise.
@@ -85,6 +89,10 @@ std::string DeviceStateName(const DeviceRegistry& registry, int index);
 
 control::Reply Failure(const std::string& line);
 control::Reply Usage(const std::string& line);
+// A reply's text for a command's --json form: the object, indented, with a line end.
+std::string JsonText(const QJsonObject& object);
+// The name of a device's profile (-1: the current one), as the profile selector shows it.
+QString ProfileNameOf(Device& device, int profile);
 // The failure for a macro library whose file could not be read; nullopt when it was read.
 std::optional<control::Reply> UnreadableLibrary(const macros::MacroStore& store);
 

@@ -1,12 +1,15 @@
 // `key`: a function of the key-function catalogue on one of a device's assignable keys, then
-// Apply. A plain function is assigned as the key-function menu does it (its template block); one
-// that takes parameters is built from the words after it as its editor builds it
-// (key_arguments.h). Launching a program and recording a macro stay the window's.
+// Apply; without a function, what the keys hold. A plain function is assigned as the key-function
+// menu does it (its template block); one that takes parameters is built from the words after it as
+// its editor builds it (key_arguments.h). Launching a program and recording a macro stay the
+// window's.
 
+#include <QJsonArray>
 #include <optional>
 
 #include "control/control_commands.h"
 #include "control/key_arguments.h"
+#include "control/key_readback.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/keyboard/key_catalogue.h"
@@ -46,14 +49,44 @@ std::string KeyFunctionList() {
     return out;
 }
 
+control::Reply ControlCommands::KeyReadBack(Device& device, int keys, const CommandWords& words) {
+    int first = 1, last = keys;
+    if (words.positional.size() == 2) {
+        const std::optional<int> key = ParseNumber(words.positional[1], 1, keys);
+        if (!key) return Usage("the key is a number from 1 to " + std::to_string(keys));
+        first = last = *key;
+    }
+    QJsonArray assigned;
+    control::Reply reply;
+    for (int key = first; key <= last; ++key) {
+        const KeyFunctionWords function = DescribeKeyFunction(*device.GetAssignment(key - 1, -1),
+                                                              device.GetSmartKeyData(key - 1));
+        const std::string name = function.name.empty() ? "unknown" : function.name;
+        QJsonArray args;
+        reply.out += "key " + std::to_string(key) + ": " + name;
+        for (const std::string& arg : function.args) {
+            reply.out += " " + arg;
+            args.append(QString::fromStdString(arg));
+        }
+        reply.out += "\n";
+        assigned.append(
+            QJsonObject{{"key", key}, {"function", QString::fromStdString(name)}, {"args", args}});
+    }
+    if (words.Flag("--json"))
+        reply.out = JsonText(
+            QJsonObject{{"device", QString::fromStdString(KindName(device))}, {"keys", assigned}});
+    return reply;
+}
+
 control::Reply ControlCommands::Key(const CommandWords& words) {
     const std::vector<std::string>& p = words.positional;
-    if (p.size() < 3) return Usage("usage: key DEVICE KEY FUNCTION [ARGS]");
+    if (p.empty()) return Usage("usage: key DEVICE [KEY [FUNCTION [ARGS]]] [--json]");
     control::Reply reply;
     Device* device = ReadyDevice(words.positional[0], reply);
     if (!device) return reply;
     const int keys = AssignableKeys(*device);
     if (keys == 0) return Failure("the " + KindName(*device) + " has no assignable keys");
+    if (p.size() < 3) return KeyReadBack(*device, keys, words);
     const std::optional<int> key = ParseNumber(words.positional[1], 1, keys);
     if (!key) return Usage("the key is a number from 1 to " + std::to_string(keys));
     std::string_view name;
@@ -84,6 +117,11 @@ control::Reply ControlCommands::Key(const CommandWords& words) {
     }
     const Device::SilenceScope bounded(*device);
     if (auto failure = Apply(*device)) return *failure;
+    if (words.Flag("--json")) {
+        CommandWords assigned = words;
+        assigned.positional.resize(2);
+        return KeyReadBack(*device, keys, assigned);
+    }
     reply.out = "key " + std::to_string(*key) + ": " + std::string(name);
     for (const std::string& arg : args) reply.out += " " + arg;
     reply.out += "\n";

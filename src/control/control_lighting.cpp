@@ -52,8 +52,11 @@ std::optional<std::string> ReadValues(const CommandWords& words,
         values.effect = EffectNumber(effects, *word);
         if (!values.effect) return "unknown effect " + *word + " (" + EffectList(effects) + ")";
     }
-    if (const auto word = words.Option("--colour"); word) {
-        values.colour = ParseColour(*word);
+    // Both spellings; the British one when both are given.
+    std::optional<std::string> colour = words.Option("--colour");
+    if (!colour) colour = words.Option("--color");
+    if (colour) {
+        values.colour = ParseColour(*colour);
         if (!values.colour) return "the colour is six hexadecimal digits RRGGBB";
     }
     if (const auto word = words.Option("--speed"); word) {

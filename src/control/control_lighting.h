@@ -2,7 +2,7 @@
 // The lighting of a device's current profile as the tool reads and edits it: the keyboard's
 // current mode with its effect's record, the mouse pad's settings block. Effects are named by
 // their lower-case English names or their numbers; speed runs 1 (fast) to 3 (slow) and
-// brightness 0 (off) to 3 on both kinds.
+// brightness 0 (off) to 3 on both kinds. The colour is --colour or --color.
 
 #include <QJsonObject>
 #include <optional>

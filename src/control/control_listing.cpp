@@ -14,7 +14,6 @@
 #include "device/registry/device_version.h"
 
 namespace vt {
-namespace {
 
 QString ProfileNameOf(Device& device, int profile) {
     // Every kind's profile record starts with its name.
@@ -25,6 +24,8 @@ QString ProfileNameOf(Device& device, int profile) {
     while (length < name->size() && (*name)[length] != 0) ++length;
     return QString::fromUtf16(name->data(), static_cast<qsizetype>(length));
 }
+
+namespace {
 
 QJsonObject Describe(const DeviceRegistry& registry, int index) {
     Device& device = *registry.DeviceAt(index);
@@ -70,7 +71,7 @@ control::Reply ControlCommands::List(const CommandWords& words) {
     for (int i = 0; i < registry_.DeviceCount(); ++i) devices.append(Describe(registry_, i));
     control::Reply reply;
     if (words.Flag("--json")) {
-        reply.out = QJsonDocument(QJsonObject{{"devices", devices}}).toJson().toStdString();
+        reply.out = JsonText(QJsonObject{{"devices", devices}});
         return reply;
     }
     for (const QJsonValue& value : devices) {

@@ -2,8 +2,10 @@
 // listed, and single macros moved in and out as exchange files, through the macro store and the
 // exchange-file functions the macro manager uses.
 
+#include <QJsonArray>
 #include <QString>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "control/control_commands.h"
@@ -34,7 +36,7 @@ control::Reply ControlCommands::Macro(const CommandWords& words) {
     const bool exporting = p.size() == 3 && p[0] == "export";
     const bool importing = p.size() == 2 && p[0] == "import";
     if (!list && !exporting && !importing)
-        return Usage("usage: macro list | macro export NAME FILE | macro import FILE");
+        return Usage("usage: macro list [--json] | macro export NAME FILE | macro import FILE");
     // The running program's store, so that its windows see the change and its next save keeps
     // it; otherwise the store file.
     std::optional<macros::MacroStore> fileStore;
@@ -46,7 +48,12 @@ control::Reply ControlCommands::Macro(const CommandWords& words) {
     if (auto unreadable = UnreadableLibrary(store)) return *unreadable;
     control::Reply reply;
     if (list) {
-        for (const std::u16string& name : store.Names()) reply.out += Utf8(name) + "\n";
+        QJsonArray names;
+        for (const std::u16string& name : store.Names()) {
+            reply.out += Utf8(name) + "\n";
+            names.append(QString::fromStdU16String(name));
+        }
+        if (words.Flag("--json")) reply.out = JsonText(QJsonObject{{"macros", names}});
     } else if (exporting) {
         int slot = 0;
         while (slot < store.Count() && Utf8(store.Names()[slot]) != p[1]) ++slot;
@@ -57,6 +64,8 @@ control::Reply ControlCommands::Macro(const CommandWords& words) {
         // What the library held, so that an import that cannot be written leaves no trace: a
         // later try must not find its own name taken.
         const auto before = macros::EncodeStoreFile(store.Image());
+        std::error_code ec;
+        if (!std::filesystem::exists(p[1], ec)) return Failure(p[1] + ": no such file");
         const int slot = macros::ImportMacro(store, p[1]);
         if (slot < 0) return Failure(p[1] + ": not a macro file, or the library is full");
         if (!store.SaveStore()) {

@@ -1,5 +1,8 @@
 #include "control/device_watch.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "control/control_commands.h"
 #include "device/device.h"
 #include "device/registry/device_registry.h"
@@ -38,6 +41,43 @@ void DeviceWatch::Check(int index) {
         sink_(kind + (now.present ? " plugged in" : " unplugged"));
     else if (switched)
         sink_(kind + " profile " + std::to_string(now.profile + 1));
+}
+
+namespace {
+
+constexpr std::string_view kFirmwarePrefix = " firmware: ";
+constexpr std::string_view kProfilePrefix = " profile ";
+constexpr std::string_view kUpdatesPrefix = "updates available: ";
+
+}  // namespace
+
+std::string WatchLineJson(const std::string& line) {
+    const auto text = [](std::string_view part) {
+        return QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+    };
+    const std::string_view rest(line);
+    QJsonObject out;
+    if (rest.starts_with(kUpdatesPrefix)) {
+        out["event"] = "updates";
+        out["count"] = text(rest.substr(kUpdatesPrefix.size())).toInt();
+    } else if (const std::size_t firmware = rest.find(kFirmwarePrefix);
+               firmware != std::string_view::npos) {
+        out["device"] = text(rest.substr(0, firmware));
+        out["event"] = "firmware";
+        out["state"] = text(rest.substr(firmware + kFirmwarePrefix.size()));
+    } else if (const std::size_t profile = rest.find(kProfilePrefix);
+               profile != std::string_view::npos) {
+        out["device"] = text(rest.substr(0, profile));
+        out["event"] = "profile";
+        out["profile"] = text(rest.substr(profile + kProfilePrefix.size())).toInt();
+    } else if (rest.ends_with(" plugged in") || rest.ends_with(" unplugged")) {
+        const bool in = rest.ends_with(" plugged in");
+        out["device"] = text(rest.substr(0, rest.find(' ')));
+        out["event"] = in ? "plugged-in" : "unplugged";
+    } else {
+        out["text"] = text(rest);
+    }
+    return QJsonDocument(out).toJson(QJsonDocument::Compact).toStdString();
 }
 
 void DeviceWatch::FirmwareState(const Device& device, int row) {

@@ -52,4 +52,9 @@ class DeviceWatch final : public HidEventListener {
     int updateCount_ = 0;
 };
 
+// A line of the watch as one line of JSON: {"device":"keyboard","event":"plugged-in"},
+// "unplugged", {"event":"profile","profile":N}, {"event":"firmware","state":TEXT}, and
+// {"event":"updates","count":N} without a device; a line of another form as {"text":LINE}.
+std::string WatchLineJson(const std::string& line);
+
 }  // namespace vt

@@ -37,8 +37,59 @@ TEST(CommandLine, DeveloperOptions) {
     const CommandLine both = ParseCommandLine({"--simulate", "--simulate-state", "dir"});
     EXPECT_TRUE(both.simulateKeyboard && both.simulateMousePad);
     EXPECT_EQ(both.simulateState, "dir");
-    // An option missing its value is ignored.
+    // An option missing its value is a mistake, not a word to ignore.
     EXPECT_TRUE(ParseCommandLine({"--trace-hid"}).traceHid.empty());
+    EXPECT_EQ(ParseCommandLine({"--trace-hid"}).error, "--trace-hid needs a value");
+}
+
+TEST(CommandLine, UnknownDoubleDashOptionsAreErrorsOtherWordsAreNot) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // "" for none
+    } cases[] = {
+        {{"--simulat"}, "unknown option --simulat"},
+        {{"Hide", "--Simulate"}, "unknown option --Simulate"},
+        {{"--simulate=both"}, "unknown option --simulate=both"},
+        {{"--reverse=1"}, "unknown option --reverse=1"},
+        {{"--"}, "unknown option --"},
+        {{"--simulate-state"}, "--simulate-state needs a value"},
+        // Installer words, single-dash words and Qt's own options (also given with two dashes,
+        // their value left alone) are not the program's to refuse.
+        {{"/S", "-silent", "install", "-platform", "xcb"}, ""},
+        {{"--platform", "offscreen", "--style=fusion", "--reverse", "--display", ":1"}, ""},
+        {{"--version", "-h"}, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = ParseCommandLine(c.args);
+        EXPECT_EQ(cl.error, c.error) << c.args.front();
+    }
+    // The value of a Qt option is its own, whatever it says.
+    EXPECT_FALSE(ParseCommandLine({"--platform", "Hide"}).hide);
+}
+
+TEST(CommandLine, VersionHelpAndMistakesEndTheProgramAtOnce) {
+    struct Case {
+        QStringList args;
+        int status;
+        const char* out;  // on standard output for status 0, else on standard error
+    } cases[] = {
+        {{"--version"}, 0, "VarkossTallyhall " VT_VERSION "\n"},
+        {{"-h"}, 0, "--simulate-faults=LIST"},
+        {{"--simulat"}, 2, "unknown option --simulat"},
+        {{"Hide", "--verison"}, 2, "unknown option --verison"},
+    };
+    for (const Case& c : cases) {
+        QProcess program;
+        program.start(VT_PROGRAM_BINARY, c.args);
+        // Before it could start an instance that never ends: bounded, then killed.
+        const bool ended = program.waitForFinished(30000);
+        if (!ended) program.kill();
+        ASSERT_TRUE(ended) << c.args.join(' ').toStdString();
+        EXPECT_EQ(program.exitCode(), c.status) << c.args.join(' ').toStdString();
+        const QByteArray text =
+            c.status == 0 ? program.readAllStandardOutput() : program.readAllStandardError();
+        EXPECT_TRUE(text.contains(c.out)) << text.toStdString();
+    }
 }
 
 TEST(CommandLine, SimulatedFaultsReachTheChosenDevices) {

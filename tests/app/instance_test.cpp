@@ -22,10 +22,34 @@
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
+// After Qt: Xlib's macros would clash with names in Qt's headers.
+#include <X11/Xlib.h>
+
 namespace vt {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How many top-level windows the X server at `display` shows.
+int ViewableWindows(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return -1;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int viewable = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(x, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                ++viewable;
+        }
+        XFree(children);
+    }
+    XCloseDisplay(x);
+    return viewable;
+}
 
 using test::EnsureApplication;
 using test::WaitFor;
@@ -119,6 +143,22 @@ TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
     EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 30000));
 }
 
+TEST_F(InstanceTest, ASecondStartWithNoDeviceShowsWhyThereIsNoWindow) {
+    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::XvfbServer display;
+    ASSERT_TRUE(display.Running());
+    // The real HID layer, with none of our devices on this machine.
+    OnScreen(display);
+    StartFirst();
+    // A request is answered once start-up has finished; a show request before is dropped.
+    ASSERT_TRUE(guard_->SendRequest({{"list"}}, 60000));
+    ASSERT_EQ(ViewableWindows(display.Display()), 0);
+
+    EXPECT_EQ(RunSecond({}).exitCode, 0);
+    EXPECT_TRUE(WaitFor([&] { return ViewableWindows(display.Display()) == 1; }, 30000))
+        << ViewableWindows(display.Display());
+}
+
 TEST_F(InstanceTest, WrongCaseDestroyOrDestroyDeleteAloneLeaveItRunning) {
     WriteUserData();
     StartFirst();
@@ -187,8 +227,9 @@ TEST_F(InstanceTest, AnUnreadableFileAtStartUpHoldsUpNoRequest) {
     if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     test::XvfbServer display;
     ASSERT_TRUE(display.Running());
-    // A folder where the keyboard's settings go cannot be read: a notice box on the screen.
-    const fs::path unreadable = prog_ / "config" / "Config_HVK205.ini";
+    // A folder where the keyboard's settings go cannot be read: a notice box on the screen. A
+    // run on simulated devices keeps its settings apart from the real ones.
+    const fs::path unreadable = prog_ / "config-simulated" / "Config_HVK205.ini";
     fs::create_directories(unreadable);
     OnScreen(display);
     StartFirst({"--simulate", "Hide"});

@@ -24,6 +24,7 @@
 #include "app/app_state.h"
 #include "app/app_test_support.h"
 #include "app/main_window.h"
+#include "app/no_device_window.h"
 #include "app/profile_switcher.h"
 #include "app/tray_controller.h"
 #include "device/device.h"
@@ -284,12 +285,13 @@ TEST_F(MainWindowTest, ProfileButtonsFollowTheMacroGroups) {
     }
 }
 
-TEST_F(MainWindowTest, WithoutDevicesTheTrayIconHidesAndConfigIsOff) {
+TEST_F(MainWindowTest, WithoutDevicesConfigOpensTheNoDeviceWindowInstead) {
     Start(false, false);
     EXPECT_FALSE(app_->Tray().Visible());
     EXPECT_FALSE(Window().Openable());
     app_->Tray().ConfigClick();
     EXPECT_FALSE(Window().isVisible());
+    EXPECT_TRUE(app_->Tray().NoDevice().isVisible());
 }
 
 TEST_F(MainWindowTest, WithoutANotificationAreaClosingMinimisesAndAnotherStartRestores) {

@@ -54,6 +54,22 @@ TEST(ProgramFolders, ConfigFallsBackToTheUserFolderWhenProgramFolderIsReadOnly) 
     fs::permissions(dir / "prog", fs::perms::owner_all);
 }
 
+TEST(ProgramFolders, SimulatedRunsKeepTheirSettingsApart) {
+    struct Case {
+        const char* config;
+        const char* state;
+        std::string expected;
+    } const cases[] = {
+        {"/opt/prog/config/", "", "/opt/prog/config-simulated/"},
+        {"/home/u/.config/VarkossTallyhall/", "", "/home/u/.config/VarkossTallyhall-simulated/"},
+        {"/home/u/.config/VarkossTallyhall/", "/tmp/state", "/tmp/state/config/"},
+        {"/opt/prog/config/", "rel/state",
+         (std::filesystem::current_path() / "rel/state/config/").string()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SimulatedConfigFolder(c.config, c.state), c.expected) << c.config << c.state;
+}
+
 TEST(ProgramFolders, UserConfigHomeWithoutHomeIsTheAccountsHome) {
     const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
     qunsetenv("HOME");

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,10 @@
 #include "support/program_folder.h"
 #include "support/sample_firmware_file.h"
 #include "support/temp_dir.h"
+#include "support/xvfb_server.h"
+
+// After Qt: Xlib's macros would clash with names in Qt's headers.
+#include <X11/Xlib.h>
 
 namespace vt {
 namespace {
@@ -111,6 +116,8 @@ class VtctlTest : public ::testing::Test {
         ASSERT_EQ(DeviceInfo({}, "keyboard")["state"], "ready");
     }
     fs::path Trace() const { return dir_ / "trace.txt"; }
+    // Where runs on simulated devices keep their settings (the program's config/ stays apart).
+    fs::path SimConfig() const { return prog_ / "config-simulated"; }
 
     // A firmware file of the simulated keyboard (version 0.90 unless told); its name in the test
     // folder.
@@ -180,7 +187,7 @@ TEST_F(VtctlTest, ExitStatusAndMessages) {
         {{"--simulate", "lighting", "mousepad", "--mode", "2"}, 2, "no lighting modes"},
         {{"--simulate", "lighting", "keyboard", "--speed"}, 2, "needs a value"},
         {{"--simulate=keyboard", "profile", "mousepad"}, 1, "not connected"},
-        {{"--simulate", "import", "keyboard", "1", "missing.HVK205"}, 1, "not a profile file"},
+        {{"--simulate", "import", "keyboard", "1", "missing.HVK205"}, 1, "no such file"},
         {{"--simulate", "firmware", "keyboard", "missing.hex", "--yes"}, 1, "no such file"},
         {{"key", "--help"}, 0, "PlayPause"},
         {{"--simulate", "key", "keyboard", "6", "Mute"}, 2, "1 to 5"},
@@ -226,6 +233,58 @@ TEST_F(VtctlTest, DoctorNamesEveryCheckAndAFixForEachProblem) {
     }
     EXPECT_EQ(doctor.status == 1, doctor.out.find("PROBLEM") != std::string::npos);
     EXPECT_EQ(Vtctl({"doctor", "now"}).status, 2);
+}
+
+TEST_F(VtctlTest, DoctorTakesAnXEmbedTrayForATrayHost) {
+    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::XvfbServer server;
+    ASSERT_TRUE(server.Running());
+    // A display and no session bus: only the X system tray can show the icon.
+    qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            QByteArray::fromStdString("unix:path=" + (dir_ / "no-bus").string()));
+    const auto restore = qScopeGuard([] {
+        qunsetenv("DISPLAY");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    });
+    const auto trayLine = [&] {
+        std::istringstream lines(Vtctl({"doctor"}).out);
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.find(" tray: ") != std::string::npos) return line;
+        return std::string();
+    };
+    // Connected throughout: the server resets whenever its last client leaves.
+    Display* x = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(trayLine().starts_with("PROBLEM")) << trayLine();
+
+    // What an XEmbed tray does: it owns the screen's system-tray selection.
+    const Window tray = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x, XInternAtom(x, "_NET_SYSTEM_TRAY_S0", False), tray, CurrentTime);
+    XSync(x, False);
+    const std::string line = trayLine();
+    EXPECT_TRUE(line.starts_with("ok") && line.find("XEmbed") != std::string::npos) << line;
+    XCloseDisplay(x);
+}
+
+TEST_F(VtctlTest, SimulatedDevicesNeverTouchTheRealSettings) {
+    const fs::path state = dir_ / "state";
+    const struct {
+        QStringList global;
+        fs::path config;
+    } cases[] = {
+        {{"--simulate"}, SimConfig()},
+        {{"--simulate-state", QString::fromStdString(state.string()), "--simulate"},
+         state / "config"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.global.join(' ').toStdString());
+        ASSERT_EQ(Vtctl(c.global + QStringList{"profile", "keyboard", "3"}).status, 0);
+        EXPECT_NE(ReadText(c.config / "Config_HVK205.ini").find("ActiveProfile=2"),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(prog_ / "config"));
 }
 
 TEST_F(VtctlTest, OnItsOwnListsAndSetsTheLightingOfTheSimulatedDevices) {
@@ -276,7 +335,7 @@ TEST_F(VtctlTest, MacrosMoveInAndOutOfTheLibrary) {
 
 TEST_F(VtctlTest, ExportAndImportRefuseTheProfileFilesUnderAnyName) {
     ASSERT_EQ(Vtctl({"--simulate", "list"}).status, 0);
-    const fs::path config = prog_ / "config";
+    const fs::path config = SimConfig();
     const std::string first = ReadText(config / "Default1.HVK205");
     ASSERT_FALSE(first.empty());
     fs::create_directory_symlink(config, dir_ / "linked");
@@ -302,7 +361,7 @@ TEST_F(VtctlTest, ExportAndImportRefuseTheProfileFilesUnderAnyName) {
 // Writes that fail for root too: a file where the config folder goes, and a limit on the size of
 // files as a full disk gives (the write fails with EFBIG).
 TEST_F(VtctlTest, AChangeThatIsNotSavedOrNotTakenIsAFailure) {
-    const fs::path config = prog_ / "config";
+    const fs::path config = SimConfig();
     const auto fullDisk = [] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1000, 1000};
@@ -363,7 +422,8 @@ TEST_F(VtctlTest, AnUnreadableMacroLibraryIsNamedAndLeftAsItIs) {
     const auto file =
         macros::EncodeExchangeFile(macros::samples::MacroRecord(u"Fire", {0x2001, 0x6001}));
     ASSERT_TRUE(WriteFileAtomic(dir_ / "fire.mcr", std::span<const std::uint8_t>(file)));
-    const fs::path library = prog_ / "config" / "macro.ryn";
+    // The tool on its own and the program, both on simulated devices: the same library.
+    const fs::path library = SimConfig() / "macro.ryn";
     fs::create_directories(library.parent_path());
     const auto untouched = [&](bool folder) {
         return folder ? fs::is_directory(library) && fs::is_empty(library)
@@ -382,8 +442,8 @@ TEST_F(VtctlTest, AnUnreadableMacroLibraryIsNamedAndLeftAsItIs) {
             fs::create_directory(library);
         else
             fs::create_symlink(library.filename(), library);
-        refused({"macro", "list"});
-        refused({"macro", "import", "fire.mcr"});
+        refused({"--simulate", "macro", "list"});
+        refused({"--simulate", "macro", "import", "fire.mcr"});
         refused({"--simulate", "key", "keyboard", "1", "MacroSelect", "Fire"});
         EXPECT_TRUE(untouched(folder));
         fs::remove(library);
@@ -464,7 +524,7 @@ TEST_F(VtctlTest, TheRunningProgramCarriesTheRequestsOut) {
     clock.start();
     while (!onTheWire() && clock.elapsed() < 30000) program_.waitForFinished(50);
     EXPECT_TRUE(onTheWire());
-    EXPECT_NE(ReadText(prog_ / "config" / "Config_HVK205.ini").find("ActiveProfile=2"),
+    EXPECT_NE(ReadText(SimConfig() / "Config_HVK205.ini").find("ActiveProfile=2"),
               std::string::npos);
     EXPECT_EQ(DeviceInfo({}, "keyboard")["activeProfile"], 3);
 
@@ -488,7 +548,7 @@ TEST_F(VtctlTest, TheRunningProgramCarriesTheRequestsOut) {
     ASSERT_TRUE(WriteFileAtomic(dir_ / "fire.mcr", std::span<const std::uint8_t>(file)));
     EXPECT_EQ(Vtctl({"macro", "import", "fire.mcr"}).out, "Fire\n");
     EXPECT_EQ(Vtctl({"macro", "list"}).out, "Fire\n");
-    EXPECT_NE(ReadText(prog_ / "config" / "macro.ryn").find('F'), std::string::npos);
+    EXPECT_NE(ReadText(SimConfig() / "macro.ryn").find('F'), std::string::npos);
     const Result macroKey = Vtctl({"key", "keyboard", "4", "MacroSelect", "Fire", "until-pressed"});
     EXPECT_EQ(macroKey.status, 0) << macroKey.err;
     EXPECT_EQ(program_.state(), QProcess::Running);
@@ -500,7 +560,7 @@ TEST_F(VtctlTest, TheRunningProgramReportsChangesItCouldNotSave) {
         macros::EncodeExchangeFile(macros::samples::MacroRecord(u"Blink", {0x2001, 0x6001}));
     ASSERT_TRUE(WriteFileAtomic(dir_ / "blink.mcr", std::span<const std::uint8_t>(file)));
     // The config folder replaced by a file: nothing in it can be written, not even by root.
-    const fs::path config = prog_ / "config";
+    const fs::path config = SimConfig();
     fs::rename(config, dir_ / "config.kept");
     std::ofstream(config) << "not a folder";
     const Result profile = Vtctl({"profile", "keyboard", "3"});

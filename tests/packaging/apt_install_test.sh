@@ -31,9 +31,9 @@ export XDG_CONFIG_HOME="$scratch/home/.config"
 start_and_wait "$scratch/program.log" "$program" Hide --simulate
 timeout 30 "$program" Destroy || fail "Destroy"
 wait $pid || fail "the program ended with status $?"
-[ -d "$XDG_CONFIG_HOME/VarkossTallyhall" ] || fail "no config written under XDG_CONFIG_HOME"
+[ -d "$XDG_CONFIG_HOME/VarkossTallyhall-simulated" ] || fail "no config written under XDG_CONFIG_HOME"
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq varkoss-tallyhall || fail "apt-get remove"
 [ ! -e /usr/bin/VarkossTallyhall ] || fail "the program is left after the removal"
-[ -d "$XDG_CONFIG_HOME/VarkossTallyhall" ] || fail "the removal took the user's settings"
+[ -d "$XDG_CONFIG_HOME/VarkossTallyhall-simulated" ] || fail "the removal took the user's settings"
 echo "PASS"

@@ -12,14 +12,44 @@
 #include "app/online_update.h"
 #include "app/profile_switcher.h"
 #include "control/control_commands.h"
+#include "control/control_words.h"
 #include "control/device_watch.h"
 #include "device/device_runtime.h"
 #include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
-#include "ui/macro_manager/macro_manager_window.h"
 #include "update/update_check.h"
 
 namespace vt {
+
+namespace {
+
+// The device a request would change (or export from), null for one that only looks; `records`:
+// it changes the device's profiles and applies them. The macro library is the keyboard's.
+Device* DeviceChanged(DeviceRegistry& registry, const std::vector<std::string>& words,
+                      bool& records) {
+    records = false;
+    if (words.empty()) return nullptr;
+    const std::string& command = words.front();
+    const bool lighting = command == "lighting";
+    std::string error;
+    const auto split = SplitWords({words.begin() + 1, words.end()},
+                                  lighting ? std::set<std::string>{"--mode", "--effect", "--colour",
+                                                                   "--speed", "--brightness"}
+                                           : std::set<std::string>{},
+                                  {"--json", "--yes"}, error);
+    if (!split) return nullptr;
+    const std::vector<std::string>& p = split->positional;
+    records = (command == "profile" && p.size() >= 2) || (lighting && !split->options.empty()) ||
+              command == "import" || command == "key";
+    std::string device;
+    if (command == "macro")
+        device = "keyboard";
+    else if ((records || command == "export" || command == "firmware") && !p.empty())
+        device = p.front();
+    return device.empty() ? nullptr : registry.DeviceAt(DeviceIndex(registry, device));
+}
+
+}  // namespace
 
 void AppController::TakeControlRequests() {
     guard_.SetRequestHandler(
@@ -27,15 +57,20 @@ void AppController::TakeControlRequests() {
                const std::shared_ptr<ControlChannel>& channel) -> std::optional<control::Reply> {
             if (terminating_ || shutDown_ || closing_) return Failure("the program is ending");
             // Start-up is still under way, or a write or a dialog of the window: the request
-            // waits until it ends. The macro manager edits the macro store while it is open.
+            // waits until it ends. A change waits while a window edits that device (the macro
+            // manager edits the keyboard's macro library).
             if (!control_ || window_->IsBusy()) return std::nullopt;
             const std::string& command = request.words.front();
-            if (command == "macro" && macros_->Window().isVisible()) return std::nullopt;
+            bool records = false;
+            Device* device = DeviceChanged(*registry_, request.words, records);
+            if (device && registry_->Sessions().Held(device)) return std::nullopt;
             // A firmware update started in the update window owns its device: what would
             // reach a device waits for its end; looking does not.
             if (Runtime().firmwareUpdateRunning && command != "list" && command != "watch")
                 return std::nullopt;
             if (command == "watch") return Watch(request, channel);
+            // The request applies its own change, not what the window has not applied.
+            if (device && records) device->DropEdits();
             serving_ = channel;
             control::Reply reply = control_->Run(request);
             serving_.reset();

@@ -23,6 +23,11 @@ FirmwareUpdateHost::~FirmwareUpdateHost() {
 
 void FirmwareUpdateHost::OpenUpdateWindow(bool hint) {
     if (window_->IsOpen()) return;
+    // Switching by game and the command line's writes wait for the current device while the
+    // window is open. The window follows a device that leaves itself: an update restarts it.
+    std::unique_ptr<EditSessions::Lease> lease;
+    if (Device* device = registry_.CurrentDevice())
+        lease = registry_.Sessions().Open(EditTarget::On(*device), {});
     window_->Show(hint);
 }
 

@@ -1,6 +1,7 @@
 #include "app/key_editor_host.h"
 
 #include <QFont>
+#include <QPointer>
 
 #include "app/macro_manager_host.h"
 #include "app/main_window.h"
@@ -56,11 +57,18 @@ bool KeyEditorHost::Run(const KeyEditorRequest& request, macros::KeyFunctionReco
     editorRequest.skinFile = request.skinFile;
     editorRequest.mode = static_cast<int>(request.mode);
     editorRequest.over = window_.geometry();
-    const DeviceRegistry* registry = window_.Registry();
-    const Device* device = registry ? registry->CurrentDevice() : nullptr;
+    DeviceRegistry* registry = window_.Registry();
+    Device* device = registry ? registry->CurrentDevice() : nullptr;
     editorRequest.plainKeyTexts =
         device && device->Descriptor().lightSyncKindMask == kPlainKeyTextsKind;
     editor_->SetFontFamily(window_.font().family());
+    // The record is the key's in the profile the editor opened on; the device waits for it.
+    std::unique_ptr<EditSessions::Lease> lease;
+    if (device)
+        lease = registry->Sessions().Open(EditTarget::On(*device),
+                                          [editor = QPointer<KeyFunctionEditor>(editor_.get())] {
+                                              if (editor && editor->isVisible()) editor->reject();
+                                          });
     return editor_->ShowKeyFunctionEditor(editorRequest, record, smartKey) == 1;
 }
 

@@ -180,6 +180,7 @@ void LightSyncPage::Open() {
     working_ = stored_;
     working_.deviceKinds |= static_cast<std::uint32_t>(device->Descriptor().lightSyncKindMask);
     open_ = true;
+    HoldDevices();
     UpdateDeviceIcons(PresentKinds(), false);
     UpdateEffectControls(false);
     page_->Present(true);
@@ -203,6 +204,21 @@ void LightSyncPage::Leave() {
     open_ = false;
     previewTimer_.stop();
     Broadcast(nullptr, false, false, -1);
+    leases_.clear();
+}
+
+void LightSyncPage::HoldDevices() {
+    DeviceRegistry* registry = window_.Registry();
+    for (int i = 0; registry && i < registry->DeviceCount(); ++i) {
+        Device* device = registry->DeviceAt(i);
+        if (!registry->IsDevicePresent(false, i) || !device->Descriptor().hasLightSync ||
+            leases_.count(device))
+            continue;
+        leases_[device] = registry->Sessions().Open(EditTarget::On(*device), [this, device] {
+            device->SendLightSync(nullptr, false, false);
+            leases_.erase(device);
+        });
+    }
 }
 
 void LightSyncPage::Commit() {
@@ -219,7 +235,9 @@ void LightSyncPage::Reset() {
 }
 
 void LightSyncPage::DevicesChanged() {
-    if (open_) UpdateDeviceIcons(PresentKinds(), true);
+    if (!open_) return;
+    HoldDevices();
+    UpdateDeviceIcons(PresentKinds(), true);
 }
 
 void LightSyncPage::UpdateDeviceIcons(int mask, bool send) {

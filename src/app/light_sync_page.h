@@ -3,14 +3,18 @@
 // the stored record (lightSyncData.bin) and, while the light-sync page of the main window is
 // open, a working copy that it sends to every participating device at once as a preview; a
 // commit stores the working copy and makes the devices hold it, leaving the page gives every
-// device its own lighting back.
+// device its own lighting back. While it is open it holds an edit session on every device it
+// previews on: a device that leaves gets its own lighting back in its profile at once.
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "device/keyboard/lighting_exchange.h"
+#include "device/registry/edit_sessions.h"
 #include "skin/skin_page.h"
 #include "ui/controls/colour_panel.h"
 
@@ -58,6 +62,8 @@ class LightSyncPage : public QObject {
 
   private:
     int PresentKinds() const;
+    // Sessions on the present light-sync devices not held yet.
+    void HoldDevices();
     void Preview(int kindBit, bool deferred);
     void UpdateDeviceIcons(int mask, bool send);
     void UpdateEffectControls(bool send);
@@ -76,6 +82,7 @@ class LightSyncPage : public QObject {
     QPointer<ColourPanelGroup> panel_;
     QPointer<QMenu> effectMenu_;
     QTimer previewTimer_;
+    std::map<Device*, std::unique_ptr<EditSessions::Lease>> leases_;
 };
 
 }  // namespace vt

@@ -1,9 +1,11 @@
 #include "app/macro_manager_host.h"
 
+#include <QPointer>
 #include <filesystem>
 
 #include "app/main_window.h"
 #include "device/keyboard/keyboard_device.h"
+#include "device/registry/device_registry.h"
 #include "macros/macro_sync.h"
 #include "ui/macro_manager/macro_manager_window.h"
 
@@ -27,13 +29,28 @@ bool MacroManagerHost::RunEditor(const KeyEditorRequest& request,
     if (request.mode != KeyEditorMode::MacroManager &&
         request.mode != KeyEditorMode::MacroManagerNoKey)
         return false;
-    const bool withKey = request.mode == KeyEditorMode::MacroManager;
-    return managerWindow_->Run(skinsFolder_, record, withKey, window_.frameGeometry()) == 1;
+    return Run(record, request.mode == KeyEditorMode::MacroManager) == 1;
 }
 
 void MacroManagerHost::OpenWithoutKey() {
     macros::KeyFunctionRecord scratch = macros::DefaultRecord();
-    managerWindow_->Run(skinsFolder_, scratch, false, window_.frameGeometry());
+    Run(scratch, false);
+}
+
+int MacroManagerHost::Run(macros::KeyFunctionRecord& record, bool withKey) {
+    DeviceRegistry* registry = window_.Registry();
+    Device* device = registry ? registry->CurrentDevice() : nullptr;
+    std::unique_ptr<EditSessions::Lease> lease;
+    if (device)
+        lease = registry->Sessions().Open(
+            EditTarget::On(*device), [window = QPointer<MacroManagerWindow>(managerWindow_.get())] {
+                // The window's own Cancel, through the dialog's public slot.
+                if (window && window->isVisible()) static_cast<QDialog*>(window.data())->reject();
+            });
+    const int result = managerWindow_->Run(skinsFolder_, record, withKey, window_.frameGeometry());
+    // What was cancelled must not reach the library through a later save of the store.
+    if (result != 1) store_.LoadStore();
+    return result;
 }
 
 void MacroManagerHost::AdoptImportedMacro(macros::KeyFunctionRecord* record) {

@@ -34,6 +34,8 @@ class MacroManagerHost {
     MacroManagerWindow& Window() { return *managerWindow_; }
 
   private:
+    int Run(macros::KeyFunctionRecord& record, bool withKey);
+
     MainWindow& window_;
     QString skinsFolder_;
     macros::MacroStore store_;

@@ -39,10 +39,6 @@ void MainDeviceHost::ColourDialogLiveUpdate(const ColourDialogSettings& settings
     window_.ColourDialogLiveUpdate(settings);
 }
 
-void MainDeviceHost::PauseForegroundWatcher(bool pause) {
-    profiles_.SetShellHookActive(!pause, false);
-}
-
 bool MainDeviceHost::LockKeyOn(int index) {
     return index >= 0 && index <= static_cast<int>(LockKey::Scroll) &&
            locks_.IsOn(static_cast<LockKey>(index));

@@ -24,7 +24,6 @@ class MainDeviceHost : public DeviceHost {
     bool IsCurrentDevice(const Device* device) override;
     void RefreshProfileControls() override;
     void ColourDialogLiveUpdate(const ColourDialogSettings& settings) override;
-    void PauseForegroundWatcher(bool pause) override;
     bool LockKeyOn(int index) override;
 
   private:

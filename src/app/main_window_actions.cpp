@@ -83,9 +83,27 @@ void MainWindow::MainSkinClick(skin::SkinPage* page, skin::SkinButton* element) 
 
 void MainWindow::CommitAll(bool close) {
     if (lightSyncOpen_) lightSync_->Commit();
-    for (int i = 0; i < registry_->DeviceCount(); ++i) registry_->DeviceAt(i)->Commit(true);
+    QString failed;
+    bool filesFailed = false;
+    for (int i = 0; i < registry_->DeviceCount(); ++i) {
+        Device& device = *registry_->DeviceAt(i);
+        const CommitResult result = device.Commit(true);
+        // A device that is not there, or not spoken to, has nothing to acknowledge.
+        if (!result.deviceWritten && registry_->IsDevicePresent(true, i) &&
+            registry_->IsDeviceUsable(i) && failed.isEmpty())
+            failed = vt::LangText(device.Descriptor().displayNameRow);
+        filesFailed = filesFailed || !result.filesSaved;
+    }
     registry_->SendKeepAlive(-1);
-    if (close) this->close();
+    if (failed.isEmpty() && !filesFailed) {
+        if (close) this->close();
+        return;
+    }
+    // Row 288: "Data write failed!", titled with the device that did not take it, above the
+    // folder whose files could not be written. The window stays open: closing it would drop
+    // the settings that were not saved.
+    MessageBox(QStringLiteral("skin_message.ini"), vt::LangText(288), failed,
+               filesFailed ? QString::fromStdString(folders_.config) : QString());
 }
 
 void MainWindow::ResetDefault() {

@@ -1,6 +1,8 @@
 // The main window's colour dialog and option page, opened by a device page: the colour dialog
 // for the current device, previewing every change on that device while it lasts.
 
+#include <QPointer>
+
 #include "app/main_window.h"
 #include "device/device.h"
 #include "device/keyboard/lighting_exchange.h"
@@ -21,11 +23,16 @@ int MainWindow::ChooseColour(ColourDialogSettings& settings) {
     Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
     if (!device) return 2;
     if (!colourDialog_) colourDialog_ = std::make_unique<ColourDialog>();
-    // The device may leave while the dialog is open: the preview goes only to a device the
-    // registry still has.
-    auto preview = [this, device](const ColourDialogSettings& shown) {
-        for (int i = 0; registry_ && i < registry_->DeviceCount(); ++i)
-            if (registry_->DeviceAt(i) == device) device->ApplyLightingEdit(&shown);
+    // The dialog edits the profile it opened on: the preview (and Cancel's return to the old
+    // values) goes only there, and a switch by game waits for the dialog. A device that leaves
+    // closes it as Cancel.
+    const EditTarget target = EditTarget::On(*device);
+    const auto lease =
+        registry_->Sessions().Open(target, [dialog = QPointer<ColourDialog>(colourDialog_.get())] {
+            if (dialog && dialog->isVisible()) dialog->reject();
+        });
+    auto preview = [target](const ColourDialogSettings& shown) {
+        if (target.OnProfile()) target.device->ApplyLightingEdit(&shown);
     };
     EnsureFolder(folders_.config);
     return colourDialog_->ChooseColour(

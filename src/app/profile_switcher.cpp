@@ -1,6 +1,7 @@
 #include "app/profile_switcher.h"
 
 #include <QMenu>
+#include <QPointer>
 
 #include "app/main_window.h"
 #include "app/profile_manager_window.h"
@@ -100,9 +101,10 @@ void ProfileSwitcher::SetProfile(int profile, int deviceIndex) {
 }
 
 int ProfileSwitcher::ManageProfiles(int mode, const QRect& bounds) {
-    Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
-    if (!device) return -1;
     if (mode < 1) {
+        Device* device = registry_ ? registry_->CurrentDevice() : nullptr;
+        if (!device) return -1;
+        profileTarget_ = EditTarget::On(*device);
         profileBuffer_ = ProfileExchange{};
         profilePlaces_ = ProfilePlaces{};
         profileBuffer_.selected = device->CurrentProfile();
@@ -118,6 +120,9 @@ int ProfileSwitcher::ManageProfiles(int mode, const QRect& bounds) {
     } else if (mode < 0) {
         return profileBuffer_.selected;
     }
+    // The places are the snapshot's device's: a device that left since is another one.
+    if (!profileTarget_.Reachable()) return -1;
+    Device& device = *profileTarget_.device;
     for (int i = 0; i < kProfiles; ++i) {
         // The buffer may come back without terminators: copy no more than a field holds.
         profileBuffer_.names[i].back() = 0;
@@ -128,8 +133,8 @@ int ProfileSwitcher::ManageProfiles(int mode, const QRect& bounds) {
             CopyUnits(profilePlaces_.paths[i], profileBuffer_.paths[i].data(), kMaxPathLength);
     }
     RefreshProfileSelector();
-    SetProfile(profileBuffer_.selected, -1);
-    device->Commit(false);
+    for (int i = 0; i < registry_->DeviceCount(); ++i)
+        if (registry_->DeviceAt(i) == &device) SetProfile(profileBuffer_.selected, i);
     return profileBuffer_.selected;
 }
 
@@ -143,13 +148,15 @@ int ProfileSwitcher::RunProfileManager(ProfileExchange& buffer, const QRect& bou
     actions.browse = [this](const QString& current) {
         return ProfileManagerWindow::BrowseForProgram(profileManager_.get(), current);
     };
-    // Switching by game waits while the profiles are edited.
-    SetShellHookActive(false, false);
-    const int result = profileManager_->ManageProfileNames(
-        QString::fromStdString(folders_.skins), QStringLiteral("skin_profile_manager.ini"), &buffer,
-        bounds, std::move(actions));
-    SetShellHookActive(true, false);
-    return result;
+    // Switching by game waits for the device while its profiles are edited; a device that
+    // leaves closes the manager as Cancel.
+    const auto lease = registry_->Sessions().Open(
+        profileTarget_, [window = QPointer<ProfileManagerWindow>(profileManager_.get())] {
+            if (window && window->isVisible()) window->reject();
+        });
+    return profileManager_->ManageProfileNames(QString::fromStdString(folders_.skins),
+                                               QStringLiteral("skin_profile_manager.ini"), &buffer,
+                                               bounds, std::move(actions));
 }
 
 void ProfileSwitcher::OpenProfileManager(skin::SkinButton* element) {
@@ -195,8 +202,20 @@ void ProfileSwitcher::ProfileSwitchMessage(unsigned shortParam, quintptr handle)
     const int profile = static_cast<int>(shortParam & 0xFF);
     const int deviceIndex = static_cast<int>((shortParam >> 8) & 0xFF);
     if (deviceIndex >= registry_->DeviceCount() || profile >= kProfiles) return;
-    SetProfile(profile, deviceIndex);
-    registry_->DeviceAt(deviceIndex)->Commit(false);
+    registry_->Sessions().WhenFree(
+        registry_->DeviceAt(deviceIndex),
+        [this, deviceIndex, profile] { SwitchByGame(deviceIndex, profile); }, "switch by game");
+}
+
+void ProfileSwitcher::SwitchByGame(int deviceIndex, int profile) {
+    Device* device = registry_ ? registry_->DeviceAt(deviceIndex) : nullptr;
+    if (!device) return;
+    // Another window of the game that already runs on the device changes nothing.
+    if (device->CurrentProfile() != profile || device->ActiveProfile() != profile) {
+        device->DropEdits();
+        SetProfile(profile, deviceIndex);
+        device->Commit(false);
+    }
     registry_->SendKeepAlive(deviceIndex);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/profile_exchange.h"
 #include "app/program_folders.h"
+#include "device/edit_target.h"
 
 class QMenu;
 
@@ -46,8 +47,9 @@ class ProfileSwitcher : public QObject {
 
     // ---- Profile manager and files ------------------------------------------------------------
     // mode 0: snapshot and the profile manager; mode < 0: snapshot only; mode > 0: apply the
-    // buffer. An applied buffer is committed, so that names and bound games reach the profile
-    // files and the switch by game at once. The selected profile, or -1 when cancelled.
+    // buffer to the device of the last snapshot as an edit, which the main window's Apply
+    // commits (bound games then take effect) and its Cancel drops. The selected profile, or -1
+    // when cancelled or when that device has left since.
     int ManageProfiles(int mode, const QRect& bounds);
     // The profile manager window (null until first opened).
     ProfileManagerWindow* ProfileManager() const { return profileManager_.get(); }
@@ -69,7 +71,8 @@ class ProfileSwitcher : public QObject {
     // A window of `exePath` was created (created true) or destroyed.
     void ShellWindowEvent(const QString& exePath, bool created);
     // A posted switch: profile in bits 0-7, device in bits 8-15; `handle` must be this object's
-    // own handle.
+    // own handle. While an edit session holds the device the switch waits for its end; of the
+    // switches that waited, the latest is made.
     void ProfileSwitchMessage(unsigned shortParam, quintptr handle);
     quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
 
@@ -81,6 +84,9 @@ class ProfileSwitcher : public QObject {
 
   private:
     int RunProfileManager(ProfileExchange& buffer, const QRect& bounds);
+    // The switch itself: the device drops the edits not applied, takes the profile as saved and
+    // runs it, without it becoming the saved one.
+    void SwitchByGame(int deviceIndex, int profile);
 
     MainWindow& window_;
     ProgramFolders folders_;
@@ -88,6 +94,8 @@ class ProfileSwitcher : public QObject {
     QMenu* profileMenu_ = nullptr;
     ProfileExchange profileBuffer_;
     ProfilePlaces profilePlaces_;
+    // The device and profile of the last snapshot.
+    EditTarget profileTarget_;
     std::unique_ptr<ForegroundWatcher> watcher_;
     std::unique_ptr<ProfileManagerWindow> profileManager_;
     bool shellHookWanted_ = false;

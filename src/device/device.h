@@ -158,6 +158,8 @@ class Device {
     virtual void ActivateProfile() {}
     // Apply: the current profile to the device and the files.
     virtual CommitResult Commit(bool remember);
+    // The profiles as last saved: edits not applied are dropped.
+    virtual void DropEdits() {}
     virtual void ResetToDefault() {}
     // The kind's profile record (its first field is the profile name); out: its bound path.
     virtual void* GetProfile(int profile, BoundAppPath** outPath);

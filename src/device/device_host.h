@@ -1,8 +1,8 @@
 #pragma once
 // What a device object asks of the main window and its pages: the busy state, whether the window
-// is shown, which device is current, profile-control refreshes, the colour dialog's live
-// follow-up and the foreground-application watcher. The main window installs its implementation;
-// until then a host that does nothing answers (no window, nothing current).
+// is shown, which device is current, profile-control refreshes and the colour dialog's live
+// follow-up. The main window installs its implementation; until then a host that does nothing
+// answers (no window, nothing current).
 
 namespace vt {
 
@@ -21,7 +21,6 @@ class DeviceHost {
     virtual void RefreshProfileControls() {}
     // An open colour dialog follows the device's values.
     virtual void ColourDialogLiveUpdate(const ColourDialogSettings&) {}
-    virtual void PauseForegroundWatcher(bool) {}
     // The desktop's lock states: 0 Num Lock, 1 Caps Lock, 2 Scroll Lock.
     virtual bool LockKeyOn(int) { return false; }
 };

@@ -1,6 +1,6 @@
 // The running program's side of the command-line tool's requests, in this process: a request
-// waits while something of the window owns what it would change (a firmware update, the open
-// macro manager), while a request that does not touch that is answered meanwhile.
+// waits while something of the window owns what it would change (a firmware update, an edit
+// session on the device), while a request that does not touch that is answered meanwhile.
 
 #include <gtest/gtest.h>
 
@@ -10,32 +10,17 @@
 #include <string>
 #include <thread>
 
-#include "app/macro_manager_host.h"
+#include "app/control_client.h"
 #include "app/simulated_app.h"
 #include "device/device_runtime.h"
 #include "platform/guard/instance_guard.h"
-#include "ui/macro_manager/macro_manager_window.h"
 #include "update/update_check.h"
 
 namespace vt {
 namespace {
 
+using test::Sent;
 using Words = std::vector<std::string>;
-
-struct Sent {
-    std::optional<control::Reply> reply;
-    std::atomic<bool> done = false;
-    std::thread thread;
-
-    explicit Sent(Words words) {
-        thread = std::thread([this, words = std::move(words)] {
-            InstanceGuard client(kInstanceGuardName);
-            reply = client.SendRequest({words}, 20000);
-            done = true;
-        });
-    }
-    ~Sent() { thread.join(); }
-};
 
 class ControlRequestsTest : public test::SimulatedApp {};
 
@@ -48,13 +33,20 @@ TEST_F(ControlRequestsTest, RequestsWaitForWhatTheWindowHoldsAndOthersDoNot) {
         Words waits;
         Words answered;
     };
+    std::unique_ptr<EditSessions::Lease> held;
     const Case cases[] = {
         {"firmware update",
          [](AppController&, bool on) { Runtime().firmwareUpdateRunning = on; },
          {"profile", "keyboard", "2"},
          {"list"}},
-        {"macro manager",
-         [](AppController& app, bool on) { app.Macros().Window().setVisible(on); },
+        {"an edit session on the keyboard",
+         [&held](AppController& app, bool on) {
+             if (on)
+                 held = app.Registry()->Sessions().Open(
+                     EditTarget::On(*app.Registry()->DeviceAt(0)), {});
+             else
+                 held.reset();
+         },
          {"macro", "list"},
          {"profile", "keyboard"}},
     };

@@ -1,6 +1,6 @@
 // The profile manager on the simulated keyboard: renaming a profile and binding a game reach the
-// device's profile file and the switch by game; the edits' Enter, Escape and mouse-press rules;
-// Apply that cancel does not undo.
+// device's profile file and the switch by game with the main window's Apply; the edits' Enter,
+// Escape and mouse-press rules; Apply that cancel does not undo.
 
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -78,6 +78,8 @@ TEST_F(ProfileManagerTest, RenameAndBindingReachTheProfileFileAndTheSwitchByGame
               }),
               1);
     EXPECT_EQ(Profiles().ProfileName(1), "Racing");
+    EXPECT_FALSE(ProfileFileHolds(1, "Racing")) << "OK is an edit: the main window applies it";
+    Window().MainSkin()->FireElement("Apply");
     EXPECT_TRUE(
         WaitFor([&] { return ProfileFileHolds(1, "Racing") && ProfileFileHolds(1, game); }));
 

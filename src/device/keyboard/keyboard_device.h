@@ -177,8 +177,10 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     int savedRate = -1;
     std::unique_ptr<KeyRepeat> repeat_;
     std::array<std::int32_t, 4> stateLedColours_{};
+    // The lighting light sync replaced, and the profile it belongs to.
     bool lightSyncSaved_ = false;
     LightSyncSaved lightSync_;
+    int lightSyncProfile_ = 0;
     QTimer rereadTimer_;
     QTimer uploadTimer_;
     QTimer keyColourTimer_;

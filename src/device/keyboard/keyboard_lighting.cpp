@@ -258,18 +258,23 @@ void KeyboardDevice::ApplyLightingEdit(const ColourDialogSettings* settings) {
 }
 
 void KeyboardDevice::SendLightSync(const LightSyncRecord* record, bool final, bool deferred) {
-    KeyboardProfile& current = CurrentRecord();
     if (!record && !lightSyncSaved_) return;
+    // The saved lighting goes back to the profile it came from, also when another one is
+    // current now.
+    if (lightSyncSaved_ && (!record || currentProfile != lightSyncProfile_)) {
+        KeyboardProfile& saved = Profile(lightSyncProfile_);
+        saved.header = lightSync_.header;
+        saved.effects = lightSync_.effects;
+        lightSyncSaved_ = false;
+    }
+    KeyboardProfile& current = CurrentRecord();
     if (!lightSyncSaved_ && record && !final) {
         lightSync_.header = current.header;
         lightSync_.effects = current.effects;
+        lightSyncProfile_ = currentProfile;
         lightSyncSaved_ = true;
     }
-    if (!record) {
-        current.header = lightSync_.header;
-        current.effects = lightSync_.effects;
-        lightSyncSaved_ = false;
-    } else {
+    if (record) {
         const int mode = current.CurrentMode();
         keyboard::LightingRecord header = keyboard::ReadModeRecord(current.header, mode);
         if (record->effect <= 1) header.effect = record->effect;

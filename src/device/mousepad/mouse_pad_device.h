@@ -52,8 +52,10 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
 
   private:
     pad::SettingsBlock image_{};
+    // The settings light sync replaced, and the profile they belong to.
     bool lightSyncSaved_ = false;
     pad::SettingsBlock lightSync_{};
+    int lightSyncProfile_ = 0;
 };
 
 }  // namespace vt

@@ -97,16 +97,20 @@ void MousePadDevice::ResetToDefault() {
 }
 
 void MousePadDevice::SendLightSync(const LightSyncRecord* record, bool final, bool) {
-    pad::SettingsBlock& block = CurrentRecord().block;
     if (!record && !lightSyncSaved_) return;
+    // The saved settings go back to the profile they came from, also when another one is
+    // current now.
+    if (lightSyncSaved_ && (!record || currentProfile != lightSyncProfile_)) {
+        Profile(lightSyncProfile_).block = lightSync_;
+        lightSyncSaved_ = false;
+    }
+    pad::SettingsBlock& block = CurrentRecord().block;
     if (!lightSyncSaved_ && record && !final) {
         lightSync_ = block;
+        lightSyncProfile_ = currentProfile;
         lightSyncSaved_ = true;
     }
-    if (!record) {
-        block = lightSync_;
-        lightSyncSaved_ = false;
-    } else {
+    if (record) {
         for (std::size_t c = 0; c < 3; ++c)
             block[pad::kColour + c] = static_cast<std::uint8_t>(record->colour >> (8 * c));
         static constexpr std::uint8_t kEffects[] = {0, 1, 3};

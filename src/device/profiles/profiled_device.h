@@ -71,13 +71,11 @@ class ProfiledDevice : public Device {
     }
     // The device's copies of the profiles' bound application paths.
     void SyncBoundApps() {
-        Host().PauseForegroundWatcher(true);
         for (int i = 0; i < kProfileCount; ++i) {
             BoundAppPath& path = boundApps[static_cast<std::size_t>(i)];
             path.back() = 0;
             if (path != Profile(i).boundApp) path = Profile(i).boundApp;
         }
-        Host().PauseForegroundWatcher(false);
     }
 
     void* GetProfile(int profile, BoundAppPath** outPath) override {
@@ -90,6 +88,7 @@ class ProfiledDevice : public Device {
         if (outPath) *outPath = &record.boundApp;
         return &record;
     }
+    void DropEdits() override { LoadProfiles(-1); }
     bool AcceptsProfileFileName(const std::string& path) override {
         profiles_.SetFolder(Runtime().configFolder);
         return profiles_.AcceptsFileName(path);

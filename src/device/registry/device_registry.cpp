@@ -9,6 +9,8 @@ namespace vt {
 
 DeviceRegistry::DeviceRegistry(RegistryHost& host, hid::HidController* controller, QObject* parent)
     : QObject(parent), host_(host), controller_(controller) {
+    connect(this, &DeviceRegistry::deviceRemoved, this,
+            [this](int index) { sessions_.CancelAll(DeviceAt(index)); });
     if (!controller_) return;
     connect(controller_, &hid::HidController::DeviceChange, this,
             &DeviceRegistry::HidCtrlDeviceChange);
@@ -93,8 +95,10 @@ bool DeviceRegistry::SelectDevice(int index, bool force, bool interactive) {
     if (Runtime().firmwareWriting && index != current_) return false;
     const bool changed = force || index != current_;
     if (changed) {
+        const bool other = index != current_;
         current_ = index;
         host_.RebuildProfileButtons();
+        if (other) emit currentChanged(index);
     }
     host_.RefreshProfileSelector();
     host_.RefreshDeviceCaption();
@@ -154,15 +158,26 @@ void DeviceRegistry::HidCtrlDeviceChange() {
     bool gained = false;
     bool lost = false;
     int firstNew = -1;
+    std::vector<int> removed;
     for (int i = 0; i < count_; ++i) {
-        const int result = devices_[i]->UpdateConnection();
+        Device& device = *devices_[i];
+        const bool held = device.ClaimedHidDevice() != nullptr;
+        const int generation = device.ConnectGeneration();
+        const int result = device.UpdateConnection();
         if (result == 1) {
             gained = true;
-            if (firstNew < 0 && devices_[i]->IsOpen()) firstNew = i;
+            if (firstNew < 0 && device.IsOpen()) firstNew = i;
         } else if (result == -1) {
             lost = true;
         }
+        // Left, or left and came back within this one change: either way another device now.
+        const bool updating =
+            Runtime().firmwareUpdateRunning && Runtime().firmwareDevice == &device;
+        if (held && !updating &&
+            (!device.ClaimedHidDevice() || device.ConnectGeneration() != generation))
+            removed.push_back(i);
     }
+    for (const int index : removed) emit deviceRemoved(index);
     TellPresenceChanges();
     // By index: a listener may pump events, and a listener may come or go meanwhile.
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnHidDeviceChange();
@@ -200,12 +215,14 @@ void DeviceRegistry::TellPresenceChanges() {
         const bool present = IsDevicePresent(true, index);
         if (present == present_[index]) continue;
         present_[index] = present;
+        if (present) emit devicePresent(index);
         for (std::size_t i = 0; i < listeners_.size(); ++i)
             listeners_[i]->OnDevicePresenceChange(index);
     }
 }
 
 void DeviceRegistry::TellProfileSwitch(int index) {
+    emit profileSwitched(index);
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnProfileSwitch(index);
 }
 

@@ -3,7 +3,8 @@
 // not the hardware is plugged in, in table order (keyboard, mouse pad). It knows the current
 // device, answers presence questions, and is the one entry point for the HID controller's two
 // events: a device arrived or left (HidCtrlDeviceChange) and an input report arrived
-// (HidCtrlDeviceData).
+// (HidCtrlDeviceData). It keeps the edit sessions of the devices, and signals what happens to
+// them.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <QObject>
 
 #include "device/device.h"
+#include "device/registry/edit_sessions.h"
 #include "device/registry/registry_host.h"
 #include "platform/hid/hid_controller.h"
 
@@ -63,6 +65,19 @@ class DeviceRegistry : public QObject {
     // driver as an update starts and ends.
     void TellPresenceChanges();
 
+    // The edit sessions of the devices; a device that leaves the bus ends its own.
+    EditSessions& Sessions() { return sessions_; }
+
+  signals:
+    // The device at `index` became present (set up, or being updated).
+    void devicePresent(int index);
+    // The device at `index` left the bus (not the restart of a firmware update).
+    void deviceRemoved(int index);
+    // Another device became the current one.
+    void currentChanged(int index);
+    // The device at `index` switched to another current profile, whatever asked for it.
+    void profileSwitched(int index);
+
   private:
     bool Append(std::unique_ptr<Device> device);
     bool SelectStepping(int step);
@@ -76,6 +91,7 @@ class DeviceRegistry : public QObject {
     std::vector<HidEventListener*> listeners_;
     // The presence last told, per device.
     std::array<bool, DEVICE_MAX_COUNT> present_{};
+    EditSessions sessions_;
 };
 
 }  // namespace vt

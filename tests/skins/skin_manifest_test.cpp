@@ -349,7 +349,7 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
             // page pixels from the mask alone
             const fs::path stem = fs::path(name).stem();
             const QImage twice = Picture(skin.folder / (stem.string() + "@2x.png"));
-            EXPECT_EQ(twice.size(), key == "Mask" ? QSize() : size * 2) << file << ": " << key;
+            EXPECT_EQ(twice.size(), key == "Mask" ? QSize(0, 0) : size * 2) << file << ": " << key;
         }
         for (const char* sheet : {"Over", "Down", "Disable", "Hide"}) {
             EXPECT_TRUE(skin.screen.count(sheet)) << file << " has no " << sheet << " sheet";

@@ -78,7 +78,14 @@ QString DoubleSizeName(const QString& path) {
 
 QImage LoadSkinPictureAt(const QString& path, int scale, int maxWidth, int maxHeight) {
     if (scale != 2) return LoadSkinPicture(path, maxWidth, maxHeight);
-    QImage image = LoadSkinPicture(DoubleSizeName(path), maxWidth * 2, maxHeight * 2);
+    // A bitmap the user put in place of one of ours is not outdone by our double-size PNG.
+    const QString twice = DoubleSizeName(path);
+    const auto shipped = [](const QString& name) {
+        return PictureFile(name.toStdString()) != name.toStdString();
+    };
+    QImage image;
+    if (shipped(path) == shipped(twice))
+        image = LoadSkinPicture(twice, maxWidth * 2, maxHeight * 2);
     if (image.isNull() || image.width() % 2 != 0 || image.height() % 2 != 0) {
         image = LoadSkinPicture(path, maxWidth, maxHeight);
         if (image.isNull()) return {};

@@ -20,8 +20,9 @@ QString DoubleSizeName(const QString& path);
 
 // A picture for a page shown at `scale` (1 or 2) screen pixels per page pixel, with that device
 // pixel ratio: at 2 the double-size picture of the name where one is there (of even width and
-// height), otherwise the picture itself with every pixel doubled, so that a skin without
-// double-size pictures keeps its look. maxWidth/maxHeight in page pixels.
+// height, and a PNG standing in for an absent bitmap only where the picture itself is one too),
+// otherwise the picture itself with every pixel doubled, so that a skin without double-size
+// pictures keeps its look. maxWidth/maxHeight in page pixels.
 QImage LoadSkinPictureAt(const QString& path, int scale, int maxWidth = 0, int maxHeight = 0);
 
 // A scroll-arrow picture and its key colour (pixels of that colour are not drawn).

@@ -71,8 +71,13 @@ TEST_F(SkinScale, APageWithoutDoubleSizePicturesDoublesEveryPixel) {
 TEST_F(SkinScale, DoubleSizePicturesComeFirstWhereTheyFit) {
     const QColor big(10, 90, 170);
     PageFixture f({}, [&](const std::filesystem::path& dir) {
+        // the Normal sheet as the program's own skins ship it
+        std::filesystem::remove(dir / "normal.bmp");
+        SavePicture(FlatImage(200, 100, kNormal), dir / "normal.png", "PNG");
         SavePicture(FlatImage(400, 200, big), dir / "normal@2x.png", "PNG");
         SavePicture(FlatImage(401, 200, Qt::white), dir / "over@2x.bmp");  // odd: not used
+        // a PNG standing in for an absent bitmap, beside the bitmap the skin names: not used
+        SavePicture(FlatImage(400, 200, Qt::white), dir / "down@2x.png", "PNG");
     });
     ASSERT_NE(f.page, nullptr);
     EXPECT_EQ(f.page->PageSize(), QSize(200, 100));
@@ -80,6 +85,8 @@ TEST_F(SkinScale, DoubleSizePicturesComeFirstWhereTheyFit) {
     f.page->PointerEvent(20, 20, false, true);
     EXPECT_EQ(Device(f, 20, 20), kOver);
     EXPECT_EQ(Device(f, 19, 20), big);
+    f.page->SetElementChecked("Check", true);  // (10,40)-(30,60), drawn from the Down sheet
+    EXPECT_EQ(Device(f, 20, 80), kDown);
 }
 
 TEST_F(SkinScale, CaptionsAreDrawnAtTheScreensResolution) {

@@ -88,7 +88,7 @@ bool MainWindow::BuildMainSkin() {
     std::vector<std::string_view> needed(kMainElements.begin(), kMainElements.end());
     needed.insert(needed.end(), kPageTabs.begin(), kPageTabs.end());
     mainSkin_->CheckNeededElements(needed);
-    resize(mainSkin_->PageBitmap().size());
+    resize(mainSkin_->PageSize());
     const QRect work = screen() ? screen()->availableGeometry() : QRect();
     mainSkin_->PlaceWindow(work.left(), work.top(), work.right() + 1, work.bottom() + 1, true,
                            kMaskKey);

@@ -1,5 +1,7 @@
 #include "skin/picture_name.h"
 
+#include <filesystem>
+
 #include "platform/ini_file.h"
 
 namespace vt::skin {
@@ -20,6 +22,17 @@ PictureDecoder PictureDecoderFor(std::string_view name) {
     const std::string_view ext = name.substr(dot);
     if (EqualNoCase(ext, ".jpg") || EqualNoCase(ext, ".jpeg")) return PictureDecoder::kJpeg;
     return PictureDecoder::kBitmap;
+}
+
+std::string PictureFile(std::string_view path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path given{std::string(path)};
+    if (fs::is_regular_file(given, ec) || PictureDecoderFor(path) != PictureDecoder::kBitmap)
+        return std::string(path);
+    fs::path png = given;
+    png.replace_extension(".png");
+    return fs::is_regular_file(png, ec) ? png.string() : std::string(path);
 }
 
 std::string JoinSkinPath(std::string_view folder, std::string_view name) {

@@ -20,7 +20,7 @@ int RunSkinDialog(QDialog& dialog, std::unique_ptr<SkinPage>& page, const QStrin
     page.reset();
     page = CreateSkinPage(skinsFolder, skinFile, &dialog, std::move(onElement), 0, 0);
     if (!page) return 2;
-    dialog.resize(page->PageBitmap().size());
+    dialog.resize(page->PageSize());
     page->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, kMaskKey);
     if (build && !build(*page)) return 2;
     return dialog.exec() == QDialog::Accepted ? 1 : 2;

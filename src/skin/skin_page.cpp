@@ -71,6 +71,8 @@ std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QStri
                                          ElementHandler handler, int left, int top, int maxWidth,
                                          int maxHeight) {
     std::unique_ptr<SkinPage> page(new SkinPage);
+    const qreal ratio = parent != nullptr ? parent->devicePixelRatioF() : qApp->devicePixelRatio();
+    page->scale_ = ratio > 1.0 ? 2 : 1;
     if (!page->Load(skinsFolder, fileName, maxWidth, maxHeight)) return nullptr;
     page->parent_ = parent;
     page->handler_ = std::move(handler);
@@ -121,18 +123,16 @@ bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int max
     filePath_ = filePath;
     const SkinFileDescription d = DescribeSkinFile(ini);
     const std::string folder = FolderOf(filePath);
+    maxWidth_ = maxWidth;
+    maxHeight_ = maxHeight;
     const auto load = [&](const std::string& name) {
-        return name.empty()
-                   ? QImage()
-                   : LoadSkinPicture(FromStd(JoinSkinPath(folder, name)), maxWidth, maxHeight);
+        return name.empty() ? QImage() : LoadPicture(FromStd(JoinSkinPath(folder, name)));
     };
     // The page bitmap starts as the Normal sheet; the sheets themselves are kept as tiles.
     pageBitmap_ = load(d.normal);
     if (pageBitmap_.isNull()) return false;
     normalSheet_ = TiledSheet(pageBitmap_);
     if (!d.mask.empty()) maskPath_ = FromStd(JoinSkinPath(folder, d.mask));
-    maxWidth_ = maxWidth;
-    maxHeight_ = maxHeight;
     // The other state sheets are read when first drawn from: many pages never show some.
     overSheet_ = downSheet_ = disableSheet_ = hideSheet_ = TiledSheet();
     const auto pathOf = [&](const std::string& name) {
@@ -143,7 +143,8 @@ bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int max
     disablePath_ = pathOf(d.disable);
     hidePath_ = pathOf(d.hide);
     colourMask_ = TiledSheet(load(d.colourMask));
-    for (int i = 0; i < 8; ++i) arrows_[i] = LoadArrowPicture(skinsFolder, i, maxWidth, maxHeight);
+    for (int i = 0; i < 8; ++i)
+        arrows_[i] = LoadArrowPicture(skinsFolder, i, maxWidth, maxHeight, scale_);
     elements_.reserve(d.elements.size());
     for (const ElementSpec& element : d.elements) {
         auto e = std::make_unique<SkinButton>(element.name, element.rect);
@@ -151,7 +152,8 @@ bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int max
         e->leftSlant = element.leftSlant;
         e->rightSlant = element.rightSlant;
         e->once = element.once;
-        e->backgroundColour = normalSheet_.Pixel(element.rect.CentreX(), element.rect.CentreY());
+        e->backgroundColour =
+            normalSheet_.Pixel(element.rect.CentreX() * scale_, element.rect.CentreY() * scale_);
         e->textColour = e->backgroundColour ^ 0xFFFFFFu;
         for (SkinFont& f : e->fonts) f.colour = e->textColour;
         elements_.push_back(std::move(e));
@@ -161,7 +163,7 @@ bool SkinPage::Load(const QString& skinsFolder, const QString& fileName, int max
 
 const TiledSheet& SkinPage::LoadOnUse(TiledSheet& sheet, QString& path) const {
     if (!path.isEmpty()) {
-        sheet = TiledSheet(LoadSkinPicture(path, maxWidth_, maxHeight_));
+        sheet = TiledSheet(LoadPicture(path));
         path.clear();
     }
     return sheet;
@@ -209,6 +211,24 @@ TiledSheet* SkinPage::MutableSheet(Target target) {
     return nullptr;
 }
 
+QImage SkinPage::LoadPicture(const QString& path) const {
+    return LoadSkinPictureAt(path, scale_, maxWidth_, maxHeight_);
+}
+
+QSize SkinPage::PageSize() const {
+    return QSize(normalSheet_.width(), normalSheet_.height()) / scale_;
+}
+
+Colour SkinPage::PagePixel(int x, int y) const {
+    if (x < 0 || y < 0) return 0;
+    return PixelColour(Bitmap(), x * scale_, y * scale_);
+}
+
+QImage SkinPage::PagePicture(const QRect& rect) const {
+    const QRect r(rect.topLeft() * scale_, rect.size() * scale_);
+    return AtScale(Bitmap().copy(r));
+}
+
 QImage& SkinPage::PaintPageBitmap() {
     dirty_ = wholeDirty_ = true;
     return Bitmap();
@@ -217,6 +237,7 @@ QImage& SkinPage::PaintPageBitmap() {
 QImage& SkinPage::Bitmap() const {
     if (!packedPage_.isNull()) {
         pageBitmap_ = packedPage_.ToImage();
+        pageBitmap_.setDevicePixelRatio(scale_);
         packedPage_ = TiledSheet();
     }
     SchedulePack();
@@ -249,11 +270,19 @@ bool SkinPage::PlaceWindow(int left, int top, int right, int bottom, bool centre
             x += (right - left - w) / 2;
             y += (bottom - top - h) / 2;
         }
-        const QScreen* screen = parent_->screen();
-        const QRect area = screen != nullptr ? screen->geometry() : QRect();
-        if (x + w > area.width()) x = area.width() - w;
-        if (y + h > area.height()) y = area.height() - h;
-        parent_->setGeometry(std::max(x, 0), std::max(y, 0), w, h);
+        // Inside the part of the screen that windows may use (without panels and docks), on the
+        // screen the rectangle's centre lies on; a window larger than that keeps its top left
+        // corner (title, tabs) in view.
+        const QScreen* screen =
+            QGuiApplication::screenAt(QRect(left, top, right - left, bottom - top).center());
+        if (screen == nullptr) screen = parent_->screen();
+        const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+        const QPoint origin = area.isEmpty() ? QPoint(0, 0) : area.topLeft();
+        if (!area.isEmpty()) {
+            x = std::min(x, area.right() + 1 - w);
+            y = std::min(y, area.bottom() + 1 - h);
+        }
+        parent_->setGeometry(std::max(x, origin.x()), std::max(y, origin.y()), w, h);
     }
     const std::optional<QRegion> shape = WindowMaskRegion(maskPath_, keyColour);
     if (!shape) return false;
@@ -313,7 +342,7 @@ SkinButton* SkinPage::FindElement(std::string_view name) const {
 }
 
 bool SkinPage::CheckNeededElements(std::span<const std::string_view> needed) const {
-    const Rect page{0, 0, Bitmap().width(), Bitmap().height()};
+    const Rect page{0, 0, PageSize().width(), PageSize().height()};
     std::string missing, outside;
     for (const std::string_view name : needed) {
         const SkinButton* e = FindElement(name);
@@ -354,10 +383,11 @@ bool SkinPage::PaintPictureIntoElement(SkinButton* element, Target target, const
     TiledSheet* sheet = MutableSheet(target);
     if (target != Target::kPage && (sheet == nullptr || sheet->isNull())) return false;
     if (target == Target::kPage) wholeDirty_ = dirty_ = true;
-    const QImage picture = LoadSkinPicture(path);
+    const QImage picture = LoadSkinPictureAt(path, scale_);
     if (picture.isNull()) return false;
-    const Rect& hot = element->main.rect;
-    const Rect source{sourceX, sourceY, sourceX + hot.Width(), sourceY + hot.Height()};
+    const Rect hot = Dev(element->main.rect);
+    const Rect source = Dev({sourceX, sourceY, sourceX + element->main.rect.Width(),
+                             sourceY + element->main.rect.Height()});
     if (sheet != nullptr)
         sheet->Paint(hot.left, hot.top, picture, source);
     else

@@ -4,6 +4,11 @@
 // input into element states, hints and clicks, reports clicks through one element handler,
 // drags and shapes its window, and offers every element operation by the element's name (exact,
 // case-sensitive; the first element of a name; unknown names do nothing).
+//
+// Positions and sizes are page pixels. On a screen scaled up (a device pixel ratio above 1) a
+// page holds its pictures at twice the size (the skin's double-size pictures, see
+// LoadSkinPictureAt) and draws its captions at that size, so it shows crisp: the page bitmap
+// and the sheets then have two pixels per page pixel each way and that device pixel ratio.
 
 #include <QEvent>
 #include <QFont>
@@ -57,8 +62,8 @@ class SkinPage {
                                                     SkinSurface* surface, ElementHandler handler,
                                                     int left, int top, int maxWidth, int maxHeight);
 
-    // Moves `parent` to the rectangle (centred in it when asked, kept on the screen) and
-    // shapes it from the window mask; returns whether a shape was set.
+    // Moves `parent` to the rectangle (centred in it when asked, kept inside the screen's
+    // available area) and shapes it from the window mask; returns whether a shape was set.
     bool PlaceWindow(int left, int top, int right, int bottom, bool centre, Colour keyColour);
     void SetPageFont(const QString& family, bool redraw);
     void Present(bool force = false);
@@ -155,14 +160,22 @@ class SkinPage {
                                  int sourceX, int sourceY);
 
     // ---- Members the owner reads or sets ---------------------------------------------------
+    // Screen pixels per page pixel in the page's pictures: 1, or 2 on a scaled-up screen.
+    int Scale() const { return scale_; }
+    // The page's size in page pixels.
+    QSize PageSize() const;
+    // The colour the page shows at (x, y) in page pixels; 0 outside it.
+    Colour PagePixel(int x, int y) const;
+    // A copy of `rect` (page pixels) of the page bitmap, at the page's scale.
+    QImage PagePicture(const QRect& rect) const;
     // The reference holds until events are next processed: a hidden page may then pack it.
     const QImage& PageBitmap() const { return Bitmap(); }
     // For painting into the page; the next Present shows the whole page.
     QImage& PaintPageBitmap();
-    // Copies of the sheets (held as shared tiles), with the Normal fallbacks for Disable and
-    // Hide; null when absent.
-    QImage Sheet(SheetId id) const { return SheetFor(id).ToImage(); }
-    QImage ColourMask() const { return colourMask_.ToImage(); }
+    // Copies of the sheets (held as shared tiles) at the page's scale, with the Normal fallbacks
+    // for Disable and Hide; null when absent.
+    QImage Sheet(SheetId id) const { return AtScale(SheetFor(id).ToImage()); }
+    QImage ColourMask() const { return AtScale(colourMask_.ToImage()); }
     const ArrowPicture& Arrow(int index) const { return arrows_[static_cast<std::size_t>(index)]; }
     const QFont& PageFont() const { return pageFont_; }
     SkinSurface* Surface() const { return surface_; }
@@ -191,6 +204,13 @@ class SkinPage {
     void SchedulePack() const;
     void Pack();
     void SetChecked(SkinButton* e, bool checked);
+    // A rectangle in page pixels as pixels of the page bitmap and the sheets.
+    Rect Dev(const Rect& rect) const { return rect.Scaled(scale_); }
+    QImage LoadPicture(const QString& path) const;
+    QImage AtScale(QImage image) const {
+        image.setDevicePixelRatio(scale_);
+        return image;
+    }
 
     // Drawing (skin_page_draw.cpp).
     void DrawSheet(SkinButton& e, const TiledSheet& sheet);
@@ -228,6 +248,7 @@ class SkinPage {
     mutable QString overPath_, downPath_, disablePath_, hidePath_;  // empty once read
     int maxWidth_ = 0;
     int maxHeight_ = 0;
+    int scale_ = 1;
     mutable QImage pageBitmap_;  // null while packed
     mutable TiledSheet packedPage_;
     std::unique_ptr<QTimer> packTimer_;

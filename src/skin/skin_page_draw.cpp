@@ -115,9 +115,9 @@ QFont SkinPage::MakeFont(const SkinFont& font) const {
 void SkinPage::DrawSheet(SkinButton& e, const TiledSheet& sheet) {
     if (sheet.isNull()) return;
     if (e.IsSlanted())
-        CopySlanted(Bitmap(), sheet, e.fullRect, e.leftSlant, e.rightSlant);
+        CopySlanted(Bitmap(), sheet, Dev(e.fullRect), e.leftSlant * scale_, e.rightSlant * scale_);
     else
-        CopyRect(Bitmap(), sheet, e.fullRect);
+        CopyRect(Bitmap(), sheet, Dev(e.fullRect));
     MarkDirty(OutlineOf(e));
 }
 
@@ -127,9 +127,9 @@ void SkinPage::RedrawElement(SkinButton* element) {
     if (!e.visible && !e.drawHidden && e.kind != kTint) return;
     switch (e.kind) {
         case kSpinBox:
-            CopyRect(Bitmap(), normalSheet_, e.valueArea.rect);
+            CopyRect(Bitmap(), normalSheet_, Dev(e.valueArea.rect));
             for (const SkinRegion* half : {&e.upHalf, &e.downHalf})
-                CopyRect(Bitmap(), SheetFor(e.StateSheet(*half)), half->rect);
+                CopyRect(Bitmap(), SheetFor(e.StateSheet(*half)), Dev(half->rect));
             break;
         case kTrackBar:
             DrawTrackBar(e);
@@ -145,15 +145,16 @@ void SkinPage::RedrawElement(SkinButton* element) {
     // A control that takes no clicks shows its value or colour faded; a label that only shows
     // one does not.
     const bool faded = !e.IsActive() && !e.label;
-    if (e.kind == kSpinBox && faded) Fade(Bitmap(), e.valueArea.rect);
+    if (e.kind == kSpinBox && faded) Fade(Bitmap(), Dev(e.valueArea.rect));
     if (e.kind == kColourSwatch) {
+        const Rect swatch = Dev(e.textRect);
         if (e.rainbow)
-            PaintRainbow(Bitmap(), e.textRect);
+            PaintRainbow(Bitmap(), swatch);
         else if (e.recolourWhite)
-            RecolourWhite(Bitmap(), e.textRect, e.colour);
+            RecolourWhite(Bitmap(), swatch, e.colour);
         else if (e.colour != kNoColour)
-            FillRect(Bitmap(), e.textRect, e.colour);
-        if (faded) Fade(Bitmap(), e.textRect);
+            FillRect(Bitmap(), swatch, e.colour);
+        if (faded) Fade(Bitmap(), swatch);
     } else if (e.kind == kTint) {
         ApplyTint(e, e.main.rect);
     }
@@ -162,7 +163,7 @@ void SkinPage::RedrawElement(SkinButton* element) {
 }
 
 void SkinPage::DrawTrackBar(SkinButton& e) {
-    CopyRect(Bitmap(), normalSheet_, e.track.rect);
+    CopyRect(Bitmap(), normalSheet_, Dev(e.track.rect));
     if (!e.IsActive()) return;
     const Rect& thumb = e.thumb.rect;
     const bool picture = e.thumbPicture;
@@ -181,20 +182,21 @@ void SkinPage::DrawTrackBar(SkinButton& e) {
         const int top = downOrRight ? cornerY - e.fill[1] : cornerY + e.fill[1];
         fill = {left, top, left + e.fill[2] - e.fill[0], top + e.fill[3] - e.fill[1]};
     }
-    CopyRect(Bitmap(), SheetFor(SheetId::kDown), fill);
+    CopyRect(Bitmap(), SheetFor(SheetId::kDown), Dev(fill));
     MarkDirty(fill);
     if (picture && !thumb.Empty()) {
         const ArrowPicture& arrow = arrows_[static_cast<std::size_t>(e.thumbDirection * 2)];
-        if (!arrow.picture.isNull()) CopyKeyed(Bitmap(), thumb, arrow.picture, arrow.keyColour);
+        if (!arrow.picture.isNull())
+            CopyKeyed(Bitmap(), Dev(thumb), arrow.picture, arrow.keyColour);
     }
 }
 
 void SkinPage::DrawLevelBar(SkinButton& e) {
     if (!e.visible) {
-        CopyRect(Bitmap(), SheetFor(e.StateSheet(e.main)), e.fullRect);
+        CopyRect(Bitmap(), SheetFor(e.StateSheet(e.main)), Dev(e.fullRect));
         return;
     }
-    CopyRect(Bitmap(), normalSheet_, e.fullRect);
+    CopyRect(Bitmap(), normalSheet_, Dev(e.fullRect));
     const int percent = e.LevelPercent(true);
     Rect filled = e.main.rect;
     if (filled.Height() > filled.Width()) {
@@ -210,7 +212,8 @@ void SkinPage::DrawLevelBar(SkinButton& e) {
         else
             filled.right -= empty;
     }
-    CopyRect(Bitmap(), SheetFor(percent > e.threshold ? SheetId::kOver : SheetId::kDown), filled);
+    CopyRect(Bitmap(), SheetFor(percent > e.threshold ? SheetId::kOver : SheetId::kDown),
+             Dev(filled));
 }
 
 void SkinPage::DrawCaption(SkinButton& e, const SkinFont& font, const QString& text) {
@@ -264,7 +267,7 @@ void SkinPage::ApplyTint(const SkinButton& e, const Rect& rect) {
     if (e.colour == kNoColour) return;
     const bool maskFits =
         colourMask_.width() >= Bitmap().width() && colourMask_.height() >= Bitmap().height();
-    Tint(Bitmap(), rect, e.colour, e.alpha, maskFits ? &colourMask_ : nullptr);
+    Tint(Bitmap(), Dev(rect), e.colour, e.alpha, maskFits ? &colourMask_ : nullptr);
 }
 
 void SkinPage::DrawLink(SkinButton& e) {
@@ -276,7 +279,7 @@ void SkinPage::DrawLink(SkinButton& e) {
             id = SheetId::kDown;
         else if (e.IsActive() && e.main.over)
             id = e.main.down ? SheetId::kDown : SheetId::kOver;
-        CopyRect(Bitmap(), SheetFor(id), e.linkedRect);
+        CopyRect(Bitmap(), SheetFor(id), Dev(e.linkedRect));
         if (e.kind == kTint) ApplyTint(e, e.linkedRect);
     }
     if (SkinButton* linked = e.linkedElement; linked != nullptr && !linked->caption.isEmpty())

@@ -219,8 +219,9 @@ void SkinPage::MakeTrackBar(std::string_view name, int minimum, int maximum, int
     const bool vertical = e->main.rect.Width() < e->main.rect.Height();
     const int direction = vertical ? (thumbSide ? 3 : 2) : (thumbSide ? 1 : 0);
     const QImage& arrow = arrows_[static_cast<std::size_t>(direction * 2)].picture;
-    e->MakeTrack(minimum, maximum, position, {0, 0, arrow.width(), arrow.height()}, reversed,
-                 thumbPicture, thumbSide, {fillLeft, fillTop, fillRight, fillBottom});
+    e->MakeTrack(minimum, maximum, position,
+                 {0, 0, arrow.width() / scale_, arrow.height() / scale_}, reversed, thumbPicture,
+                 thumbSide, {fillLeft, fillTop, fillRight, fillBottom});
 }
 
 void SkinPage::SetTrackPosition(std::string_view name, int position) {

@@ -47,14 +47,17 @@ bool BitmapCutShort(const QString& path) {
 
 QImage LoadSkinPicture(const QString& path, int maxWidth, int maxHeight) {
     const PictureDecoder decoder = PictureDecoderFor(path.toStdString());
-    if (decoder == PictureDecoder::kNone || !QFileInfo(path).isFile()) return {};
-    if (decoder == PictureDecoder::kBitmap) {
+    if (decoder == PictureDecoder::kNone) return {};
+    const QString file = QString::fromStdString(PictureFile(path.toStdString()));
+    const bool png = file != path;
+    if (!QFileInfo(file).isFile()) return {};
+    if (decoder == PictureDecoder::kBitmap && !png) {
         QImage fast = LoadBmp24(path, maxWidth, maxHeight);
         if (!fast.isNull()) return fast;
         // A picture cut short is a broken skin, not one with black or random rows.
         if (BitmapCutShort(path)) return {};
     }
-    QImageReader reader(path, decoder == PictureDecoder::kJpeg ? "jpeg" : "bmp");
+    QImageReader reader(file, png ? "png" : decoder == PictureDecoder::kJpeg ? "jpeg" : "bmp");
     reader.setAutoDetectImageFormat(false);
     if (decoder == PictureDecoder::kJpeg) reader.setQuality(0);  // the fastest decoding
     QImage image = reader.read();
@@ -66,15 +69,43 @@ QImage LoadSkinPicture(const QString& path, int maxWidth, int maxHeight) {
     return image;
 }
 
-ArrowPicture LoadArrowPicture(const QString& skinsFolder, int index, int maxWidth, int maxHeight) {
+QString DoubleSizeName(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    if (dot < 0 || dot < separator) return path + QStringLiteral("@2x");
+    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
+QImage LoadSkinPictureAt(const QString& path, int scale, int maxWidth, int maxHeight) {
+    if (scale != 2) return LoadSkinPicture(path, maxWidth, maxHeight);
+    // A bitmap the user put in place of one of ours is not outdone by our double-size PNG.
+    const QString twice = DoubleSizeName(path);
+    const auto shipped = [](const QString& name) {
+        return PictureFile(name.toStdString()) != name.toStdString();
+    };
+    QImage image;
+    if (shipped(path) == shipped(twice))
+        image = LoadSkinPicture(twice, maxWidth * 2, maxHeight * 2);
+    if (image.isNull() || image.width() % 2 != 0 || image.height() % 2 != 0) {
+        image = LoadSkinPicture(path, maxWidth, maxHeight);
+        if (image.isNull()) return {};
+        image = image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (image.format() != QImage::Format_RGB888) image.convertTo(QImage::Format_RGB888);
+    }
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
+ArrowPicture LoadArrowPicture(const QString& skinsFolder, int index, int maxWidth, int maxHeight,
+                              int scale) {
     static const char* const kNames[8] = {"scroll_arrow_up.bmp",    "scroll_arrow_up_dis.bmp",
                                           "scroll_arrow_down.bmp",  "scroll_arrow_down_dis.bmp",
                                           "scroll_arrow_left.bmp",  "scroll_arrow_left_dis.bmp",
                                           "scroll_arrow_right.bmp", "scroll_arrow_right_dis.bmp"};
     ArrowPicture arrow;
-    arrow.picture = LoadSkinPicture(
-        QString::fromStdString(JoinSkinPath(skinsFolder.toStdString(), kNames[index])), maxWidth,
-        maxHeight);
+    arrow.picture = LoadSkinPictureAt(
+        QString::fromStdString(JoinSkinPath(skinsFolder.toStdString(), kNames[index])), scale,
+        maxWidth, maxHeight);
     const QImage& p = arrow.picture;
     if (p.isNull()) return arrow;
     const int w = p.width();

@@ -17,6 +17,9 @@ struct Rect {
     }
     constexpr int CentreX() const { return left + (right - left) / 2; }
     constexpr int CentreY() const { return top + (bottom - top) / 2; }
+    constexpr Rect Scaled(int factor) const {
+        return {left * factor, top * factor, right * factor, bottom * factor};
+    }
     constexpr Rect Moved(int dx, int dy) const {
         return {left + dx, top + dy, right + dx, bottom + dy};
     }

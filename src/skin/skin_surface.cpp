@@ -5,6 +5,16 @@
 
 namespace vt::skin {
 
+namespace {
+
+// A picture's size in widget pixels (a page on a scaled-up screen holds two pixels per page
+// pixel).
+QSize ShownSize(const QImage& picture) {
+    return picture.deviceIndependentSize().toSize();
+}
+
+}  // namespace
+
 SkinSurface::SkinSurface(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -23,13 +33,13 @@ void SkinSurface::ShowPage(PageSource source) {
 }
 
 void SkinSurface::Refresh() {
-    const QSize shown = Picture().size();
+    const QSize shown = ShownSize(Picture());
     if (size() != shown) resize(shown);
     update();
 }
 
 void SkinSurface::Refresh(const Rect& rect) {
-    if (size() != Picture().size()) {
+    if (size() != ShownSize(Picture())) {
         Refresh();
         return;
     }
@@ -45,7 +55,12 @@ void SkinSurface::SetBand(const Rect& band) {
 void SkinSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = event->rect();
-    painter.drawImage(r.topLeft(), Picture(), r);
+    const QImage& picture = Picture();
+    const qreal ratio = picture.devicePixelRatio();
+    // On a screen whose scale is not the picture's (125 %, 150 %), smoothly.
+    if (ratio != devicePixelRatioF()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(r), picture,
+                      QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     if (!band_.Empty()) {
         painter.setPen(QPen(Qt::white, 2));
         painter.setBrush(Qt::NoBrush);

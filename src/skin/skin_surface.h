@@ -23,7 +23,7 @@ class SkinSurface : public QWidget {
     using PageSource = std::function<const QImage&()>;
 
     const QImage& Picture() const { return source_ ? source_() : picture_; }
-    // Shows a copy of `picture` (and takes its size).
+    // Shows a copy of `picture` (and takes its size, in pixels of its device pixel ratio).
     void SetPicture(const QImage& picture);
     // Shows the page bitmap that `source` gives, without a copy, and takes its size.
     void ShowPage(PageSource source);

@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <vector>
 
+#include "skin/picture_name.h"
+
 namespace vt::skin {
 
 namespace {
@@ -30,9 +32,11 @@ QRgb To565(QRgb c) {
 }  // namespace
 
 std::optional<QRegion> WindowMaskRegion(const QString& path, Colour keyColour) {
-    const int depth = BitmapDepth(path);
+    const QString file = QString::fromStdString(PictureFile(path.toStdString()));
+    const bool png = !path.isEmpty() && file != path;
+    const int depth = png ? 24 : BitmapDepth(path);
     if (depth != 8 && depth != 16 && depth != 24 && depth != 32) return std::nullopt;
-    QImageReader reader(path, "bmp");
+    QImageReader reader(file, png ? "png" : "bmp");
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     image.convertTo(QImage::Format_RGB32);

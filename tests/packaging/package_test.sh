@@ -28,7 +28,41 @@ dpkg-deb -e "$deb" "$scratch/control"
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in *libqt6widgets6*) ;; *) fail "Depends lacks the Qt libraries: $depends" ;; esac
 case $depends in *libudev1*) ;; *) fail "Depends lacks libudev: $depends" ;; esac
-grep -q 'udevadm control --reload-rules' "$scratch/control/postinst" || fail "postinst reloads no rules"
+# The installed size a user pays (dpkg counts KiB): the skins ship as PNG.
+size=$(dpkg-deb -f "$deb" Installed-Size)
+[ "$size" -lt 20480 ] || fail "the package installs $size KiB, more than 20 MiB"
+
+# The post-install step with a udevadm that only records its calls, on USB devices of ours and of
+# others (a private mount namespace puts them in place of the system's /sys/bus where one can be
+# had): it reloads the rules and re-triggers only our devices.
+mkdir -p "$scratch/stub" "$scratch/sys/usb/devices/1-4:1.0"
+printf '#!/bin/sh\necho "$*" >>"%s/udevadm.log"\n' "$scratch" >"$scratch/stub/udevadm"
+chmod +x "$scratch/stub/udevadm"
+for d in 1-1:3938:0111 1-2:046d:c52b 1-3:062a:32ab 1-4:0bda:3938; do
+    name=${d%%:*} ids=${d#*:}
+    vid=${ids%%:*} pid=${ids#*:}
+    mkdir -p "$scratch/sys/usb/devices/$name"
+    echo "$vid" >"$scratch/sys/usb/devices/$name/idVendor"
+    echo "$pid" >"$scratch/sys/usb/devices/$name/idProduct"
+done
+fake_sys=yes
+PATH="$scratch/stub:$PATH" unshare -rm sh -c \
+    'mount --bind "$1" /sys/bus && sh "$2" configure' sh "$scratch/sys" "$scratch/control/postinst" \
+    2>/dev/null || {
+    fake_sys=no
+    : >"$scratch/udevadm.log"
+    PATH="$scratch/stub:$PATH" sh "$scratch/control/postinst" configure
+}
+grep -qx 'control --reload-rules' "$scratch/udevadm.log" || fail "postinst reloads no rules"
+triggers=$(grep '^trigger' "$scratch/udevadm.log" || true)
+if grep '^trigger' "$scratch/udevadm.log" | grep -qv -- '--parent-match='; then
+    fail "postinst triggers devices that are not ours: $triggers"
+fi
+if [ $fake_sys = yes ]; then
+    expected="trigger --action=change --parent-match=/sys/bus/usb/devices/1-1
+trigger --action=change --parent-match=/sys/bus/usb/devices/1-3"
+    [ "$triggers" = "$expected" ] || fail "postinst triggered: $triggers"
+fi
 
 root=$scratch/root
 for f in usr/bin/VarkossTallyhall \

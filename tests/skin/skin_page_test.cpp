@@ -300,7 +300,9 @@ TEST(SkinPageWindow, MaskFormats) {
     SavePicture(eight, dir / "eight.bmp");
     SavePicture(eight.convertToFormat(QImage::Format_RGB888), dir / "rgb.bmp");
     SavePicture(eight.convertToFormat(QImage::Format_RGB16), dir / "sixteen.bmp");
-    for (const char* name : {"eight.bmp", "rgb.bmp"}) {
+    // the program's own skins: a PNG under the stem of the bitmap name
+    SavePicture(eight.convertToFormat(QImage::Format_RGB888), dir / "shipped.png", "PNG");
+    for (const char* name : {"eight.bmp", "rgb.bmp", "shipped.bmp"}) {
         const auto region = WindowMaskRegion(Q(dir / name), 0xF80408);
         ASSERT_TRUE(region.has_value()) << name;
         EXPECT_EQ(region->rectCount(), 2) << name;

@@ -55,6 +55,30 @@ TEST_F(SkinPicture, BitmapsBecome24BitsAndAreCutToTheMaximum) {
     EXPECT_EQ(LoadSkinPicture(Q(dir / "eight.bmp"), 100, 7).size(), QSize(30, 7));
 }
 
+TEST_F(SkinPicture, PngOfTheSameStemStandsInForAnAbsentBitmap) {
+    SavePicture(FlatImage(6, 4, QColor(10, 20, 30)), dir / "shipped.png", "PNG");
+    SavePicture(FlatImage(6, 4, QColor(10, 20, 30)), dir / "both.png", "PNG");
+    SavePicture(FlatImage(3, 2, QColor(200, 0, 0)), dir / "both.bmp");
+    SavePicture(FlatImage(6, 4, QColor(10, 20, 30)), dir / "photo.png", "PNG");
+    const struct {
+        const char* name;
+        QSize size;  // empty: no picture
+    } cases[] = {
+        {"shipped.bmp", {6, 4}},  // only the PNG is there
+        {"Shipped.BMP", {}},      // names keep their case
+        {"both.bmp", {3, 2}},     // a bitmap of the user's own comes first
+        {"photo.jpg", {}},        // JPEG names do not fall back
+        {"shipped", {}},          // nor names without an extension
+    };
+    for (const auto& c : cases) {
+        const QImage image = LoadSkinPicture(Q(dir / c.name), 5, 0);
+        EXPECT_EQ(image.isNull(), c.size.isEmpty()) << c.name;
+        if (image.isNull()) continue;
+        EXPECT_EQ(image.format(), QImage::Format_RGB888) << c.name;
+        EXPECT_EQ(image.size(), c.size.boundedTo({5, 4})) << c.name;  // cut like any picture
+    }
+}
+
 // A 24-bit bitmap whose stored row r has the colour (r * 40, x * 10, 7) at column x.
 std::vector<char> Bmp24(int width, int height, bool topDown) {
     const int row = (width * 3 + 3) & ~3;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/keyboard/key_elements.h"
+#include "skin/picture_name.h"
 #include "skin_file.h"
 
 namespace fs = std::filesystem;
@@ -278,8 +279,10 @@ std::vector<std::string> AllSkinFiles() {
     return files;
 }
 
+// The picture a name stands for, as the program finds it (the built skins hold PNGs under the
+// bitmap names).
 QImage Picture(const fs::path& path) {
-    return QImage(QString::fromStdString(path.string()));
+    return QImage(QString::fromStdString(vt::skin::PictureFile(path.string())));
 }
 
 SkinFile MustRead(const std::string& file) {
@@ -342,6 +345,11 @@ TEST(SkinManifest, EverySheetAndMaskExistsAtTheNormalSize) {
             ASSERT_FALSE(image.isNull()) << file << ": " << key << " picture " << name;
             EXPECT_EQ(image.size(), size) << file << ": " << key;
             EXPECT_EQ(image.depth() == 24 || image.depth() == 32, true);
+            // drawn again at twice the size for scaled screens; the window's shape is set in
+            // page pixels from the mask alone
+            const fs::path stem = fs::path(name).stem();
+            const QImage twice = Picture(skin.folder / (stem.string() + "@2x.png"));
+            EXPECT_EQ(twice.size(), key == "Mask" ? QSize(0, 0) : size * 2) << file << ": " << key;
         }
         for (const char* sheet : {"Over", "Down", "Disable", "Hide"}) {
             EXPECT_TRUE(skin.screen.count(sheet)) << file << " has no " << sheet << " sheet";

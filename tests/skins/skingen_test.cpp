@@ -75,12 +75,15 @@ TEST(Skingen, WritesTheSheetsAndTheLinesOfAGoodSource) {
         kScreen +
             "Mask=t_mask.bmp\n[BUTTONPOS]\nE1=OK_BTN,ONCE,20,300,90,24,6\nE2=Swatch,,10,10,30,30\n"
             "[STYLE]\n@size=200,400\n@frame=window\nOK_BTN=button:primary\nSwatch=swatch\n");
+    Write(dir / "out/skins/DEV/t_normal.bmp", "left by an earlier build");
     const GeneratorRun run = Generate(dir / "src", dir / "out");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const fs::path skin = dir / "out/skins/DEV";
-    for (const char* picture : {"t_normal.bmp", "t_over.bmp", "t_mask.bmp"}) {
-        const QImage image(QString::fromStdString((skin / picture).string()));
+    // the pictures are PNGs under the stems of the bitmap names, and no bitmap stands before them
+    for (const char* picture : {"t_normal", "t_over", "t_mask"}) {
+        const QImage image(QString::fromStdString((skin / picture).string() + ".png"), "png");
         EXPECT_EQ(image.size(), QSize(200, 400)) << picture;
+        EXPECT_FALSE(fs::exists(skin / (std::string(picture) + ".bmp"))) << picture;
     }
     vt::IniFile ini;
     ASSERT_TRUE(ini.Load(skin / "skin_t.ini"));
@@ -90,6 +93,6 @@ TEST(Skingen, WritesTheSheetsAndTheLinesOfAGoodSource) {
     EXPECT_EQ(ini.ReadString("BUTTONPOS", keys[0]), "OK_BTN,ONCE,20,300,90,24,6");
     EXPECT_EQ(ini.ReadString("BUTTONPOS", keys[1]), "Swatch,,10,10,30,30,14,14,22,22");
     EXPECT_FALSE(ini.HasSection("STYLE"));
-    EXPECT_TRUE(fs::exists(dir / "out/skins/ScrollBar.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "out/skins/ScrollBar.png"));
     EXPECT_TRUE(fs::exists(dir / "out/Icon.ico"));
 }

@@ -8,10 +8,10 @@ namespace vt::skingen {
 namespace {
 
 QImage Backdrop(const QSize& size) {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = Canvas(size, QImage::Format_RGB32);
     QPainter p(&image);
-    p.fillRect(image.rect(),
-               VerticalGradient(image.rect(), QColor(0x0B, 0x0E, 0x12), QColor(0x10, 0x14, 0x1A)));
+    const QRect all(QPoint(0, 0), size);
+    p.fillRect(all, VerticalGradient(all, QColor(0x0B, 0x0E, 0x12), QColor(0x10, 0x14, 0x1A)));
     // a soft floor light under the device
     QRadialGradient floor(QPointF(size.width() / 2.0, size.height() * 0.78), size.width() * 0.5);
     QColor glow = colour::kAccent;
@@ -19,18 +19,19 @@ QImage Backdrop(const QSize& size) {
     floor.setColorAt(0, glow);
     glow.setAlphaF(0);
     floor.setColorAt(1, glow);
-    p.fillRect(image.rect(), floor);
+    p.fillRect(all, floor);
     return image;
 }
 
 // Draws a flat picture of a device as if seen from the front and above: the far edge narrower.
 void DrawTilted(QPainter& p, const QImage& flat, const QSize& size) {
+    const QSize f = SkinSize(flat);
     const double w = size.width() - 12.0;
-    const double h = std::min(size.height() - 24.0, w * flat.height() / flat.width() * 1.25);
+    const double h = std::min(size.height() - 24.0, w * f.height() / f.width() * 1.25);
     const double top = (size.height() - h) / 2 - 2, inset = w * 0.09;
     QPolygonF from, to;
-    from << QPointF(0, 0) << QPointF(flat.width(), 0) << QPointF(flat.width(), flat.height())
-         << QPointF(0, flat.height());
+    from << QPointF(0, 0) << QPointF(f.width(), 0) << QPointF(f.width(), f.height())
+         << QPointF(0, f.height());
     to << QPointF(6 + inset, top) << QPointF(6 + w - inset, top) << QPointF(6 + w, top + h)
        << QPointF(6, top + h);
     QTransform t;
@@ -48,7 +49,7 @@ void DrawTilted(QPainter& p, const QImage& flat, const QSize& size) {
 QImage KeyboardPicture(const KeyboardLayout& layout, const QSize& size) {
     // drawn flat at three times the size it ends up, then tilted and scaled down
     const QSize body = KeyboardSize(KeyboardUnitFor(QSize(size.width() * 3, size.height() * 3)));
-    QImage flat(body, QImage::Format_ARGB32_Premultiplied);
+    QImage flat = Canvas(body, QImage::Format_ARGB32_Premultiplied);
     flat.fill(Qt::transparent);
     {
         QPainter f(&flat);
@@ -103,7 +104,7 @@ void DrawMousePad(QPainter& p, const QRectF& r) {
 
 QImage MousePadPicture(const QSize& size) {
     const QSize flatSize(size.width() * 3, size.width() * 3 * 36 / 100);
-    QImage flat(flatSize, QImage::Format_ARGB32_Premultiplied);
+    QImage flat = Canvas(flatSize, QImage::Format_ARGB32_Premultiplied);
     flat.fill(Qt::transparent);
     {
         QPainter f(&flat);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "icons.h"
+#include "paint_kit.h"
 #include "palette.h"
 #include "skin_builder.h"
 
@@ -15,7 +16,7 @@ using namespace colour;
 
 // Event list icons: 16 x 16 on the list's well, as the rows are drawn over it.
 QImage EventIcon(const std::string& icon, const QColor& ink) {
-    QImage image(16, 16, QImage::Format_RGB32);
+    QImage image = Canvas(QSize(16, 16), QImage::Format_RGB32);
     image.fill(kField);
     QPainter p(&image);
     DrawIcon(p, icon, QRectF(0, 0, 16, 16), ink);
@@ -24,7 +25,7 @@ QImage EventIcon(const std::string& icon, const QColor& ink) {
 
 // A recessed frame with the accent's thin underline, the look of the other numeric edits.
 QImage EditFrame(int width) {
-    QImage image(width, kMacroEditFrameHeight, QImage::Format_RGB32);
+    QImage image = Canvas(QSize(width, kMacroEditFrameHeight), QImage::Format_RGB32);
     image.fill(kPage);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -55,7 +56,7 @@ bool WriteMacroPictures(const fs::path& skinsDir) {
         {"Macro_DelayEdit.bmp", EditFrame(kMacroEditFrameWidth)},
     };
     for (const auto& picture : pictures)
-        if (!SaveBmp(picture.image, skinsDir / picture.file)) return false;
+        if (!SavePicture(picture.image, skinsDir / picture.file)) return false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "macro_pictures.h"
+#include "paint_kit.h"
 #include "shared_pictures.h"
 #include "skin_builder.h"
 
@@ -49,11 +50,16 @@ int main(int argc, char** argv) {
         if (ReadLayout(file, layout)) project.layouts[layout.suffix] = layout;
     }
     fs::create_directories(skinsDir, ec);
-    bool ok =
-        WriteSkinsFolderPictures(skinsDir) && WriteMacroPictures(skinsDir) && WriteIcons(binDir);
-    for (const fs::path& file : files) {
-        const fs::path outDir = skinsDir / fs::relative(file.parent_path(), sources);
-        ok = BuildSkin(file, outDir, project) && ok;
+    bool ok = WriteIcons(binDir);
+    // At the skins' own size, then (when every source went through) at twice the size.
+    for (const int scale : {1, 2}) {
+        if (!ok) break;
+        SetDrawScale(scale);
+        ok = WriteSkinsFolderPictures(skinsDir) && WriteMacroPictures(skinsDir);
+        for (const fs::path& file : files) {
+            const fs::path outDir = skinsDir / fs::relative(file.parent_path(), sources);
+            ok = BuildSkin(file, outDir, project) && ok;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -6,6 +6,30 @@
 
 namespace vt::skingen {
 
+namespace {
+
+int drawScale = 1;
+
+}  // namespace
+
+void SetDrawScale(int scale) {
+    drawScale = scale;
+}
+
+int DrawScale() {
+    return drawScale;
+}
+
+QImage Canvas(const QSize& size, QImage::Format format) {
+    QImage image(size * drawScale, format);
+    image.setDevicePixelRatio(drawScale);
+    return image;
+}
+
+QSize SkinSize(const QImage& picture) {
+    return picture.deviceIndependentSize().toSize();
+}
+
 QBrush VerticalGradient(const QRectF& r, const QColor& top, const QColor& bottom) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, top);

@@ -8,6 +8,16 @@
 
 namespace vt::skingen {
 
+// Every picture is drawn twice: at the skins' own size and at twice that size for screens scaled
+// up ("@2x" beside each name, see SavePicture). A picture starts on a canvas of the current scale
+// and is drawn in skin pixels either way.
+void SetDrawScale(int scale);
+int DrawScale();
+// A picture of `size` skin pixels at the current scale (its device pixel ratio).
+QImage Canvas(const QSize& size, QImage::Format format);
+// The size of a picture in skin pixels.
+QSize SkinSize(const QImage& picture);
+
 // The visual state an element is drawn in; one sheet per state.
 enum class State { Normal, Over, Down, Disable, Hide };
 

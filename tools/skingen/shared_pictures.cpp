@@ -20,7 +20,7 @@ using namespace colour;
 // are blended with the track's background so that no key-coloured fringe remains.
 QImage Thumb(bool vertical, bool enabled) {
     const QSize size = vertical ? QSize(20, 14) : QSize(14, 20);
-    QImage cover(size, QImage::Format_ARGB32_Premultiplied);
+    QImage cover = Canvas(size, QImage::Format_ARGB32_Premultiplied);
     cover.fill(Qt::transparent);
     {
         QPainter p(&cover);
@@ -39,13 +39,13 @@ QImage Thumb(bool vertical, bool enabled) {
         else
             p.drawLine(c - QPointF(0, 3.5), c + QPointF(0, 3.5));
     }
-    QImage out(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
+    QImage out = Canvas(size, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
             const QColor c = QColor::fromRgba(cover.pixel(x, y));
             // the edge pixels where the program reads the key colour stay see-through
-            if (c.alpha() < 40 || x == 0 || y == 0 || x == size.width() - 1 ||
-                y == size.height() - 1) {
+            if (c.alpha() < 40 || x == 0 || y == 0 || x == out.width() - 1 ||
+                y == out.height() - 1) {
                 out.setPixel(x, y, kKeyColour.rgb());
                 continue;
             }
@@ -151,10 +151,11 @@ bool WriteSkinsFolderPictures(const fs::path& skinsDir) {
     const Arrow arrows[4] = {{"up", false}, {"down", false}, {"left", true}, {"right", true}};
     for (const Arrow& a : arrows) {
         const std::string base = std::string("scroll_arrow_") + a.name;
-        if (!SaveBmp(Thumb(a.vertical, true), skinsDir / (base + ".bmp"))) return false;
-        if (!SaveBmp(Thumb(a.vertical, false), skinsDir / (base + "_dis.bmp"))) return false;
+        if (!SavePicture(Thumb(a.vertical, true), skinsDir / (base + ".bmp"))) return false;
+        if (!SavePicture(Thumb(a.vertical, false), skinsDir / (base + "_dis.bmp"))) return false;
     }
-    return SaveBmp(ScrollBarPicture(), skinsDir / "ScrollBar.bmp");
+    // The list scroll bars draw their cells at the skins' own size.
+    return DrawScale() != 1 || SavePicture(ScrollBarPicture(), skinsDir / "ScrollBar.bmp");
 }
 
 bool WriteIcons(const fs::path& binDir) {

@@ -233,8 +233,14 @@ void SkinBuild::DrawElementIn(QPainter& p, const Element& e, State state) const 
     DrawKeyboard(p, it->second, body, lighting, state == State::Disable ? State::Normal : state);
 }
 
+// A rectangle of skin pixels as pixels of a canvas of the current scale.
+QRect Device(const QRect& r) {
+    const int s = DrawScale();
+    return QRect(r.topLeft() * s, r.size() * s);
+}
+
 QImage SkinBuild::RenderSheet(State state) const {
-    QImage sheet(size_, QImage::Format_RGB32);
+    QImage sheet = Canvas(size_, QImage::Format_RGB32);
     QPainter p(&sheet);
     DrawBackground(p);
     const State elementState = (state == State::Hide && Style("@hide") == "normal") ||
@@ -251,10 +257,12 @@ bool SkinBuild::Save(const QImage& image, const std::string& file) const {
         std::cerr << "skingen: picture names stay in the skin's folder: " << file << "\n";
         return false;
     }
-    return SaveBmp(image, outDir_ / file);
+    return SavePicture(image, outDir_ / file);
 }
 
 bool SkinBuild::WriteMask(const std::string& file) const {
+    // The window's shape is set in skin pixels, from this picture alone.
+    if (DrawScale() != 1) return true;
     // white (cut) outside the rounded window, black (kept) inside
     QImage mask(size_, QImage::Format_RGB32);
     mask.fill(colour::kMaskCut);
@@ -277,7 +285,7 @@ bool SkinBuild::WriteMask(const std::string& file) const {
 
 bool SkinBuild::WriteColourMask(const std::string& file) const {
     if (!layout_) return Fail("ColorMask is drawn only for layout skins");
-    QImage mask(size_, QImage::Format_RGB32);
+    QImage mask = Canvas(size_, QImage::Format_RGB32);
     mask.fill(Qt::white);
     QPainter p(&mask);
     DrawKeyboardColourMask(p, *layout_, keyboardBody_);
@@ -298,7 +306,7 @@ bool SkinBuild::WriteExtras() const {
         const Element* target = parts.empty() ? nullptr : Find(parts[0]);
         if (!target) return Fail("extra picture without its element: " + prefix);
         for (const auto& [suffix, state] : kStates) {
-            QImage sheet(size_, QImage::Format_RGB32);
+            QImage sheet = Canvas(size_, QImage::Format_RGB32);
             QPainter p(&sheet);
             DrawBackground(p);
             for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -311,7 +319,8 @@ bool SkinBuild::WriteExtras() const {
                 DrawElementIn(p, drawn, state);
             }
             p.end();
-            if (!Save(sheet.copy(target->line.rect), prefix + suffix + ".bmp")) return false;
+            if (!Save(sheet.copy(Device(target->line.rect)), prefix + suffix + ".bmp"))
+                return false;
         }
     }
     return true;
@@ -325,7 +334,7 @@ bool SkinBuild::WriteKeyboardExports() const {
         if (e.style.kind != "keyboard" || prefix.empty()) continue;
         for (const auto& [suffix, layout] : project_.layouts) {
             for (const auto& [stateName, state] : kStates) {
-                QImage sheet(size_, QImage::Format_RGB32);
+                QImage sheet = Canvas(size_, QImage::Format_RGB32);
                 QPainter p(&sheet);
                 DrawBackground(p);
                 Element drawn = e;
@@ -333,7 +342,7 @@ bool SkinBuild::WriteKeyboardExports() const {
                 DrawElementIn(p, drawn, state);
                 p.end();
                 const std::string file = prefix + "_" + suffix + "_" + stateName + ".bmp";
-                if (!Save(sheet.copy(e.line.rect), file)) return false;
+                if (!Save(sheet.copy(Device(e.line.rect)), file)) return false;
             }
         }
     }
@@ -389,7 +398,9 @@ bool SkinBuild::Run() {
     if (!mask.empty() && !WriteMask(mask)) return false;
     const std::string colourMask = ini_.ReadString("SCREEN", "ColorMask");
     if (!colourMask.empty() && !WriteColourMask(colourMask)) return false;
-    return WriteExtras() && WriteKeyboardExports() && WriteDeviceImage() && WriteIni();
+    // The skin file is the same at either scale.
+    return WriteExtras() && WriteKeyboardExports() && WriteDeviceImage() &&
+           (DrawScale() != 1 || WriteIni());
 }
 
 }  // namespace
@@ -407,12 +418,21 @@ bool ReadLayout(const fs::path& source, KeyboardLayout& layout) {
     return true;
 }
 
-bool SaveBmp(const QImage& image, const fs::path& path) {
-    QImageWriter writer(QString::fromStdString(path.string()), "bmp");
+bool SavePicture(const QImage& image, const fs::path& path) {
+    fs::path png = path;
+    if (image.devicePixelRatio() == 2)
+        png.replace_filename(path.stem().string() + "@2x" + path.extension().string());
+    png.replace_extension(".png");
+    QImageWriter writer(QString::fromStdString(png.string()), "png");
+    // zlib level 4: nearly the size of the strongest level in a third of its time
+    writer.setQuality(50);
     if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
-        std::cerr << "skingen: cannot write " << path.string() << "\n";
+        std::cerr << "skingen: cannot write " << png.string() << "\n";
         return false;
     }
+    // A bitmap an earlier build left under the name would stand in front of the new picture.
+    std::error_code ec;
+    fs::remove(path, ec);
     return true;
 }
 

@@ -39,7 +39,8 @@ bool ReadLayout(const std::filesystem::path& source, KeyboardLayout& layout);
 bool BuildSkin(const std::filesystem::path& source, const std::filesystem::path& outDir,
                const Project& project);
 
-// Writes a picture as a 24-bit Windows bitmap.
-bool SaveBmp(const QImage& image, const std::filesystem::path& path);
+// Writes the picture a skin names `path` (a bitmap name) as a 24-bit PNG of the same stem, which
+// the program reads in the bitmap's place; a picture drawn at twice the size as "<stem>@2x.png".
+bool SavePicture(const QImage& image, const std::filesystem::path& path);
 
 }  // namespace vt::skingen

@@ -44,15 +44,15 @@ bool SkinViewer::Open(const QString& skinsFolder, const QString& fileName) {
     if (!page_) return false;
     setWindowTitle(QStringLiteral("skinview - ") + fileName);
     BuildPanel();
-    const QSize size = page_->PageBitmap().size();
+    const QSize size = page_->PageSize();
     resize(size.width() + kPanelWidth, std::max(size.height(), 420));
     return true;
 }
 
 void SkinViewer::BuildPanel() {
     auto* panel = new QWidget(this);
-    panel->setGeometry(page_->PageBitmap().width(), 0, kPanelWidth,
-                       std::max(page_->PageBitmap().height(), 420));
+    panel->setGeometry(page_->PageSize().width(), 0, kPanelWidth,
+                       std::max(page_->PageSize().height(), 420));
     auto* layout = new QVBoxLayout(panel);
     list_ = new QListWidget(panel);
     for (const auto& e : page_->Elements()) list_->addItem(Describe(*e));

@@ -97,12 +97,8 @@ bool PlaceControlOnElementSkinColour(skin::SkinPage* page, std::string_view elem
     skin::SkinButton* e = page ? page->FindElement(element) : nullptr;
     skin::Colour back = skin::kNoColour;
     if (e) {
-        const QImage& bitmap = page->PageBitmap();
         const QPoint p(e->main.rect.left + x, e->main.rect.top + y);
-        if (bitmap.valid(p)) {
-            const QRgb rgb = bitmap.pixel(p);
-            back = static_cast<skin::Colour>(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
-        }
+        if (QRect(QPoint(0, 0), page->PageSize()).contains(p)) back = page->PagePixel(p.x(), p.y());
     }
     return PlaceControlOnElement(page, element, control, focus, skin::kNoColour, back, fontFamily);
 }

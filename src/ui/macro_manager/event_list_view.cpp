@@ -63,10 +63,9 @@ bool EventListView::Attach(skin::SkinPage* page, Icons icons) {
     page->SetElementVisible(kListElement, false);
     page->SetElementVisible(kColumnElements, false);
     // every row shows the background of the area's second row
-    background_ =
-        page->PageBitmap()
-            .copy(areaRect.left(), areaRect.top() + rowHeight_, areaRect.width(), rowHeight_)
-            .convertToFormat(QImage::Format_RGB32);
+    background_ = page->PagePicture(QRect(areaRect.left(), areaRect.top() + rowHeight_,
+                                          areaRect.width(), rowHeight_))
+                      .convertToFormat(QImage::Format_RGB32);
     setGeometry(areaRect);
     show();
     raise();
@@ -144,8 +143,9 @@ void EventListView::PaintRow(QImage& row, int index) const {
     const QImage& action = delay ? icons_.delayAction : press ? icons_.down : icons_.up;
     for (const auto& [c, icon] : {std::pair{1, &device}, std::pair{2, &action}}) {
         const QRect r = cell(c);
-        if (icon->isNull() || r.width() < icon->width() || rowHeight_ < icon->height()) continue;
-        p.drawImage(r.left() + (r.width() - icon->width()) / 2, (rowHeight_ - icon->height()) / 2,
+        const QSize size = icon->deviceIndependentSize().toSize();  // a page's pixels
+        if (icon->isNull() || r.width() < size.width() || rowHeight_ < size.height()) continue;
+        p.drawImage(r.left() + (r.width() - size.width()) / 2, (rowHeight_ - size.height()) / 2,
                     *icon);
     }
     const QRect text = cell(3).adjusted(kKeyTextIndent, 0, 0, 0);
@@ -165,7 +165,9 @@ void EventListView::paintEvent(QPaintEvent*) {
                                           : background_.copy();
         if (background_.isNull()) row.fill(Qt::black);
         if (index < events_.Count() && rowHeight_ > 0) PaintRow(row, index);
-        p.drawImage(QRect(0, y, listWidth, rowHeight_), row, QRect(0, 0, listWidth, rowHeight_));
+        const qreal ratio = row.devicePixelRatio();
+        p.drawImage(QRectF(0, y, listWidth, rowHeight_), row,
+                    QRectF(0, 0, listWidth * ratio, rowHeight_ * ratio));
     }
 }
 

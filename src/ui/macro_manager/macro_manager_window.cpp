@@ -15,6 +15,7 @@
 #include "platform/key_capture/key_capture.h"
 #include "skin/center_edit.h"
 #include "skin/skin_dialog.h"
+#include "skin/skin_picture.h"
 #include "skin/skin_popup_menu.h"
 #include "skin/skin_scroll_bar.h"
 #include "ui/controls/control_placement.h"
@@ -196,7 +197,9 @@ void MacroManagerWindow::BuildControls() {
                                   kRepeatFrame, kRepeatFrame, true);
     skin_->ReplaceElementPictures(kFixedDelayElement, skinsFolder_, kDelayFrame, kDelayFrame,
                                   kDelayFrame, kDelayFrame, true);
-    const auto icon = [&](const char* file) { return QImage(skinsFolder_ + u'/' + file); };
+    const auto icon = [&](const char* file) {
+        return skin::LoadSkinPictureAt(skinsFolder_ + u'/' + file, skin_->Scale());
+    };
     const QString scrollBar = skinsFolder_ + QStringLiteral("/ScrollBar.bmp");
     skin::AttachSkinScrollBar(macroList_, scrollBar);
     eventView_->SkinScrollBar(scrollBar);

@@ -49,7 +49,7 @@ int MessageBoxWindow::MessageBox(const QString& skinsFolder, const QString& skin
         skinsFolder, skinFile, this,
         [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); }, 0, 0);
     if (!skin_) return 2;
-    resize(skin_->PageBitmap().size());
+    resize(skin_->PageSize());
     skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
                        kMaskKey);
 

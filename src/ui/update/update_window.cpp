@@ -155,7 +155,7 @@ void UpdateWindow::FreePages() {
 void UpdateWindow::ShowListPage() {
     skin::SkinPage& page = listPage_->Page();
     listPage_->SetRows(UpdateListPage::RowsOf(*check_));
-    resize(page.PageBitmap().size());
+    resize(page.PageSize());
     const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     const QRect area = over != nullptr && over->isVisible() ? over->geometry() : QRect();
     page.PlaceWindow(area.left(), area.top(), area.right() + 1, area.bottom() + 1, true, kMaskKey);
@@ -225,7 +225,7 @@ void UpdateWindow::ShowProgressPage(bool localMode, int titleRow) {
     page.SetLevelRange("ProgressBar", 0, 100, 0);
     SetButtonsEnabled(localMode);
 
-    resize(page.PageBitmap().size());
+    resize(page.PageSize());
     const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     const QRect area = over != nullptr && over->isVisible() ? over->geometry() : QRect();
     page.PlaceWindow(area.left(), area.top(), area.right() + 1, area.bottom() + 1, true, kMaskKey);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "macros/exchange_file.h"
+#include "skin/skin_picture.h"
 #include "skin/skin_scroll_bar.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -175,8 +176,8 @@ TEST_F(MacroManagerTest, BothListsScrollWithTheSkinnedBarByWheelTrackAndThumb) {
         ASSERT_TRUE(seed.SaveStore());
     }
     Open(key, [&] {
-        const QImage picture =
-            QImage(kSkins + QStringLiteral("/ScrollBar.bmp")).convertToFormat(QImage::Format_RGB32);
+        const QImage picture = skin::LoadSkinPicture(kSkins + QStringLiteral("/ScrollBar.bmp"))
+                                   .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(picture.isNull());
         const QPoint cellCentre(skin::kScrollCell / 2, skin::kScrollCell / 2);
         const struct {

@@ -6,6 +6,7 @@
 
 #include "device/keyboard/key_templates.h"
 #include "keyboard_pages_fixture.h"
+#include "skin/skin_picture.h"
 #include "support/temp_dir.h"
 
 namespace vt {
@@ -127,7 +128,8 @@ TEST_F(KeyboardPages, RepeatValuesOfTheProfileAreShownWithinTheirRanges) {
 
 // Whether the page's "Image Area" shows the picture file (of the keyboard's skin folder).
 bool ShowsPicture(skin::SkinPage& page, const QString& file) {
-    const QImage picture(QStringLiteral(VT_BUILT_SKINS_DIR "HVK205/") + file);
+    const QImage picture =
+        skin::LoadSkinPicture(QStringLiteral(VT_BUILT_SKINS_DIR "HVK205/") + file);
     const skin::Rect area = page.FindElement("Image Area")->main.rect;
     const QImage shown = page.PageBitmap().copy(area.left, area.top, area.Width(), area.Height());
     return !picture.isNull() && shown.convertToFormat(QImage::Format_RGB32) ==

@@ -26,6 +26,7 @@
 #include "platform/atomic_file.h"
 #include "platform/guard/instance_guard.h"
 #include "support/program_folder.h"
+#include "support/qt_app.h"
 #include "support/sample_firmware_file.h"
 #include "support/temp_dir.h"
 
@@ -49,12 +50,7 @@ std::string ReadText(const fs::path& file) {
 
 class VtctlTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
     void SetUp() override {
         prog_ = test::MakePrivateProgramFolder(dir_.path(), {VT_PROGRAM_BINARY, VT_TOOL_BINARY});
     }

@@ -8,9 +8,9 @@
 #include "firmware/hid_link.h"
 #include "model_controller.h"
 #include "progress_recorder.h"
-#include "qt_app.h"
 #include "sim/bootloader/sim_keyboard_bootloader.h"
 #include "sim/bootloader/sim_mousepad_bootloader.h"
+#include "support/qt_app.h"
 #include "test_image.h"
 
 namespace vt::firmware {
@@ -33,7 +33,7 @@ void Route(test::ModelController& controller, HidBootloaderLink& link, Engine& e
 
 class HidLink : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
+    static void SetUpTestSuite() { vt::test::EnsureCoreApplication(); }
 };
 
 TEST_F(HidLink, Kind1UpdateThroughTheController) {

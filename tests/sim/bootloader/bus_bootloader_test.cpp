@@ -7,7 +7,6 @@
 #include "firmware/bootloader_kind2.h"
 #include "firmware/hid_link.h"
 #include "firmware/progress_recorder.h"
-#include "firmware/qt_app.h"
 #include "firmware/test_image.h"
 #include "sim/bootloader/bus_keyboard_bootloader.h"
 #include "sim/bootloader/bus_mouse_pad_bootloader.h"
@@ -15,6 +14,7 @@
 #include "sim/bus/sim_bus.h"
 #include "sim/bus/sim_setup.h"
 #include "sim/keyboard/sim_keyboard.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 
 namespace vt::firmware {
@@ -44,7 +44,7 @@ void RouteToEngine(hid::HidController& bus, HidBootloaderLink& link, Engine& eng
 // Whole updates on the program's simulated bus, the way --simulate runs them.
 class SimBusUpdate : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
+    static void SetUpTestSuite() { vt::test::EnsureCoreApplication(); }
 
     hid::HidDevice* Find(std::uint16_t vendorId, std::uint16_t usagePage) {
         return FindDevice(bus, vendorId, usagePage);

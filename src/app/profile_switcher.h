@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/profile_exchange.h"
-#include "app/program_folders.h"
+#include "platform/program_folders.h"
 
 class QMenu;
 

@@ -6,7 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
-#include "app/program_folders.h"
+#include "platform/program_folders.h"
 #include "platform/system/autostart.h"
 #include "ui/lang/lang_text.h"
 

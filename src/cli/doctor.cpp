@@ -10,8 +10,8 @@
 #include <iostream>
 
 #include "app/app_state.h"
-#include "app/program_folders.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/program_folders.h"
 
 namespace vt::cli {
 namespace {

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/program_folders.h"
 #include "cli/cli_help.h"
 #include "cli/cli_options.h"
 #include "cli/doctor.h"
@@ -24,6 +23,7 @@
 #include "cli/terminal.h"
 #include "control/control_commands.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/program_folders.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/app_state.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/guard/instance_messages.h"
 #include "platform/program_folders.h"
 
 namespace vt::cli {

@@ -15,7 +15,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/app_state.h"
 #include "cli/cli_help.h"
 #include "cli/cli_options.h"
 #include "cli/doctor.h"
@@ -23,6 +22,7 @@
 #include "cli/terminal.h"
 #include "control/control_commands.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/guard/instance_messages.h"
 #include "platform/program_folders.h"
 
 namespace {

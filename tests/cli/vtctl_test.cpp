@@ -19,12 +19,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_state.h"
 #include "device/keyboard/keyboard_descriptor.h"
 #include "macros/exchange_file.h"
 #include "macros/macro_test_util.h"
 #include "platform/atomic_file.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/guard/instance_messages.h"
 #include "support/program_folder.h"
 #include "support/qt_app.h"
 #include "support/sample_firmware_file.h"

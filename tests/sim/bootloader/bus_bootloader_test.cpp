@@ -103,7 +103,7 @@ TEST_F(SimBusUpdate, MousePadThroughItsBootloaderDevice) {
 // The --simulate bus: both devices come back with the version of the image written, and keep it
 // in the state folder for the next run.
 TEST(SimSetupUpdate, DevicesComeBackWithTheNewVersionAndKeepIt) {
-    test::EnsureCoreApplication();
+    vt::test::EnsureCoreApplication();
     vt::test::TempDir state;
     test::ProgressRecorder progress;
     {

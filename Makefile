@@ -38,9 +38,12 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 test: build
 	@cd $(BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The whole test suite again under AddressSanitizer (with leak detection) and UBSan.
+# The whole test suite again under AddressSanitizer (with leak detection) and UBSan, built with
+# assertions (CMakePresets.json: asan, in build-asan/).
 sanitize: deps
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DVT_SANITIZE=ON -DVT_BENCH=OFF"
+	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
 
 fuzz: deps
 	@tools/fuzz.sh

@@ -3,8 +3,9 @@
 #   src/update) <- ui (src/skin, src/ui) <- app (src/app), and beside app the command-line tool
 #   (src/cli)
 # A file may include only from its own layer or one below it, a target may link only targets of
-# its own layer or below, and no core or tool target may link Qt Gui or Widgets. A break fails the
-# configure step with the file or the target that breaks the rule.
+# its own layer or below, app and the tool use nothing of each other, and no core or tool target
+# may link Qt Gui or Widgets. A break fails the configure step with the file or the target that
+# breaks the rule.
 
 set(VT_LAYER_RANK_platform 0)
 set(VT_LAYER_RANK_core 1)
@@ -28,6 +29,16 @@ function(vt_layer_of_area area out)
         set(layer "")
     endif()
     set(${out} ${layer} PARENT_SCOPE)
+endfunction()
+
+# Whether code of layer `user` may use layer `used`: its own, one below it, never its sibling.
+function(vt_layer_may_use user used out)
+    set(allowed TRUE)
+    if(VT_LAYER_RANK_${used} GREATER VT_LAYER_RANK_${user} OR
+       (NOT user STREQUAL used AND VT_LAYER_RANK_${used} EQUAL VT_LAYER_RANK_${user}))
+        set(allowed FALSE)
+    endif()
+    set(${out} ${allowed} PARENT_SCOPE)
 endfunction()
 
 function(vt_layer_of_target target out)
@@ -96,9 +107,12 @@ function(vt_check_target_layers)
         vt_linked_targets(${target} deps)
         foreach(dep ${deps})
             vt_layer_of_target(${dep} dep_layer)
-            if(dep_layer AND VT_LAYER_RANK_${dep_layer} GREATER VT_LAYER_RANK_${layer})
-                message(FATAL_ERROR
-                    "Layer rule: ${target} (${layer}) links ${dep} (${dep_layer}).")
+            if(dep_layer)
+                vt_layer_may_use(${layer} ${dep_layer} allowed)
+                if(NOT allowed)
+                    message(FATAL_ERROR
+                        "Layer rule: ${target} (${layer}) links ${dep} (${dep_layer}).")
+                endif()
             endif()
             if(layer MATCHES "^(core|tool)$" AND dep MATCHES "^Qt6::(Widgets|Gui)$")
                 message(FATAL_ERROR "Layer rule: ${target} (${layer}) links ${dep}.")
@@ -107,25 +121,33 @@ function(vt_check_target_layers)
     endforeach()
 endfunction()
 
+# Fails when `file` (below `root`/src) includes from a layer its own may not use.
+function(vt_check_file_includes root file)
+    file(RELATIVE_PATH rel ${root}/src ${file})
+    string(REGEX REPLACE "/.*" "" area "${rel}")
+    vt_layer_of_area("${area}" layer)
+    if(NOT layer)
+        return()
+    endif()
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_]+/")
+    foreach(line ${includes})
+        string(REGEX REPLACE "^[^\"]*\"([a-z_]+)/.*" "\\1" included_area "${line}")
+        vt_layer_of_area("${included_area}" included_layer)
+        if(NOT included_layer)
+            continue()
+        endif()
+        vt_layer_may_use(${layer} ${included_layer} allowed)
+        if(NOT allowed)
+            message(FATAL_ERROR
+                "Layer rule: src/${rel} (${layer}) includes ${included_area}/ (${included_layer}).")
+        endif()
+    endforeach()
+endfunction()
+
 function(vt_check_include_layers)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp)
     foreach(file ${sources})
-        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${file})
-        string(REGEX REPLACE "/.*" "" area "${rel}")
-        vt_layer_of_area("${area}" layer)
-        if(NOT layer)
-            continue()
-        endif()
-        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_]+/")
-        foreach(line ${includes})
-            string(REGEX REPLACE "^[^\"]*\"([a-z_]+)/.*" "\\1" included_area "${line}")
-            vt_layer_of_area("${included_area}" included_layer)
-            if(included_layer AND
-               VT_LAYER_RANK_${included_layer} GREATER VT_LAYER_RANK_${layer})
-                message(FATAL_ERROR
-                    "Layer rule: src/${rel} (${layer}) includes ${included_area}/ (${included_layer}).")
-            endif()
-        endforeach()
+        vt_check_file_includes(${CMAKE_SOURCE_DIR} ${file})
     endforeach()
 endfunction()

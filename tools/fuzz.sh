@@ -5,10 +5,10 @@
 set -euo pipefail
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
-build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVT_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzzers
+build=build-fuzz  # the fuzz preset's folder (CMakePresets.json)
+# CMAKE_FLAGS: further cache settings, as for the other builds (CI: warnings as errors).
+cmake --preset fuzz ${CMAKE_FLAGS:-} >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 mkdir -p "$build/findings"
 
 # One fuzzer's run; its log and any finding stay in findings/.

@@ -3,7 +3,8 @@
 // counted). Three ways: with both simulated devices as a user meets them every day (they keep
 // their memory from the first run, so the attach only reads it back), with devices that come up
 // blank each time (the attach also writes every profile block back), and in Demo mode without
-// devices. Each run ends with `Destroy`. Besides the wall time, cpu_ms is the program's CPU time up to the map.
+// devices. Each run ends with `Destroy`. Besides the wall time, cpu_ms is the program's CPU time
+// up to the map.
 // usage: bench_startup <program>   (default: the program built beside the benchmarks)
 
 #include <benchmark/benchmark.h>

@@ -12,6 +12,7 @@
 #include "firmware/bootloader_kind2.h"
 #include "firmware/kind1_packet.h"
 #include "firmware/kind2_packet.h"
+#include "platform/hid/usb_ids.h"
 #include "sim/bootloader/virtual_clock_model.h"
 #include "support/test_bootloader_link.h"
 
@@ -73,8 +74,8 @@ class ReplayModel final : public sim::VirtualClockModel {
     static BootloaderHidInfo App() {
         BootloaderHidInfo info;
         info.pluggedIn = true;
-        info.vendorId = 0x3938;
-        info.productId = 0x1130;
+        info.vendorId = vt::hid::kVendorId;
+        info.productId = vt::hid::kKeyboardProductId;
         info.inputReportLength = info.outputReportLength = kind1::kPacketSize;
         info.busIdentity = "1-1";
         return info;

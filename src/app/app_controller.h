@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/program_folders.h"
 #include "device/registry/registry_host.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/program_folders.h"
 
 namespace vt {
 

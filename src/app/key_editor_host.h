@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/key_function_catalogue.h"
-#include "app/program_folders.h"
+#include "platform/program_folders.h"
 
 namespace vt {
 

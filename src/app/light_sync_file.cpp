@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/colour.h"
 #include "platform/file_notice.h"
 #include "platform/wire/le_codec.h"
 
@@ -12,25 +13,16 @@ namespace {
 
 constexpr std::uint16_t kChecksumStart = 0x5678;
 
-// 0xRRGGBB as written in the defaults -> 0x00BBGGRR.
+// A default written as 0xRRGGBB, as the record keeps it.
 constexpr std::int32_t FromRgb(std::uint32_t rgb) {
-    return static_cast<std::int32_t>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
-}
-
-void Put32(std::uint8_t* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t Get32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0] | at[1] << 8 | at[2] << 16) |
-           static_cast<std::uint32_t>(at[3]) << 24;
+    return static_cast<std::int32_t>(RgbToColour(rgb));
 }
 
 }  // namespace
 
 LightSyncRecord DefaultRecord() {
     LightSyncRecord record;
-    record.effect = 1;
+    record.effect = LightSyncRecord::kBreathing;
     record.random = 0;
     record.brightness = 3;
     record.speed = 1;
@@ -44,14 +36,7 @@ LightSyncRecord DefaultRecord() {
 
 std::array<std::uint8_t, kFileSize> Encode(const LightSyncRecord& record) {
     std::array<std::uint8_t, kFileSize> bytes{};
-    bytes[0] = record.effect;
-    bytes[1] = record.random;
-    bytes[2] = record.brightness;
-    bytes[3] = record.speed;
-    Put32(&bytes[4], record.deviceKinds);
-    Put32(&bytes[8], static_cast<std::uint32_t>(record.colour));
-    for (std::size_t i = 0; i < record.userColours.size(); ++i)
-        Put32(&bytes[12 + 4 * i], static_cast<std::uint32_t>(record.userColours[i]));
+    wire::WriteRecord(record, std::span(bytes).first<kRecordSize>());
     const std::uint16_t sum =
         wire::Sum16(kChecksumStart, std::span<const std::uint8_t>(bytes).first(kRecordSize));
     bytes[kRecordSize] = static_cast<std::uint8_t>(sum);
@@ -63,16 +48,7 @@ std::optional<LightSyncRecord> Decode(std::span<const std::uint8_t> bytes) {
     if (bytes.size() != kFileSize) return std::nullopt;
     const std::uint16_t sum = wire::Sum16(kChecksumStart, bytes.first(kRecordSize));
     if ((bytes[kRecordSize] | bytes[kRecordSize + 1] << 8) != sum) return std::nullopt;
-    LightSyncRecord record;
-    record.effect = bytes[0];
-    record.random = bytes[1];
-    record.brightness = bytes[2];
-    record.speed = bytes[3];
-    record.deviceKinds = Get32(&bytes[4]);
-    record.colour = static_cast<std::int32_t>(Get32(&bytes[8]));
-    for (std::size_t i = 0; i < record.userColours.size(); ++i)
-        record.userColours[i] = static_cast<std::int32_t>(Get32(&bytes[12 + 4 * i]));
-    return record;
+    return wire::ReadRecord<LightSyncRecord>(bytes.first<kRecordSize>());
 }
 
 LoadResult Load(const std::filesystem::path& file, LightSyncRecord& record) {

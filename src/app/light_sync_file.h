@@ -1,7 +1,6 @@
 #pragma once
-// The light-sync record on disk: 48 little-endian bytes (effect, random mode, brightness, speed,
-// device kinds u32, colour u32, nine user colours u32) and a 16-bit checksum, 0x5678 plus the sum
-// of the record's bytes, 50 bytes in all.
+// The light-sync record on disk: the 48-byte record (LightSyncRecord, lighting_exchange.h) and a
+// 16-bit little-endian checksum, 0x5678 plus the sum of the record's bytes, 50 bytes in all.
 
 #include <array>
 #include <cstdint>
@@ -13,7 +12,7 @@
 
 namespace vt::light_sync {
 
-inline constexpr std::size_t kRecordSize = 48;
+inline constexpr std::size_t kRecordSize = LightSyncRecord::kSize;
 inline constexpr std::size_t kFileSize = kRecordSize + 2;
 inline constexpr const char* kFileName = "lightSyncData.bin";
 

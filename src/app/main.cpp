@@ -8,8 +8,8 @@
 #include "app/command_line.h"
 #include "app/display_platform.h"
 #include "app/plain_message.h"
-#include "app/program_folders.h"
 #include "platform/file_notice.h"
+#include "platform/program_folders.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/key_function_catalogue.h"
-#include "app/program_folders.h"
+#include "platform/program_folders.h"
 #include "skin/skin_page.h"
 #include "ui/controls/runtime_controls.h"
 

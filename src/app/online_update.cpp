@@ -4,9 +4,9 @@
 
 #include "app/firmware_update_host.h"
 #include "app/main_window.h"
-#include "app/program_folders.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
+#include "platform/program_folders.h"
 #include "ui/update/progress_run_view.h"
 #include "ui/update/update_list_page.h"
 #include "ui/update/update_window.h"

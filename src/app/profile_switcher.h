@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/profile_exchange.h"
-#include "app/program_folders.h"
 #include "device/edit_target.h"
+#include "platform/program_folders.h"
 
 class QMenu;
 

@@ -7,7 +7,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/no_device_window.h"
-#include "app/program_folders.h"
+#include "platform/program_folders.h"
 #include "platform/system/autostart.h"
 #include "ui/lang/lang_text.h"
 

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/app_state.h"
-#include "app/program_folders.h"
 #include "platform/foreground/x_connection.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/guard/instance_messages.h"
+#include "platform/program_folders.h"
 
 // After Qt: Xlib's macros (None, Bool ...) would clash with names in Qt's headers.
 #include <X11/Xlib.h>

@@ -18,8 +18,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/program_folders.h"
 #include "platform/atomic_file.h"
+#include "platform/program_folders.h"
 #include "update/install_helper.h"
 #include "update/listing.h"
 #include "update/minisign.h"

@@ -15,8 +15,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/program_folders.h"
 #include "cli/cli_help.h"
 #include "cli/cli_options.h"
 #include "cli/doctor.h"
@@ -25,6 +23,8 @@
 #include "control/control_commands.h"
 #include "control/device_watch.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/guard/instance_messages.h"
+#include "platform/program_folders.h"
 
 namespace {
 

@@ -14,8 +14,8 @@ namespace {
 constexpr std::array<std::string_view, keyboard::kEffectCount> kKeyboardEffects = {
     "lightened", "breathing", "reactive", "scroll", "ripple",
     "radar",     "fireworks", "blink",    "wave",   "customize"};
-constexpr std::array<std::string_view, 6> kPadEffects = {"lightened", "breathing", "marquee",
-                                                         "blink",     "fluid",     "radiation"};
+constexpr std::array<std::string_view, pad::kEffectCount> kPadEffects = {
+    "lightened", "breathing", "marquee", "blink", "fluid", "radiation"};
 
 template <std::size_t N>
 std::optional<int> EffectNumber(const std::array<std::string_view, N>& names,
@@ -32,16 +32,16 @@ std::string EffectList(const std::array<std::string_view, N>& names) {
     return out;
 }
 
-QString ColourText(std::uint32_t bgr) {
+QString ColourText(Colour colour) {
     char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", bgr & 0xFF, bgr >> 8 & 0xFF, bgr >> 16 & 0xFF);
+    std::snprintf(text, sizeof text, "%06X", ColourToRgb(colour));
     return QString::fromLatin1(text);
 }
 
 // The values of the options every kind shares, checked before anything changes.
 struct LightingValues {
     std::optional<int> effect, speed, brightness;
-    std::optional<std::int32_t> colour;
+    std::optional<Colour> colour;
 };
 
 template <std::size_t N>
@@ -105,9 +105,7 @@ std::optional<std::string> EditPad(MousePadDevice& pad, const CommandWords& word
     if (values.effect)
         block[pad::kEffectMode] =
             static_cast<std::uint8_t>((block[pad::kEffectMode] & pad::kRgbMode) | *values.effect);
-    if (values.colour)
-        for (std::size_t c = 0; c < 3; ++c)
-            block[pad::kColour + c] = static_cast<std::uint8_t>(*values.colour >> (8 * c));
+    if (values.colour) pad::SetBlockColour(block, *values.colour);
     if (values.speed) block[pad::kSpeed] = static_cast<std::uint8_t>(*values.speed);
     if (values.brightness) block[pad::kBrightness] = static_cast<std::uint8_t>(*values.brightness);
     pad.SendLivePad(false, false);
@@ -131,7 +129,7 @@ QJsonObject DescribeLighting(Device& device) {
         out["mode"] = mode + 1;
         out["effect"] = QString::fromLatin1(
             kKeyboardEffects[static_cast<std::size_t>(lighting::ModeEffect(profile, mode))]);
-        out["colour"] = ColourText(static_cast<std::uint32_t>(record.Colour()));
+        out["colour"] = ColourText(record.Colour());
         out["speed"] = record.speed + 1;
         out["brightness"] = record.brightness;
         return out;
@@ -140,8 +138,7 @@ QJsonObject DescribeLighting(Device& device) {
     const std::size_t effect = block[pad::kEffectMode] & ~pad::kRgbMode & 0xFF;
     out["effect"] = effect < kPadEffects.size() ? QString::fromLatin1(kPadEffects[effect])
                                                 : QString::number(effect);
-    out["colour"] = ColourText(static_cast<std::uint32_t>(
-        block[pad::kColour] | block[pad::kColour + 1] << 8 | block[pad::kColour + 2] << 16));
+    out["colour"] = ColourText(pad::BlockColour(block));
     out["speed"] = block[pad::kSpeed];
     out["brightness"] = block[pad::kBrightness];
     return out;

@@ -46,14 +46,13 @@ std::optional<int> ParseNumber(const std::string& word, int minimum, int maximum
     return value;
 }
 
-std::optional<std::int32_t> ParseColour(const std::string& word) {
+std::optional<Colour> ParseColour(const std::string& word) {
     const std::string digits = word.starts_with('#') ? word.substr(1) : word;
     std::uint32_t rgb = 0;
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, rgb, 16);
     if (digits.size() != 6 || ec != std::errc() || ptr != end) return std::nullopt;
-    const std::uint32_t red = rgb >> 16 & 0xFF, green = rgb >> 8 & 0xFF, blue = rgb & 0xFF;
-    return static_cast<std::int32_t>(red | green << 8 | blue << 16);
+    return RgbToColour(rgb);
 }
 
 std::string KindName(const Device& device) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/colour.h"
+
 namespace vt {
 
 class Device;
@@ -31,7 +33,7 @@ std::optional<CommandWords> SplitWords(const std::vector<std::string>& words,
 // A whole decimal number within [minimum, maximum].
 std::optional<int> ParseNumber(const std::string& word, int minimum, int maximum);
 // "RRGGBB" (an optional leading '#') as 0x00BBGGRR.
-std::optional<std::int32_t> ParseColour(const std::string& word);
+std::optional<Colour> ParseColour(const std::string& word);
 
 // "keyboard", "mousepad" or an index from `list` (1 up); -1 when it names no device.
 int DeviceIndex(const DeviceRegistry& registry, const std::string& word);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "firmware/bootloader_hid_info.h"
+#include "platform/hid/usb_ids.h"
 #include "platform/wire/le_codec.h"
 
 namespace vt::firmware::kind1 {
@@ -16,7 +17,7 @@ inline constexpr std::size_t kPacketSize = 64;
 inline constexpr std::size_t kMaxData = 57;
 inline constexpr std::uint8_t kRestartMarker = 50;
 
-inline constexpr std::uint16_t kUsagePage = 0x01FF;
+inline constexpr std::uint16_t kUsagePage = hid::kKeyboardBootUsagePage;
 inline constexpr std::uint16_t kUsage = 1;
 
 enum Command : std::uint8_t {

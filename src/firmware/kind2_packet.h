@@ -8,13 +8,14 @@
 #include <span>
 
 #include "firmware/bootloader_hid_info.h"
+#include "platform/hid/usb_ids.h"
 #include "platform/wire/le_codec.h"
 
 namespace vt::firmware::kind2 {
 
-inline constexpr std::uint16_t kVendorId = 0x062A;
-inline constexpr std::uint16_t kProductId = 0x32AB;
-inline constexpr std::uint16_t kUsagePage = 0xFF32;
+inline constexpr std::uint16_t kVendorId = hid::kPadBootVendorId;
+inline constexpr std::uint16_t kProductId = hid::kPadBootProductId;
+inline constexpr std::uint16_t kUsagePage = hid::kMousePadUsagePage;
 inline constexpr std::uint16_t kUsage = 0;
 inline constexpr std::size_t kReportSize = 37;
 inline constexpr std::size_t kReplySize = 36;

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colour.h"
 #include "skin/skin_rect.h"
 
 namespace vt::skin {
 
-// Colours are 0x00BBGGRR; kNoColour means "none" or "keep the current one".
-using Colour = std::uint32_t;
+// Colours are 0x00BBGGRR (platform/colour.h); kNoColour means "none" or "keep the current one".
+using vt::Colour;
 inline constexpr Colour kNoColour = 0x80000000u;
 
 enum ElementKind : std::uint8_t {

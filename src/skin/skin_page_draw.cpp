@@ -5,17 +5,13 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "skin/skin_colour.h"
 #include "skin/skin_page.h"
 #include "skin/skin_pixels.h"
 
 namespace vt::skin {
 
 namespace {
-
-QColor ToQColor(Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());

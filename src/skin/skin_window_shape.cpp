@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skin/picture_name.h"
+#include "skin/skin_colour.h"
 
 namespace vt::skin {
 
@@ -40,9 +41,7 @@ std::optional<QRegion> WindowMaskRegion(const QString& path, Colour keyColour) {
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     image.convertTo(QImage::Format_RGB32);
-    const QRgb key =
-        qRgb(static_cast<int>(keyColour & 0xFF), static_cast<int>((keyColour >> 8) & 0xFF),
-             static_cast<int>((keyColour >> 16) & 0xFF));
+    const QRgb key = ToQRgb(keyColour);
     const bool compare565 = depth == 16;
     const QRgb keyValue = compare565 ? To565(key) : (key & 0xFFFFFF);
     std::vector<QRect> runs;

@@ -14,12 +14,9 @@
 #include "app/profile_manager_window.h"
 #include "skin/center_edit.h"
 #include "support/temp_dir.h"
-#include "support/xvfb_server.h"
+#include "support/x11_session.h"
 #include "ui/colour/colour_dialog.h"
 #include "ui/controls/colour_panel.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace vt {
 namespace {
@@ -29,30 +26,14 @@ constexpr int kRight = 3;
 
 class ColoursOnX11 : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!test::XvfbServer::Installed()) return;
-        server_ = new test::XvfbServer;
-        if (!server_->Running()) return;
-        qputenv("DISPLAY", QByteArray::fromStdString(server_->Display()));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "test_app_colours_x11";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-        input_ = XOpenDisplay(server_->Display().c_str());
-    }
+    static void SetUpTestSuite() { x11_ = new test::X11Session("test_app_colours_x11"); }
     static void TearDownTestSuite() {
-        if (input_ != nullptr) XCloseDisplay(input_);
-        input_ = nullptr;
-        delete app_;
-        app_ = nullptr;
-        delete server_;
-        server_ = nullptr;
+        delete x11_;
+        x11_ = nullptr;
     }
     void SetUp() override {
-        if (server_ == nullptr) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(server_->Running());
-        ASSERT_NE(input_, nullptr);
+        if (!test::X11Session::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(x11_->Running());
         qApp->installEventFilter(&releases_);
     }
     void TearDown() override { qApp->removeEventFilter(&releases_); }
@@ -74,15 +55,8 @@ class ColoursOnX11 : public ::testing::Test {
         poll->start(20);
     }
 
-    static void MoveTo(QPoint global) {
-        XTestFakeMotionEvent(input_, -1, global.x(), global.y(), CurrentTime);
-        XFlush(input_);
-    }
-    static void Button(int button, bool down) {
-        XTestFakeButtonEvent(input_, static_cast<unsigned>(button), down ? True : False,
-                             CurrentTime);
-        XFlush(input_);
-    }
+    static void MoveTo(QPoint global) { x11_->MoveTo(global); }
+    static void Button(int button, bool down) { x11_->Button(static_cast<unsigned>(button), down); }
     // Presses at `from`, moves by `by` in steps, releases, and waits until the program has seen
     // the release.
     void Drag(QPoint from, QPoint by, int button = kLeft) {
@@ -106,9 +80,7 @@ class ColoursOnX11 : public ::testing::Test {
         }
     } releases_;
 
-    static inline test::XvfbServer* server_ = nullptr;
-    static inline QApplication* app_ = nullptr;
-    static inline Display* input_ = nullptr;
+    static inline test::X11Session* x11_ = nullptr;
 };
 
 TEST_F(ColoursOnX11, APressActsOnTheProfileEditsItIsNotOn) {

@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/app_test_support.h"
 #include "device/device.h"
 #include "device/firmware_update/firmware_update.h"
 #include "device/registry/device_registry.h"
 #include "firmware/bootloader_values.h"
 #include "platform/hid/hid_device.h"
 #include "sim/bus/sim_setup.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"

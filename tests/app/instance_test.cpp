@@ -14,11 +14,11 @@
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
-#include "app/app_test_support.h"
 #include "app/main_settings.h"
 #include "app/main_window.h"
 #include "platform/atomic_file.h"
 #include "support/program_folder.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_test_support.h"
 #include "device/keyboard/key_templates.h"
+#include "support/qt_app.h"
 #include "ui/lang/localisation.h"
 
 namespace vt {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -22,7 +23,6 @@
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
-#include "app/app_test_support.h"
 #include "app/main_window.h"
 #include "app/no_device_window.h"
 #include "app/profile_switcher.h"
@@ -38,6 +38,7 @@
 #include "platform/atomic_file.h"
 #include "platform/system/autostart.h"
 #include "sim/bus/sim_setup.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 #include "ui/key_editor/key_edit.h"

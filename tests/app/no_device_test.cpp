@@ -10,7 +10,7 @@
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
-#include "app/app_test_support.h"
+#include "support/qt_app.h"
 #include "app/main_window.h"
 #include "app/no_device_window.h"
 #include "app/tray_controller.h"

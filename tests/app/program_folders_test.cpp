@@ -1,4 +1,4 @@
-#include "app/program_folders.h"
+#include "platform/program_folders.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

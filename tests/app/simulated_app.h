@@ -10,11 +10,11 @@
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
-#include "app/app_test_support.h"
 #include "app/main_window.h"
 #include "device/registry/device_registry.h"
 #include "device/registry/hid_setup.h"
 #include "sim/bus/sim_setup.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 
 namespace vt::test {

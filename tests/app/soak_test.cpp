@@ -11,7 +11,6 @@
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
-#include "app/app_test_support.h"
 #include "app/main_window.h"
 #include "device/device.h"
 #include "device/profiles/profile_records.h"
@@ -19,6 +18,7 @@
 #include "device/registry/device_registry.h"
 #include "platform/atomic_file.h"
 #include "sim/bus/sim_setup.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/message_box/message_box_window.h"
 

@@ -20,13 +20,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_state.h"
 #include "device/keyboard/keyboard_descriptor.h"
 #include "macros/exchange_file.h"
 #include "macros/macro_test_util.h"
 #include "platform/atomic_file.h"
 #include "platform/guard/instance_guard.h"
+#include "platform/guard/instance_messages.h"
 #include "support/program_folder.h"
+#include "support/qt_app.h"
 #include "support/sample_firmware_file.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -54,12 +55,7 @@ std::string ReadText(const fs::path& file) {
 
 class VtctlTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
     void SetUp() override {
         prog_ = test::MakePrivateProgramFolder(dir_.path(), {VT_PROGRAM_BINARY, VT_TOOL_BINARY});
     }

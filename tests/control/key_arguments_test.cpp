@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/app_test_support.h"
 #include "app/key_function_catalogue.h"
 #include "device/keyboard/key_templates.h"
 #include "macros/macro_store.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/key_editor/key_edit.h"
 #include "ui/key_editor/key_function_editor.h"

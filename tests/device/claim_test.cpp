@@ -6,6 +6,7 @@
 
 #include "device/keyboard/keyboard_device.h"
 #include "device/mousepad/mouse_pad_device.h"
+#include "platform/hid/usb_ids.h"
 #include "support/sim_test_support.h"
 
 namespace vt {
@@ -34,7 +35,7 @@ class DataController : public hid::HidController {
 
 hid::HidDeviceInfo Matching(std::uint16_t product, std::uint16_t page, std::uint8_t id) {
     hid::HidDeviceInfo info;
-    info.vendorId = 0x3938;
+    info.vendorId = hid::kVendorId;
     info.productId = product;
     info.usagePage = page;
     info.usage = page;
@@ -51,7 +52,7 @@ struct Variation {
 };
 
 const Variation kVariations[] = {
-    {"other vendor", [](auto& i) { i.vendorId = 0x3939; }},
+    {"other vendor", [](auto& i) { i.vendorId = hid::kVendorId + 1; }},
     {"other product", [](auto& i) { i.productId ^= 1; }},
     {"other usage page", [](auto& i) { i.usagePage = 0xFF00; }},
     {"other usage", [](auto& i) { i.usage = 1; }},
@@ -77,16 +78,18 @@ void CheckClaim(std::uint16_t product, std::uint16_t page, std::uint8_t id) {
 }
 
 TEST(Claim, KeyboardConditions) {
-    CheckClaim<KeyboardDevice>(0x1130, 0xFF19, 9);
+    CheckClaim<KeyboardDevice>(hid::kKeyboardProductId, hid::kKeyboardUsagePage, 9);
 }
 TEST(Claim, MousePadConditions) {
-    CheckClaim<MousePadDevice>(0x1131, 0xFF32, 4);
+    CheckClaim<MousePadDevice>(hid::kMousePadProductId, hid::kMousePadUsagePage, 4);
 }
 
 TEST(Claim, UpdateConnectionChecksOutTheFirstMatch) {
     DataController controller;
-    controller.Add(Matching(0x1131, 0xFF32, 4));  // the pad is not the keyboard's
-    hid::HidDevice* keyboardDevice = controller.Add(Matching(0x1130, 0xFF19, 9));
+    controller.Add(Matching(hid::kMousePadProductId, hid::kMousePadUsagePage,
+                            4));  // the pad is not the keyboard's
+    hid::HidDevice* keyboardDevice =
+        controller.Add(Matching(hid::kKeyboardProductId, hid::kKeyboardUsagePage, 9));
     KeyboardDevice keyboard;
     keyboard.SetHidController(&controller);
     EXPECT_EQ(keyboard.UpdateConnection(), 1);

@@ -7,10 +7,11 @@
 #include "firmware/bootloader_kind2.h"
 #include "firmware/hid_link.h"
 #include "model_controller.h"
+#include "platform/hid/usb_ids.h"
 #include "progress_recorder.h"
-#include "qt_app.h"
 #include "sim/bootloader/sim_keyboard_bootloader.h"
 #include "sim/bootloader/sim_mousepad_bootloader.h"
+#include "support/qt_app.h"
 #include "test_image.h"
 
 namespace vt::firmware {
@@ -33,7 +34,7 @@ void Route(test::ModelController& controller, HidBootloaderLink& link, Engine& e
 
 class HidLink : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
+    static void SetUpTestSuite() { vt::test::EnsureCoreApplication(); }
 };
 
 TEST_F(HidLink, Kind1UpdateThroughTheController) {
@@ -43,7 +44,8 @@ TEST_F(HidLink, Kind1UpdateThroughTheController) {
     sim::KeyboardBootloaderModel keyboard(scheduler, options);
     test::ModelController controller(scheduler, keyboard);
     HidBootloaderLink link(
-        controller, [&] { return controller.FindByUsagePage(0xFF19); }, [] { return false; });
+        controller, [&] { return controller.FindByUsagePage(hid::kKeyboardUsagePage); },
+        [] { return false; });
     test::ProgressRecorder progress;
     BootloaderKind1 engine(link, progress);
     Route(controller, link, engine);
@@ -55,7 +57,8 @@ TEST_F(HidLink, Kind1UpdateThroughTheController) {
     EXPECT_TRUE(std::equal(image->begin() + 0x8000, image->begin() + 0xF000,
                            keyboard.Flash().begin() + 0x8000));
     EXPECT_FALSE(link.HoldsBootloader());
-    EXPECT_NE(controller.FindByUsagePage(0x01FF), nullptr);  // back, and free again
+    // back, and free again
+    EXPECT_NE(controller.FindByUsagePage(hid::kKeyboardBootUsagePage), nullptr);
 }
 
 TEST_F(HidLink, Kind2UpdateThroughTheController) {
@@ -66,7 +69,8 @@ TEST_F(HidLink, Kind2UpdateThroughTheController) {
     sim::MousePadBootloaderModel pad(scheduler, options);
     test::ModelController controller(scheduler, pad);
     HidBootloaderLink link(
-        controller, [&] { return controller.FindByUsagePage(0xFF32); }, [] { return false; });
+        controller, [&] { return controller.FindByUsagePage(hid::kMousePadUsagePage); },
+        [] { return false; });
     test::ProgressRecorder progress;
     BootloaderKind2 engine(link, progress);
     Route(controller, link, engine);

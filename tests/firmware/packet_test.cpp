@@ -5,6 +5,7 @@
 
 #include "firmware/kind1_packet.h"
 #include "firmware/kind2_packet.h"
+#include "platform/hid/usb_ids.h"
 
 namespace vt::firmware {
 namespace {
@@ -35,17 +36,17 @@ TEST(Kind1Packet, RequestBytes) {
 BootloaderHidInfo Keyboard() {
     BootloaderHidInfo info;
     info.pluggedIn = true;
-    info.vendorId = 0x3938;
-    info.productId = 0x1130;
-    info.usagePage = 0xFF19;
-    info.usage = 0xFF19;
+    info.vendorId = hid::kVendorId;
+    info.productId = hid::kKeyboardProductId;
+    info.usagePage = hid::kKeyboardUsagePage;
+    info.usage = hid::kKeyboardUsagePage;
     info.busIdentity = "1-3";
     return info;
 }
 
 BootloaderHidInfo Kind1Interface() {
     BootloaderHidInfo info = Keyboard();
-    info.usagePage = 0x01FF;
+    info.usagePage = hid::kKeyboardBootUsagePage;
     info.usage = 1;
     info.inputReportLength = 64;
     info.outputReportLength = 64;
@@ -58,9 +59,9 @@ TEST(Kind1Packet, ClaimTestNeedsEveryProperty) {
     EXPECT_TRUE(kind1::ClaimTest(Keyboard(), Kind1Interface()));
     const std::vector<std::pair<const char*, std::function<void(BootloaderHidInfo&)>>> changes = {
         {"unplugged", [](BootloaderHidInfo& i) { i.pluggedIn = false; }},
-        {"vendor", [](BootloaderHidInfo& i) { i.vendorId = 0x3939; }},
-        {"product", [](BootloaderHidInfo& i) { i.productId = 0x1131; }},
-        {"usage page", [](BootloaderHidInfo& i) { i.usagePage = 0xFF19; }},
+        {"vendor", [](BootloaderHidInfo& i) { i.vendorId = hid::kVendorId + 1; }},
+        {"product", [](BootloaderHidInfo& i) { i.productId = hid::kMousePadProductId; }},
+        {"usage page", [](BootloaderHidInfo& i) { i.usagePage = hid::kKeyboardUsagePage; }},
         {"usage", [](BootloaderHidInfo& i) { i.usage = 2; }},
         {"input length", [](BootloaderHidInfo& i) { i.inputReportLength = 65; }},
         {"output length", [](BootloaderHidInfo& i) { i.outputReportLength = 37; }},
@@ -97,19 +98,19 @@ TEST(Kind2Packet, ReportBytes) {
 TEST(Kind2Packet, ClaimTest) {
     BootloaderHidInfo info;
     info.pluggedIn = true;
-    info.vendorId = 0x062A;
-    info.productId = 0x32AB;
-    info.usagePage = 0xFF32;
+    info.vendorId = hid::kPadBootVendorId;
+    info.productId = hid::kPadBootProductId;
+    info.usagePage = hid::kMousePadUsagePage;
     info.usage = 0;
     info.inputReportLength = 37;
     info.outputReportLength = 37;
     EXPECT_TRUE(kind2::ClaimTest(info));
     const std::vector<std::function<void(BootloaderHidInfo&)>> changes = {
         [](BootloaderHidInfo& i) { i.pluggedIn = false; },
-        [](BootloaderHidInfo& i) { i.vendorId = 0x3938; },
-        [](BootloaderHidInfo& i) { i.productId = 0x1131; },
-        [](BootloaderHidInfo& i) { i.usagePage = 0xFF19; },
-        [](BootloaderHidInfo& i) { i.usage = 0xFF32; },
+        [](BootloaderHidInfo& i) { i.vendorId = hid::kVendorId; },
+        [](BootloaderHidInfo& i) { i.productId = hid::kMousePadProductId; },
+        [](BootloaderHidInfo& i) { i.usagePage = hid::kKeyboardUsagePage; },
+        [](BootloaderHidInfo& i) { i.usage = hid::kMousePadUsagePage; },
         [](BootloaderHidInfo& i) { i.inputReportLength = 64; },
         [](BootloaderHidInfo& i) { i.outputReportLength = 36; },
     };

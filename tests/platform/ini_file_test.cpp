@@ -38,9 +38,9 @@ TEST(IniFile, IntegersParseLikeThePlatform) {
     struct Case {
         const char* text;
         int expected;
-    } cases[] = {{"12", 12},      {"-4", -4},          {" +7 ", 7},    {"$1F", 31},
-                 {"0x10", 16},    {"0xFFFFFFFF", -1},  {"abc", 99},    {"", 99},
-                 {"1 2", 99},     {"99999999999", 99}, {"0x", 99},     {"--1", 99}};
+    } cases[] = {{"12", 12},   {"-4", -4},          {" +7 ", 7}, {"$1F", 31},
+                 {"0x10", 16}, {"0xFFFFFFFF", -1},  {"abc", 99}, {"", 99},
+                 {"1 2", 99},  {"99999999999", 99}, {"0x", 99},  {"--1", 99}};
     for (const Case& c : cases) {
         IniFile ini;
         ini.Parse(std::string("[s]\nk=") + c.text + "\n");

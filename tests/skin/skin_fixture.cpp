@@ -1,20 +1,10 @@
 #include "skin_fixture.h"
 
-#include <QApplication>
 #include <sstream>
 
 #include "platform/atomic_file.h"
 
 namespace vt::skin::test {
-
-void EnsureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "test_skin";
-    static char* argv[] = {name, nullptr};
-    // Lives for the whole test run; destroying it at exit would race the static destructors.
-    new QApplication(argc, argv);
-}
 
 QImage FlatImage(int width, int height, const QColor& colour) {
     QImage image(width, height, QImage::Format_RGB888);

@@ -1,13 +1,15 @@
 #pragma once
 // A small skin written to disk for the page tests: five sheets of one flat colour each (so a
 // pixel tells which sheet shows), scroll-arrow pictures with a key colour, and the ini text the
-// test gives. Also a QApplication for the widget tests (offscreen).
+// test gives. The widget tests take their QApplication from support/qt_app.h.
 
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <filesystem>
 #include <string>
+
+#include "support/qt_app.h"
 
 namespace vt::skin::test {
 
@@ -19,7 +21,7 @@ inline const QColor kHide(200, 0, 200);
 inline const QColor kArrow(250, 250, 0);
 inline const QColor kArrowKey(255, 0, 0);
 
-void EnsureApplication();
+using vt::test::EnsureApplication;
 
 QImage FlatImage(int width, int height, const QColor& colour);
 void SavePicture(const QImage& image, const std::filesystem::path& path,

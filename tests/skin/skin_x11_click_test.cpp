@@ -14,25 +14,21 @@
 
 #include "skin/skin_popup_menu.h"
 #include "skin_page_fixture.h"
-#include "support/xvfb_server.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "support/x11_session.h"
 
 namespace vt::skin {
 namespace {
 
 using Reports = std::vector<std::string>;
 
-Display* g_input = nullptr;  // the connection that sends XTest input
+vt::test::X11Session* g_x11 = nullptr;
 
 void MoveTo(const QPoint& global) {
-    XTestFakeMotionEvent(g_input, -1, global.x(), global.y(), CurrentTime);
+    g_x11->MoveTo(global);
 }
 void ClickHere() {
-    XTestFakeButtonEvent(g_input, 1, True, CurrentTime);
-    XTestFakeButtonEvent(g_input, 1, False, CurrentTime);
-    XFlush(g_input);
+    g_x11->Button(1, true);
+    g_x11->Button(1, false);
 }
 void ClickAt(const QPoint& global) {
     MoveTo(global);
@@ -52,30 +48,14 @@ void ClickOnceShown(QWidget* window, const std::function<QPoint()>& local) {
 
 class SkinPageOnX11 : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!vt::test::XvfbServer::Installed()) return;
-        server_ = new vt::test::XvfbServer;
-        if (!server_->Running()) return;
-        qputenv("DISPLAY", QByteArray::fromStdString(server_->Display()));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "test_skin_x11";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-        g_input = XOpenDisplay(server_->Display().c_str());
-    }
+    static void SetUpTestSuite() { g_x11 = new vt::test::X11Session("test_skin_x11"); }
     static void TearDownTestSuite() {
-        if (g_input != nullptr) XCloseDisplay(g_input);
-        g_input = nullptr;
-        delete app_;
-        app_ = nullptr;
-        delete server_;
-        server_ = nullptr;
+        delete g_x11;
+        g_x11 = nullptr;
     }
     void SetUp() override {
-        if (server_ == nullptr) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(server_->Running());
-        ASSERT_NE(g_input, nullptr);
+        if (!vt::test::X11Session::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(g_x11->Running());
     }
 
     // Shows the fixture's page as the active window.
@@ -85,9 +65,6 @@ class SkinPageOnX11 : public ::testing::Test {
         f.parent->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.parent.get()));
     }
-
-    static inline vt::test::XvfbServer* server_ = nullptr;
-    static inline QApplication* app_ = nullptr;
 };
 
 TEST_F(SkinPageOnX11, EveryClickAtOneSpotCounts) {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "device/keyboard/key_elements.h"
 #include "skin/picture_name.h"
 #include "skin_file.h"
+#include "ui/colour/colour_dialog_names.h"
+#include "ui/pages/keyboard/lighting_names.h"
+#include "ui/pages/mousepad/pad_page_data.h"
 
 namespace fs = std::filesystem;
 using vt::test::ReadSkinFile;
@@ -36,12 +38,21 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
     return out;
 }
 
-// The 119 key elements by index, as the key-to-LED table orders them.
-const std::vector<std::string> kKeyNames(vt::keyboard::kKeyElementNames.begin(),
-                                         vt::keyboard::kKeyElementNames.end());
+// The names the code keeps in its name tables.
+template <std::size_t N>
+std::vector<std::string> Names(const std::array<std::string_view, N>& names) {
+    return {names.begin(), names.end()};
+}
+template <class Entry, std::size_t N>
+std::vector<std::string> ElementsOf(const std::array<Entry, N>& captions) {
+    std::vector<std::string> out;
+    for (const Entry& c : captions) out.emplace_back(c.element);
+    return out;
+}
 
-const std::vector<std::string> kStateLeds = {"STATE_LED_WIN_LOCK", "STATE_LED_NUM_LOCK",
-                                             "STATE_LED_CAPS_LOCK", "STATE_LED_SCROLL_LOCK"};
+// The 119 key elements by index, as the key-to-LED table orders them.
+const std::vector<std::string> kKeyNames = Names(vt::lighting::kKeyNames);
+const std::vector<std::string> kStateLeds = Names(vt::lighting::kStateLedNames);
 
 // Colour controls shared by the light-sync page and the mouse pad's page.
 const std::vector<std::string> kColourControls = Join({{"Light Effect Caption",
@@ -116,43 +127,24 @@ const std::vector<SkinNames>& ExpectedNames() {
                 "Device Icon Chassis", "Device Icon Fan", "Device Icon Hub"}})},
         {"skin_message.ini",
          {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_OK", "BUTTON_CANCEL"}},
-        {"skin_colorEx_choice.ini", Join({{"Caption Color Control",
-                                           "BUTTON_EXIT",
-                                           "standard color",
-                                           "custom color",
-                                           "red",
-                                           "green",
-                                           "blue",
-                                           "red_caption",
-                                           "green_caption",
-                                           "blue_caption",
-                                           "red_edit",
-                                           "green_edit",
-                                           "blue_edit",
-                                           "color_select",
-                                           "color_select_bar",
-                                           "current color",
-                                           "rgb_edit",
-                                           "AppendToUser",
-                                           "Light Speed Caption",
-                                           "Light Speed TrackBar",
-                                           "Light Bright Caption",
-                                           "Light Bright TrackBar",
-                                           "Direction Caption",
-                                           "Direction Area",
-                                           "Direction Right",
-                                           "Direction Left",
-                                           "Play Time Caption",
-                                           "Play Time UpDownBox",
-                                           "Play Time Edit",
-                                           "Play Time Caption1",
-                                           "BUTTON_OK",
-                                           "BUTTON_CANCEL"},
-                                          Numbered("[0][", 0, 7, "]"),
-                                          Numbered("[1][", 0, 7, "]"),
-                                          Numbered("[2][", 0, 7, "]"),
-                                          Numbered("[3][", 0, 4, "]"),
-                                          Numbered("UserDef", 1, 9)})},
+        {"skin_colorEx_choice.ini",
+         [] {
+             using namespace vt::colour_dialog;
+             return Join(
+                 {{"Caption Color Control", "BUTTON_EXIT", "color_select", "color_select_bar",
+                   "Light Speed Caption", "Light Bright Caption", "Direction Caption",
+                   std::string(kDirectionArea), std::string(kCurrentColour), std::string(kRgbText),
+                   std::string(kAppend), std::string(kSpeedBar), std::string(kBrightBar),
+                   std::string(kOkNames[0]), std::string(kCancelNames[0])},
+                  Names(kPageRadios),
+                  Names(kStandardCells),
+                  Names(kChannelBars),
+                  Names(kChannelCaptions),
+                  Names(kChannelEdits),
+                  Names(kUserCells),
+                  Names(kDirections),
+                  Names(kPlayTimeRow)});
+         }()},
         {"skin_profile_manager.ini",
          Join({{"Caption Title", "Caption Profile List", "Caption Profile Item",
                 "Caption Profile Name", "Caption Hint Profile Name", "Caption Profile Path",
@@ -223,19 +215,25 @@ const std::vector<SkinNames>& ExpectedNames() {
           "REPEAT Delay8", "REPEAT RATE", "POLLING RATE str", "REPEAT Delay str", "REPEAT RATE str",
           "REPEAT RATE Low str", "REPEAT RATE High str", "REPEAT TEST str",
           "REPEAT TEST script str", "REPEAT TEST"}},
-        {"HVK205/skin_lighting.ini",
-         Join({{"Keyboard Posi", "Mode Caption", "Speed Caption", "Speed1", "Speed2", "Speed3",
-                "Speed1 Caption", "Speed2 Caption", "Speed3 Caption", "Brightness Caption",
-                "Track Bar R", "Track Bar G", "Track Bar B", "Edit R", "Edit G", "Edit B",
-                "Color Panel", "Color Panel TrackBar"},
-               Numbered("Mode", 1, 5),
-               Numbered("Mode", 1, 5, " Caption"),
-               Numbered("Mode", 1, 5, " Mode Sel"),
-               Numbered("Mode", 1, 5, " Mode Caption"),
-               Numbered("Mode", 1, 5, " Color"),
-               Numbered("Brightness", 1, 4),
-               Numbered("Brightness", 1, 4, " Caption"),
-               Numbered("Custom Color", 1, 9)})},
+        {std::string(vt::lighting::kPageSkinFile),
+         [] {
+             using namespace vt::lighting;
+             return Join({{std::string(kKeyboardPosition), std::string(kColourPanel),
+                           std::string(kColourPanelTrackBar)},
+                          Names(kSectionCaptions),
+                          Names(kSpeeds),
+                          Names(kSpeedCaptions),
+                          Names(kTrackBars),
+                          Names(kEdits),
+                          Names(kModes),
+                          Names(kModeCaptions),
+                          Names(kModeEffectSelectors),
+                          Names(kModeEffectCaptions),
+                          Names(kModeColours),
+                          Names(kBrightnesses),
+                          Names(kBrightnessCaptions),
+                          Names(kCustomColours)});
+         }()},
         {"HVK205/skin_pop_option.ini",
          {"TITLE String", "BUTTON_OK", "BUTTON_CANCEL", "Caption Keyboard Mode",
           "Keyboard Mode Std", "Keyboard Mode Game", "Option Disable Alt + Tab",
@@ -252,10 +250,19 @@ const std::vector<SkinNames>& ExpectedNames() {
                "Repeat Always", "Caption Repeat Always", "Repeat Break", "Caption Repeat Break"}})},
         {"skin_ayc_mouse_smartkey_delay.ini",
          Join({kEditorFrame, {"Smart Key String1", "Smart Key", "Smart Key String2"}})},
-        {"HVM205/skin_lighting.ini", Join({kColourControls,
-                                           {"Light Bright Dim Caption", "Reset Single Led Setup",
-                                            "Reset Single Led Setup Caption", "Direction Caption",
-                                            "Direction Normal", "Direction Inverse"}})},
+        {"HVM205/skin_lighting.ini",
+         [] {
+             using namespace vt::pad_page;
+             return Join(
+                 {{std::string(kEffectSelect), std::string(kSpeedBar), std::string(kBrightBar),
+                   std::string(kResetSingle), std::string(kColourField), std::string(kColourBar)},
+                  Names(kModePair),
+                  Names(kDirectionPair),
+                  Names(kUserColours),
+                  Names(kComponentBars),
+                  Names(kComponentEdits),
+                  ElementsOf(kCaptions)});
+         }()},
     };
     return table;
 }

@@ -1,6 +1,5 @@
 #include "support/sim_test_support.h"
 
-#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -8,21 +7,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include "support/qt_app.h"
+
 namespace vt::test {
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "hid-tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QCoreApplication> app_;
+    void SetUp() override { EnsureCoreApplication(); }
 };
 
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

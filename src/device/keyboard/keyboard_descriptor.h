@@ -3,6 +3,7 @@
 
 #include "device/device_descriptor.h"
 #include "device/keyboard/keyboard_protocol.h"
+#include "platform/hid/usb_ids.h"
 
 namespace vt {
 
@@ -16,9 +17,9 @@ inline constexpr const char* kKeyboardImages[] = {
     "HVK205/Device_image_US1.bmp"};
 
 inline constexpr DeviceDescriptor kKeyboardDescriptor{
-    .vendorId = 0x3938,
-    .productId = 0x1130,
-    .usagePage = 0xFF19,
+    .vendorId = hid::kVendorId,
+    .productId = hid::kKeyboardProductId,
+    .usagePage = hid::kKeyboardUsagePage,
     .commandReportId = keyboard::kCommandReportId,
     .keepAliveReportId = 63,
     .minFirmwareVersion = 2,

@@ -15,7 +15,6 @@ namespace {
 KeyboardDevice* keyboardInstance = nullptr;
 macros::MacroStore* keyboardMacroStore = nullptr;
 
-constexpr std::uint16_t kInfoBytes = 7;
 constexpr std::uint16_t kKeyToLedBytes = 256;
 
 }  // namespace
@@ -36,7 +35,7 @@ bool KeyboardDeviceImage::Store(std::uint16_t address, std::span<const std::uint
 }
 
 void KeyboardInformation::Reset() {
-    info.fill(0);
+    info = {};
     table18.fill(0xFF);
     keyToLed.fill(0);
     liveColours.fill(0);
@@ -106,22 +105,28 @@ bool KeyboardDevice::ReadDeviceImage() {
 }
 
 bool KeyboardDevice::ReadDeviceInformation() {
+    using keyboard::InfoReport;
     KeyboardInformation& info = information_;
-    bool valid = GetFeatureReport(keyboard::kInfoReport, info.info.data(), kInfoBytes);
+    std::array<std::uint8_t, InfoReport::kSize> report{};
+    bool valid = GetFeatureReport(keyboard::kInfoReport, report.data(),
+                                  static_cast<std::uint16_t>(report.size()));
     if (valid) {
-        info.info[2] = std::min<std::uint8_t>(info.info[2], 8);
-        info.info[3] = std::min<std::uint8_t>(info.info[3], 32);
-        info.info[4] = std::min<std::uint8_t>(info.info[4], 8);
-        info.info[5] = std::min<std::uint8_t>(info.info[5], 32);
-        if (info.Layout() == 7) info.info[6] = static_cast<std::uint8_t>(info.info[6] & ~0x1C);
-        valid = info.info[2] && info.info[3] && info.info[4] && info.info[5];
+        InfoReport& r = info.info;
+        r = wire::ReadRecord<InfoReport>(report);
+        r.ledRows = std::min(r.ledRows, InfoReport::kMaxRows);
+        r.ledColumns = std::min(r.ledColumns, InfoReport::kMaxColumns);
+        r.table18Rows = std::min(r.table18Rows, InfoReport::kMaxRows);
+        r.table18Columns = std::min(r.table18Columns, InfoReport::kMaxColumns);
+        if (r.Layout() == 7) r.flags = static_cast<std::uint8_t>(r.flags & ~0x1C);
+        valid = r.ledRows && r.ledColumns && r.table18Rows && r.table18Columns;
     }
     valid =
         valid && GetFeatureReport(keyboard::kKeyToLedReport, info.keyToLed.data(), kKeyToLedBytes);
     valid = valid && GetFeatureReport(keyboard::kLiveColoursReport, info.liveColours.data(),
                                       static_cast<std::uint16_t>(info.Rows() * info.Columns() * 3));
     valid = valid && GetFeatureReport(keyboard::kTable18Report, info.table18.data(),
-                                      static_cast<std::uint16_t>(info.info[5] * info.info[4]));
+                                      static_cast<std::uint16_t>(info.info.table18Columns *
+                                                                 info.info.table18Rows));
     if (!valid) info.Reset();
     infoValid_ = valid;
     return valid;

@@ -35,15 +35,16 @@ struct KeyboardDeviceImage {
 // Device information (feature report 16) and the tables read with it (17 key to LED, 18, 19 the
 // live colours, rows x columns per plane).
 struct KeyboardInformation {
-    std::array<std::uint8_t, 7> info{};
+    keyboard::InfoReport info{};
     std::array<std::uint8_t, 256> keyToLed{};
     std::array<std::uint8_t, 256> table18{};
-    std::array<std::uint8_t, 8 * 32 * 3> liveColours{};
+    std::array<std::uint8_t, keyboard::InfoReport::kMaxRows * keyboard::InfoReport::kMaxColumns * 3>
+        liveColours{};
 
-    int Rows() const { return info[2]; }
-    int Columns() const { return info[3]; }
-    // Layout index 0..6 from bits 2-4 of byte 6.
-    int Layout() const { return (info[6] >> 2) & 7; }
+    int Rows() const { return info.ledRows; }
+    int Columns() const { return info.ledColumns; }
+    // Layout index 0..6 (US, UK, FRA, GER, ITA, SPA, US1).
+    int Layout() const { return info.Layout(); }
     void Reset();
 };
 

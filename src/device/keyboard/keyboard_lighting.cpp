@@ -35,13 +35,16 @@ const LockKey* FindLock(std::uint8_t entry) {
 
 // Effects that offer a direction, a count (blink) or a time, and speed.
 bool HasDirection(int effect) {
-    return effect == 3 || effect == 5 || effect == 8;
+    using namespace keyboard;
+    return effect == kScrollEffect || effect == kRadarEffect || effect == kWaveEffect;
 }
 bool HasTime(int effect) {
-    return effect == 0 || effect == 1 || effect == 3 || effect == 5 || effect == 8 || effect == 9;
+    using namespace keyboard;
+    return effect == kLightenedEffect || effect == kBreathingEffect || effect == kScrollEffect ||
+           effect == kRadarEffect || effect == kWaveEffect || effect == kCustomiseEffect;
 }
 bool SpeedOffered(int effect, bool random) {
-    return effect == 0 ? random : effect != keyboard::kCustomiseEffect;
+    return effect == keyboard::kLightenedEffect ? random : effect != keyboard::kCustomiseEffect;
 }
 
 }  // namespace
@@ -164,15 +167,15 @@ void KeyboardDevice::RefreshKeyColours(bool readDevice) {
     // Only the lighting page's keyboard picture shows the live colours.
     if (!infoValid_ || !view_) return;
     const KeyboardProfile& current = CurrentRecord();
-    const std::int32_t modeColour =
+    const Colour modeColour =
         keyboard::ReadModeRecord(current.header, current.CurrentMode()).Colour();
     std::array<std::uint8_t, 12> leds{};
     if (readDevice && GetFeatureReport(keyboard::kStateLedReport, leds.data(),
                                        static_cast<std::uint16_t>(leds.size()))) {
         for (int j = 0; j < 4; ++j)
             stateLedColours_[static_cast<std::size_t>(j)] =
-                leds[static_cast<std::size_t>(j)] | leds[static_cast<std::size_t>(4 + j)] << 8 |
-                leds[static_cast<std::size_t>(8 + j)] << 16;
+                MakeColour(leds[static_cast<std::size_t>(j)], leds[static_cast<std::size_t>(4 + j)],
+                           leds[static_cast<std::size_t>(8 + j)]);
     } else {
         for (int j = 0; j < 3; ++j)
             stateLedColours_[static_cast<std::size_t>(j)] = Host().LockKeyOn(j) ? modeColour : 0;
@@ -205,7 +208,7 @@ int KeyboardDevice::KeyColourRefreshInterval() {
     const keyboard::LightingRecord mode =
         keyboard::ReadModeRecord(current.header, current.CurrentMode());
     if (mode.brightness == 0) return 200;
-    if (mode.effect == 0 || mode.effect == keyboard::kCustomiseEffect)
+    if (mode.effect == keyboard::kLightenedEffect || mode.effect == keyboard::kCustomiseEffect)
         return mode.random ? 100 : 200;
     if (mode.effect == keyboard::kBlinkEffect) return 30;
     return 100;
@@ -214,11 +217,12 @@ int KeyboardDevice::KeyColourRefreshInterval() {
 ColourDialogSettings KeyboardDevice::DialogSettings(int mode) {
     KeyboardProfile& current = CurrentRecord();
     const keyboard::LightingRecord header = keyboard::ReadModeRecord(current.header, mode);
-    const keyboard::LightingRecord& record = current.effects[mode][header.effect % 10];
+    const keyboard::LightingRecord& record =
+        current.effects[mode][header.effect % keyboard::kEffectCount];
     const int effect = header.effect;
     ColourDialogSettings s;
     s.customPage = 1;
-    s.colour = record.Colour();
+    s.colour = static_cast<std::int32_t>(record.Colour());
     s.hasSpecialCell = 1;
     s.specialChosen = record.random;
     s.speedEnabled = SpeedOffered(effect, record.random != 0);
@@ -228,7 +232,7 @@ ColourDialogSettings KeyboardDevice::DialogSettings(int mode) {
     s.brightMax = 3;
     s.bright = record.brightness;
     s.hasDirection = HasDirection(effect);
-    s.directionVertical = effect == 3;
+    s.directionVertical = effect == keyboard::kScrollEffect;
     s.direction = record.direction;
     const bool count = effect == keyboard::kBlinkEffect;
     s.playTimeEditable = count || HasTime(effect);
@@ -242,9 +246,10 @@ void KeyboardDevice::ApplyLightingEdit(const ColourDialogSettings* settings) {
     if (!settings) return;
     KeyboardProfile& current = CurrentRecord();
     const int mode = current.CurrentMode();
-    const int effect = keyboard::ReadModeRecord(current.header, mode).effect % 10;
+    const int effect =
+        keyboard::ReadModeRecord(current.header, mode).effect % keyboard::kEffectCount;
     keyboard::LightingRecord& record = current.effects[mode][effect];
-    record.SetColour(settings->colour);
+    record.SetColour(static_cast<Colour>(settings->colour));
     record.random = settings->specialChosen;
     record.speed = static_cast<std::uint8_t>(std::clamp(settings->speed, 0, 2));
     record.brightness = static_cast<std::uint8_t>(std::clamp(settings->bright, 0, 3));
@@ -277,11 +282,15 @@ void KeyboardDevice::SendLightSync(const LightSyncRecord* record, bool final, bo
     if (record) {
         const int mode = current.CurrentMode();
         keyboard::LightingRecord header = keyboard::ReadModeRecord(current.header, mode);
-        if (record->effect <= 1) header.effect = record->effect;
-        if (record->effect == 2) header.effect = keyboard::kBlinkEffect;
+        if (record->effect == LightSyncRecord::kLightened)
+            header.effect = keyboard::kLightenedEffect;
+        if (record->effect == LightSyncRecord::kBreathing)
+            header.effect = keyboard::kBreathingEffect;
+        if (record->effect == LightSyncRecord::kBlink) header.effect = keyboard::kBlinkEffect;
         keyboard::WriteModeRecord(current.header, mode, header);
-        keyboard::LightingRecord& fields = current.effects[mode][header.effect % 10];
-        fields.SetColour(record->colour);
+        keyboard::LightingRecord& fields =
+            current.effects[mode][header.effect % keyboard::kEffectCount];
+        fields.SetColour(static_cast<Colour>(record->colour));
         fields.random = record->random;
         fields.speed = std::min<std::uint8_t>(record->speed, 2);
         fields.brightness = std::min<std::uint8_t>(record->brightness, 3);

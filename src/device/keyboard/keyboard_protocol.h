@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/wire/block_sum.h"
+#include "platform/wire/le_codec.h"
 
 namespace vt::keyboard {
 
@@ -38,7 +39,48 @@ enum FeatureReport : std::uint8_t {
     kMapUploadReport = 32,  // + mode: one colour map, live
 };
 
+// Device information (kInfoReport). The keyboard may report more LEDs than it has; the program
+// bounds the sizes by kMaxRows and kMaxColumns.
+struct InfoReport {
+    static constexpr std::size_t kSize = 7;
+    static constexpr std::uint8_t kMaxRows = 8;
+    static constexpr std::uint8_t kMaxColumns = 32;
+
+    std::array<std::uint8_t, 2> unused{};
+    std::uint8_t ledRows = 0;
+    std::uint8_t ledColumns = 0;
+    std::uint8_t table18Rows = 0;  // the size of feature report 18, which is kept but not used
+    std::uint8_t table18Columns = 0;
+    std::uint8_t flags = 0;  // bits 2-4: the keyboard layout, 0..6; 7 stands for 0
+
+    int Layout() const { return (flags >> 2) & 7; }
+
+    template <class Io, class Self>
+    static constexpr void Fields(Io& io, Self& self) {
+        io.Field(self.unused);
+        io.Field(self.ledRows);
+        io.Field(self.ledColumns);
+        io.Field(self.table18Rows);
+        io.Field(self.table18Columns);
+        io.Field(self.flags);
+    }
+};
+static_assert(wire::SizeOf<InfoReport>() == InfoReport::kSize);
+
 inline constexpr int kModeCount = 5;  // lighting modes
+
+// Lighting effects: the effect byte of a mode's lighting record.
+inline constexpr int kLightenedEffect = 0;
+inline constexpr int kBreathingEffect = 1;
+inline constexpr int kReactiveEffect = 2;
+inline constexpr int kScrollEffect = 3;
+inline constexpr int kRippleEffect = 4;
+inline constexpr int kRadarEffect = 5;
+inline constexpr int kFireworksEffect = 6;
+inline constexpr int kBlinkEffect = 7;
+inline constexpr int kWaveEffect = 8;
+inline constexpr int kCustomiseEffect = 9;  // per-key colours from the mode's colour map
+inline constexpr int kEffectCount = 10;
 inline constexpr int kKeyTableCount = 5;
 
 // Settings header: 0x000-0x03E.

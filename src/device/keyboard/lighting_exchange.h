@@ -1,9 +1,13 @@
 #pragma once
 // The records the lighting entry points take: the colour dialog's settings and the light-sync
-// record (both owned by their windows; only their values matter here).
+// record (both owned by their windows; only their values matter here). The light-sync record is
+// also the body of its file (light_sync_file.h), declared here field by field.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/wire/le_codec.h"
 
 namespace vt {
 
@@ -26,13 +30,31 @@ struct ColourDialogSettings {
 };
 
 struct LightSyncRecord {
-    std::uint8_t effect = 0;  // 0 lightened, 1 breathing, 2 blink
+    static constexpr std::size_t kSize = 48;
+    // Its effects; each device shows them with its own effect of that kind.
+    static constexpr std::uint8_t kLightened = 0;
+    static constexpr std::uint8_t kBreathing = 1;
+    static constexpr std::uint8_t kBlink = 2;
+
+    std::uint8_t effect = 0;
     std::uint8_t random = 0;
     std::uint8_t brightness = 0;  // 0..3
     std::uint8_t speed = 0;       // 0 fast .. 2 slow
     std::uint32_t deviceKinds = 0;
     std::int32_t colour = 0;  // 0x00BBGGRR
     std::array<std::int32_t, 9> userColours{};
+
+    template <class Io, class Self>
+    static constexpr void Fields(Io& io, Self& self) {
+        io.Field(self.effect);
+        io.Field(self.random);
+        io.Field(self.brightness);
+        io.Field(self.speed);
+        io.Field(self.deviceKinds);
+        io.Field(self.colour);
+        io.Field(self.userColours);
+    }
 };
+static_assert(wire::SizeOf<LightSyncRecord>() == LightSyncRecord::kSize);
 
 }  // namespace vt

@@ -7,13 +7,10 @@
 #include <span>
 
 #include "device/keyboard/keyboard_protocol.h"
+#include "platform/colour.h"
 #include "platform/wire/le_codec.h"
 
 namespace vt::keyboard {
-
-inline constexpr int kEffectCount = 10;
-inline constexpr int kCustomiseEffect = 9;
-inline constexpr int kBlinkEffect = 7;
 
 struct LightingRecord {
     static constexpr std::size_t kSize = 11;
@@ -21,7 +18,7 @@ struct LightingRecord {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
-    std::uint8_t effect = 0;      // 0..9
+    std::uint8_t effect = 0;      // k...Effect (keyboard_protocol.h)
     std::uint8_t random = 0;      // random colour: 0 off, 1 on
     std::uint8_t direction = 0;   // 0 or 1
     std::uint8_t speed = 0;       // 0 fast, 1 middle, 2 slow
@@ -29,12 +26,11 @@ struct LightingRecord {
     std::uint16_t time = 0;       // play time, 0..9999
     std::uint8_t brightness = 0;  // 0 off .. 3 brightest
 
-    // Colour as 0x00BBGGRR.
-    std::int32_t Colour() const { return red | green << 8 | blue << 16; }
-    void SetColour(std::int32_t colour) {
-        red = static_cast<std::uint8_t>(colour);
-        green = static_cast<std::uint8_t>(colour >> 8);
-        blue = static_cast<std::uint8_t>(colour >> 16);
+    vt::Colour Colour() const { return MakeColour(red, green, blue); }
+    void SetColour(vt::Colour colour) {
+        red = RedOf(colour);
+        green = GreenOf(colour);
+        blue = BlueOf(colour);
     }
     bool operator==(const LightingRecord&) const = default;
 
@@ -72,11 +68,11 @@ inline void WriteModeRecord(std::span<std::uint8_t> header, int mode,
 // distinct, brightest, middle speed.
 inline constexpr std::array<LightingRecord, kModeCount> kDefaultModeRecords = {{
     // red  green blue  effect        random dir speed count time bright
-    {0xFF, 0x00, 0x00, 8 /* Wave */, 1, 0, 1, 0, 0, 3},
-    {0x00, 0x7F, 0xFF, 1 /* Breathing */, 0, 0, 1, 0, 0, 3},
-    {0x00, 0xFF, 0x00, 3 /* Scroll */, 0, 0, 1, 0, 0, 3},
-    {0xFF, 0xFF, 0xFF, 0 /* Lightened */, 0, 0, 1, 0, 0, 3},
-    {0xFF, 0x7F, 0x00, 5 /* Radar */, 0, 0, 1, 0, 0, 3},
+    {0xFF, 0x00, 0x00, kWaveEffect, 1, 0, 1, 0, 0, 3},
+    {0x00, 0x7F, 0xFF, kBreathingEffect, 0, 0, 1, 0, 0, 3},
+    {0x00, 0xFF, 0x00, kScrollEffect, 0, 0, 1, 0, 0, 3},
+    {0xFF, 0xFF, 0xFF, kLightenedEffect, 0, 0, 1, 0, 0, 3},
+    {0xFF, 0x7F, 0x00, kRadarEffect, 0, 0, 1, 0, 0, 3},
 }};
 
 }  // namespace vt::keyboard

@@ -3,6 +3,7 @@
 
 #include "device/device_descriptor.h"
 #include "device/mousepad/mouse_pad_protocol.h"
+#include "platform/hid/usb_ids.h"
 
 namespace vt {
 
@@ -10,9 +11,9 @@ inline constexpr PageTableEntry kMousePadPages[] = {{89, 138}};
 inline constexpr const char* kMousePadImages[] = {"HVM205/Device_image.bmp"};
 
 inline constexpr DeviceDescriptor kMousePadDescriptor{
-    .vendorId = 0x3938,
-    .productId = 0x1131,
-    .usagePage = 0xFF32,
+    .vendorId = hid::kVendorId,
+    .productId = hid::kMousePadProductId,
+    .usagePage = hid::kMousePadUsagePage,
     .commandReportId = pad::kCommandReportId,
     .keepAliveReportId = 63,
     .minFirmwareVersion = 1,

@@ -111,11 +111,12 @@ void MousePadDevice::SendLightSync(const LightSyncRecord* record, bool final, bo
         lightSyncSaved_ = true;
     }
     if (record) {
-        for (std::size_t c = 0; c < 3; ++c)
-            block[pad::kColour + c] = static_cast<std::uint8_t>(record->colour >> (8 * c));
-        static constexpr std::uint8_t kEffects[] = {0, 1, 3};
+        pad::SetBlockColour(block, static_cast<Colour>(record->colour));
+        // The pad's effect for each of the record's (LightSyncRecord::kLightened ..).
+        static constexpr std::uint8_t kEffects[] = {pad::kLightenedEffect, pad::kBreathingEffect,
+                                                    pad::kBlinkEffect};
         std::uint8_t& mode = block[pad::kEffectMode];
-        if (record->effect <= 2) mode = kEffects[record->effect];
+        if (record->effect <= LightSyncRecord::kBlink) mode = kEffects[record->effect];
         mode = static_cast<std::uint8_t>((mode & ~pad::kRgbMode) |
                                          (record->random ? pad::kRgbMode : 0));
         block[pad::kSpeed] = static_cast<std::uint8_t>(std::min<int>(record->speed, 2) + 1);
@@ -133,17 +134,15 @@ ColourDialogSettings MousePadDevice::DialogSettings() {
     const bool rgb = (block[pad::kEffectMode] & pad::kRgbMode) != 0;
     ColourDialogSettings s;
     s.customPage = 1;
-    s.colour = static_cast<std::int32_t>(block[pad::kColour] | block[pad::kColour + 1] << 8 |
-                                         block[pad::kColour + 2] << 16);
-    s.speedEnabled = effect != 0 || rgb;
+    s.colour = static_cast<std::int32_t>(pad::BlockColour(block));
+    s.speedEnabled = effect != pad::kLightenedEffect || rgb;
     s.speedMin = 1;
     s.speedMax = 3;
     s.speed = block[pad::kSpeed];
     s.brightEnabled = 1;
     s.brightMax = 3;
     s.bright = block[pad::kBrightness];
-    // Marquee, Fluid and Radiation run in a direction.
-    s.hasDirection = effect == 2 || effect == 4 || effect == 5;
+    s.hasDirection = pad::EffectHasDirection(effect);
     s.direction = block[pad::kDirection];
     return s;
 }
@@ -156,8 +155,7 @@ void MousePadDevice::ApplyLightingEdit(const ColourDialogSettings* settings) {
     const int selected =
         std::clamp(profile.selectedColour, 0, profiles::PadProfile::kUserColourCount - 1);
     profile.userColours[static_cast<std::size_t>(selected)] = static_cast<std::int32_t>(colour);
-    for (std::size_t c = 0; c < 3; ++c)
-        block[pad::kColour + c] = static_cast<std::uint8_t>(colour >> (8 * c));
+    pad::SetBlockColour(block, colour);
     block[pad::kSpeed] = static_cast<std::uint8_t>(std::clamp(settings->speed, 1, 3));
     block[pad::kBrightness] = static_cast<std::uint8_t>(std::clamp(settings->bright, 0, 3));
     if (settings->hasDirection) block[pad::kDirection] = settings->direction ? 1 : 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/hid/hid_device.h"
+#include "platform/hid/usb_ids.h"
 
 namespace vt::hid {
 namespace {
@@ -21,10 +22,11 @@ constexpr std::size_t kFlushBytes = 64u << 10;
 
 std::string TraceDeviceName(const HidDevice& device) {
     const HidDeviceInfo& info = device.Info();
-    if (info.vendorId == 0x3938 && info.productId == 0x1130)
-        return info.usagePage == 0x01FF ? "keyboard-boot" : "keyboard";
-    if (info.vendorId == 0x3938 && info.productId == 0x1131) return "mousepad";
-    if (info.vendorId == 0x062A && info.productId == 0x32AB) return "mousepad-boot";
+    if (info.vendorId == kVendorId && info.productId == kKeyboardProductId)
+        return info.usagePage == kKeyboardBootUsagePage ? "keyboard-boot" : "keyboard";
+    if (info.vendorId == kVendorId && info.productId == kMousePadProductId) return "mousepad";
+    if (info.vendorId == kPadBootVendorId && info.productId == kPadBootProductId)
+        return "mousepad-boot";
     char name[16];
     std::snprintf(name, sizeof name, "%04x:%04x", info.vendorId, info.productId);
     return name;

@@ -31,11 +31,15 @@ class Reader {
         Field(u);
         v = static_cast<char16_t>(u);
     }
+    void Field(std::uint32_t& v) {
+        v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | in_[pos_ + static_cast<std::size_t>(i)];
+        pos_ += 4;
+    }
     void Field(std::int32_t& v) {
         std::uint32_t u = 0;
-        for (int i = 3; i >= 0; --i) u = u << 8 | in_[pos_ + static_cast<std::size_t>(i)];
+        Field(u);
         v = static_cast<std::int32_t>(u);
-        pos_ += 4;
     }
     template <class T, std::size_t N>
     void Field(std::array<T, N>& a) {
@@ -61,11 +65,11 @@ class Writer {
         out_[pos_++] = static_cast<std::uint8_t>(v >> 8);
     }
     void Field(const char16_t& v) { Field(static_cast<std::uint16_t>(v)); }
-    void Field(const std::int32_t& v) {
-        const auto u = static_cast<std::uint32_t>(v);
+    void Field(const std::uint32_t& v) {
         for (int shift = 0; shift < 32; shift += 8)
-            out_[pos_++] = static_cast<std::uint8_t>(u >> shift);
+            out_[pos_++] = static_cast<std::uint8_t>(v >> shift);
     }
+    void Field(const std::int32_t& v) { Field(static_cast<std::uint32_t>(v)); }
     template <class T, std::size_t N>
     void Field(const std::array<T, N>& a) {
         for (const auto& e : a) Field(e);
@@ -85,6 +89,7 @@ class Sizer {
     constexpr void Field(const std::uint8_t&) { size += 1; }
     constexpr void Field(const std::uint16_t&) { size += 2; }
     constexpr void Field(const char16_t&) { size += 2; }
+    constexpr void Field(const std::uint32_t&) { size += 4; }
     constexpr void Field(const std::int32_t&) { size += 4; }
     template <class T, std::size_t N>
     constexpr void Field(const std::array<T, N>&) {

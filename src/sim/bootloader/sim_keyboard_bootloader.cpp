@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/hid/usb_ids.h"
+
 namespace vt::firmware::sim {
 
 using namespace kind1;
 
 namespace {
 constexpr std::uint8_t kOwnReportId = 9;
-constexpr std::uint16_t kOwnUsagePage = 0xFF19;
+constexpr std::uint16_t kOwnUsagePage = hid::kKeyboardUsagePage;
 }  // namespace
 
 KeyboardBootloaderModel::KeyboardBootloaderModel(VirtualClock& scheduler,

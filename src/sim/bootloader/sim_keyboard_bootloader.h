@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/hid/usb_ids.h"
 #include "sim/bootloader/kind1_bootloader_core.h"
 #include "sim/bootloader/virtual_clock.h"
 #include "sim/bootloader/virtual_clock_model.h"
@@ -29,8 +30,8 @@ struct SimKeyboardOptions {
 
 class KeyboardBootloaderModel final : public VirtualClockModel {
   public:
-    static constexpr std::uint16_t kVendorId = 0x3938;
-    static constexpr std::uint16_t kProductId = 0x1130;
+    static constexpr std::uint16_t kVendorId = hid::kVendorId;
+    static constexpr std::uint16_t kProductId = hid::kKeyboardProductId;
 
     explicit KeyboardBootloaderModel(VirtualClock& scheduler, SimKeyboardOptions options = {});
 

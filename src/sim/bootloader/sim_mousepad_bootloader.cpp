@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "platform/hid/usb_ids.h"
+
 namespace vt::firmware::sim {
 
 namespace {
-constexpr std::uint16_t kPadUsagePage = 0xFF32;
+constexpr std::uint16_t kPadUsagePage = hid::kMousePadUsagePage;
 constexpr std::uint8_t kPadReportId = 4;
 constexpr std::uint16_t kPadReportLength = 64;
 }  // namespace

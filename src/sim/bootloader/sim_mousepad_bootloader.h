@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/hid/usb_ids.h"
 #include "sim/bootloader/kind2_bootloader_core.h"
 #include "sim/bootloader/virtual_clock.h"
 #include "sim/bootloader/virtual_clock_model.h"
@@ -26,8 +27,8 @@ struct SimMousePadOptions {
 
 class MousePadBootloaderModel final : public VirtualClockModel {
   public:
-    static constexpr std::uint16_t kVendorId = 0x3938;
-    static constexpr std::uint16_t kProductId = 0x1131;
+    static constexpr std::uint16_t kVendorId = hid::kVendorId;
+    static constexpr std::uint16_t kProductId = hid::kMousePadProductId;
 
     enum class Mode { kAbsent, kPad, kBootloader };
 

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "platform/hid/usb_ids.h"
+
 namespace vt::sim {
 namespace {
 
@@ -42,8 +44,8 @@ class Builder {
 
 std::vector<std::uint8_t> KeyboardReportDescriptor() {
     return Builder()
-        .UsagePage(0xFF19)
-        .Usage(0xFF19)
+        .UsagePage(hid::kKeyboardUsagePage)
+        .Usage(hid::kKeyboardUsagePage)
         .Application()
         .ReportId(9)
         .Input(1, 63)
@@ -55,7 +57,7 @@ std::vector<std::uint8_t> KeyboardReportDescriptor() {
 
 std::vector<std::uint8_t> KeyboardBootReportDescriptor() {
     return Builder()
-        .UsagePage(0x01FF)
+        .UsagePage(hid::kKeyboardBootUsagePage)
         .Usage(1)
         .Application()
         .ReportId(5)
@@ -68,8 +70,8 @@ std::vector<std::uint8_t> KeyboardBootReportDescriptor() {
 
 std::vector<std::uint8_t> MousePadReportDescriptor() {
     return Builder()
-        .UsagePage(0xFF32)
-        .Usage(0xFF32)
+        .UsagePage(hid::kMousePadUsagePage)
+        .Usage(hid::kMousePadUsagePage)
         .Application()
         .ReportId(4)
         .Input(1, 63)
@@ -81,7 +83,7 @@ std::vector<std::uint8_t> MousePadReportDescriptor() {
 
 std::vector<std::uint8_t> MousePadBootReportDescriptor() {
     return Builder()
-        .UsagePage(0xFF32)
+        .UsagePage(hid::kMousePadUsagePage)
         .Usage(0)
         .Application()
         .Input(1, 36)

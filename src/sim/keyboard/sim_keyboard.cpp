@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/atomic_file.h"
+#include "platform/hid/usb_ids.h"
 #include "sim/bus/sim_descriptors.h"
 
 namespace vt::sim {
@@ -49,8 +50,8 @@ SimKeyboard::SimKeyboard(const std::filesystem::path& stateFolder) : SimCommandD
 
 SimIdentity SimKeyboard::Identity() const {
     SimIdentity identity;
-    identity.vendorId = 0x3938;
-    identity.productId = 0x1130;
+    identity.vendorId = hid::kVendorId;
+    identity.productId = hid::kKeyboardProductId;
     identity.version = version_;
     identity.product = QStringLiteral("Tovu Gaming Keyboard");
     identity.reportDescriptor = KeyboardReportDescriptor();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/atomic_file.h"
+#include "platform/hid/usb_ids.h"
 #include "sim/bus/sim_descriptors.h"
 
 namespace vt::sim {
@@ -20,8 +21,8 @@ SimMousePad::SimMousePad(const std::filesystem::path& stateFolder) : SimCommandD
 
 SimIdentity SimMousePad::Identity() const {
     SimIdentity identity;
-    identity.vendorId = 0x3938;
-    identity.productId = 0x1131;
+    identity.vendorId = hid::kVendorId;
+    identity.productId = hid::kMousePadProductId;
     identity.version = version_;
     identity.product = QStringLiteral("Tovu Gaming Mouse Pad");
     identity.reportDescriptor = MousePadReportDescriptor();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 
+#include "platform/colour.h"
 #include "skin/center_edit.h"
 #include "ui/colour/colour_dialog.h"
 #include "ui/colour/colour_dialog_names.h"
@@ -162,7 +163,7 @@ void ColourDialog::Refresh(bool full) {
             edit->setText(QString::number(Channel(colour, c)));
     }
     writingEdits_ = false;
-    const int rgb = Channel(colour, 0) << 16 | Channel(colour, 1) << 8 | Channel(colour, 2);
+    const std::uint32_t rgb = ColourToRgb(static_cast<Colour>(colour));
     page.SetElementText(kRgbText, QStringLiteral("%1").arg(rgb, 6, 16, QChar('0')).toUpper());
 
     page.SetSwatchRainbow(kCurrentColour, special);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "skin/center_edit.h"
+#include "skin/skin_colour.h"
 
 namespace vt {
 
@@ -154,14 +155,12 @@ int ColourPanelGroup::ClampedValue(const QString& text, QString* shown) {
 }
 
 void ColourPanelGroup::SetColour(std::uint32_t colour) {
-    colour_ = QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                     static_cast<int>((colour >> 16) & 0xFF));
+    colour_ = skin::ToQColor(colour);
     ShowColour(true);
 }
 
 std::uint32_t ColourPanelGroup::Colour() const {
-    return static_cast<std::uint32_t>(colour_.red() | (colour_.green() << 8) |
-                                      (colour_.blue() << 16));
+    return skin::FromQColor(colour_);
 }
 
 void ColourPanelGroup::FromPicker() {

@@ -6,14 +6,11 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "skin/skin_colour.h"
+
 namespace vt::controls {
 
 namespace {
-
-QColor ToColor(skin::Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 bool TakesBackground(const QWidget* control) {
     return qobject_cast<const QLineEdit*>(control) ||
@@ -28,11 +25,11 @@ void PlaceControl(const QRect& rect, QWidget* control, bool focus, skin::Colour 
     control->setGeometry(rect);
     QPalette palette = control->palette();
     if (textColour != skin::kNoColour) {
-        palette.setColor(QPalette::Text, ToColor(textColour));
-        palette.setColor(QPalette::WindowText, ToColor(textColour));
+        palette.setColor(QPalette::Text, skin::ToQColor(textColour));
+        palette.setColor(QPalette::WindowText, skin::ToQColor(textColour));
     }
     if (backColour != skin::kNoColour && TakesBackground(control)) {
-        palette.setColor(QPalette::Base, ToColor(backColour));
+        palette.setColor(QPalette::Base, skin::ToQColor(backColour));
         control->setAutoFillBackground(true);
     }
     // Disabled, the text fades halfway into the background.

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+#include "platform/ini_file.h"
 #include "ui/lang/font_choice.h"
 #include "ui/lang/system_language.h"
-#include "platform/ini_file.h"
 
 #include <system_error>
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "skin/center_edit.h"
+#include "skin/skin_colour.h"
 #include "skin/skin_popup_menu.h"
 #include "ui/lang/lang_text.h"
 #include "ui/macro_manager/event_list_view.h"
@@ -27,11 +28,7 @@ constexpr int kInsertModeRows[4] = {157, 158, 323, 324};
 // The in-place delay editor in the colours of the skin's popup menus.
 QString DelayEditorStyleSheet() {
     const skin::PopupMenuColours look;
-    const auto css = [](skin::Colour c) {
-        return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                      static_cast<int>((c >> 16) & 0xFF))
-            .name();
-    };
+    const auto css = [](skin::Colour c) { return skin::ToQColor(c).name(); };
     return QStringLiteral(
                "QLineEdit { background: %1; color: %2; border: 1px solid %3; "
                "selection-background-color: %4; selection-color: %2; }")

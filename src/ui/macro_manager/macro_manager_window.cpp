@@ -14,6 +14,7 @@
 #include "macros/exchange_file.h"
 #include "platform/key_capture/key_capture.h"
 #include "skin/center_edit.h"
+#include "skin/skin_colour.h"
 #include "skin/skin_dialog.h"
 #include "skin/skin_picture.h"
 #include "skin/skin_popup_menu.h"
@@ -34,11 +35,6 @@ using macros::PlaybackMode;
 constexpr skin::Colour kWhite = 0xFFFFFF;
 constexpr skin::Colour kAccent = 0xEEE02F;  // #2FE0EE
 const QColor kTakenName(0xFF, 0x00, 0xFF);  // fuchsia: the typed name belongs to another macro
-
-QColor ToColor(skin::Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 QString FromU16(const std::u16string& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
@@ -188,8 +184,8 @@ void MacroManagerWindow::BuildControls() {
     macroList_->setFont(nameEdit_->font());
     QPalette listPalette = macroList_->palette();
     const skin::PopupMenuColours look;
-    listPalette.setColor(QPalette::Highlight, ToColor(look.highlightFill));
-    listPalette.setColor(QPalette::HighlightedText, ToColor(look.highlightedText));
+    listPalette.setColor(QPalette::Highlight, skin::ToQColor(look.highlightFill));
+    listPalette.setColor(QPalette::HighlightedText, skin::ToQColor(look.highlightedText));
     macroList_->setPalette(listPalette);
     place(skin_.get(), kRepeatEditElement, repeatEdit_);
     place(skin_.get(), kFixedDelayElement, fixedDelayEdit_);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "device/keyboard/lighting_exchange.h"
 #include "device/keyboard/keyboard_fixture.h"
+#include "device/keyboard/lighting_exchange.h"
 
 namespace vt {
 namespace {

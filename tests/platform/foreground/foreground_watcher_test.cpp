@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "platform/foreground/foreground_watcher.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
@@ -28,25 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using Event = std::pair<std::string, std::string>;  // "created"/"destroyed", canonical path
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_x11";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    (void)app;
-}
-
-template <typename Pred>
-bool WaitFor(Pred pred, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using test::EnsureCoreApplication;
+using test::WaitFor;
 
 std::string Canonical(const QString& path) {
     std::error_code error;
@@ -58,7 +40,7 @@ class ForegroundWatcherTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-        EnsureApplication();
+        EnsureCoreApplication();
         server_ = std::make_unique<test::XvfbServer>();
         ASSERT_TRUE(server_->Running());
         watcher_ = std::make_unique<ForegroundWatcher>(QString::fromStdString(server_->Display()));
@@ -187,7 +169,7 @@ TEST_F(ForegroundWatcherTest, GoesQuietWhenTheServerGoesAway) {
 }
 
 TEST(ForegroundWatcherWithoutDisplay, StaysInactive) {
-    EnsureApplication();
+    EnsureCoreApplication();
     ForegroundWatcher watcher("unix:9999");
     EXPECT_FALSE(watcher.IsAvailable());
     EXPECT_FALSE(watcher.SetActive(true));

@@ -18,6 +18,7 @@
 
 #include "platform/control_message.h"
 #include "platform/guard/instance_guard.h"
+#include "support/qt_app.h"
 
 namespace vt {
 namespace {
@@ -138,12 +139,7 @@ TEST(ControlMessage, EventsRoundTripAndMalformedOnesAreRefused) {
 // fit in 107 bytes, and another user must be able to reach it when the folder allows).
 class GuardRequestTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
     void SetUp() override {
         char folder[] = "/tmp/vt-guard-XXXXXX";
         ASSERT_TRUE(::mkdtemp(folder));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/hid/usb_ids.h"
 #include "sim/bus/sim_setup.h"
 #include "support/sim_test_support.h"
 #include "support/temp_dir.h"
@@ -32,12 +33,12 @@ TEST(HidTrace, FileNamesEveryDeviceAndDirection) {
         while (bus.CheckOutByCallback([](HidDevice&) { return true; })) {
         }
         for (HidDevice* device : bus.Devices()) {
-            if (device->Info().usagePage == 0xFF19) {
+            if (device->Info().usagePage == kKeyboardUsagePage) {
                 const std::uint8_t status[64] = {9, 1};
                 device->WriteOutputReport(status);
                 std::uint8_t info[8] = {16};
                 device->GetFeatureReport(info);
-            } else if (device->Info().usagePage == 0xFF32) {
+            } else if (device->Info().usagePage == kMousePadUsagePage) {
                 const std::uint8_t keepAlive[5] = {63, 1, 2, 3, 4};
                 device->SetFeatureReport(keepAlive);
             } else {

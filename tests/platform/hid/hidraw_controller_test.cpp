@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/hid/linux/sysfs_hid_info.h"
+#include "platform/hid/usb_ids.h"
 #include "sim/bus/sim_descriptors.h"
 #include "support/sim_test_support.h"
 #include "support/temp_dir.h"
@@ -45,8 +46,8 @@ TEST(SysfsHidInfo, ReadsIdentityFromTheTree) {
     test::TempDir dir;
     const auto info = ReadSysfsHidInfo(MakeSysfs(dir.path()));
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->vendorId, 0x3938);
-    EXPECT_EQ(info->productId, 0x1130);
+    EXPECT_EQ(info->vendorId, kVendorId);
+    EXPECT_EQ(info->productId, kKeyboardProductId);
     EXPECT_EQ(info->version, 0x0105);
     EXPECT_EQ(info->product, "Tovu Gaming Keyboard");
     EXPECT_EQ(info->busIdentity, "1-14");
@@ -88,7 +89,7 @@ class HidrawNodeTest : public ::testing::Test {
 TEST_F(HidrawNodeTest, ReportsTravelThroughTheNode) {
     HidDevice* device = controller.AddNode(MakeSysfs(dir.path()), "/dev/hidraw7", fds[0]);
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(device->Info().usagePage, 0xFF19);
+    EXPECT_EQ(device->Info().usagePage, kKeyboardUsagePage);
     EXPECT_EQ(device->Info().inputReportLength, 64);
     EXPECT_TRUE(device->Info().outputValueReportIds.contains(9));
     EXPECT_EQ(device->Info().busIdentity, "1-14");

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/hid/usb_ids.h"
 #include "sim/bus/sim_descriptors.h"
 
 namespace vt::hid {
@@ -42,10 +43,19 @@ struct Case {
 
 TEST(ReportDescriptor, ReadsWhatTheClaimTestsNeed) {
     const Case cases[] = {
-        {"keyboard", sim::KeyboardReportDescriptor(), 0xFF19, 0xFF19, 64, 64, 1998, {9}, {9}, true},
+        {"keyboard",
+         sim::KeyboardReportDescriptor(),
+         kKeyboardUsagePage,
+         kKeyboardUsagePage,
+         64,
+         64,
+         1998,
+         {9},
+         {9},
+         true},
         {"keyboard boot",
          sim::KeyboardBootReportDescriptor(),
-         0x01FF,
+         kKeyboardBootUsagePage,
          1,
          64,
          64,
@@ -53,10 +63,19 @@ TEST(ReportDescriptor, ReadsWhatTheClaimTestsNeed) {
          {5},
          {5},
          true},
-        {"mouse pad", sim::MousePadReportDescriptor(), 0xFF32, 0xFF32, 64, 64, 10, {4}, {4}, true},
+        {"mouse pad",
+         sim::MousePadReportDescriptor(),
+         kMousePadUsagePage,
+         kMousePadUsagePage,
+         64,
+         64,
+         10,
+         {4},
+         {4},
+         true},
         {"mouse pad boot",
          sim::MousePadBootReportDescriptor(),
-         0xFF32,
+         kMousePadUsagePage,
          0,
          37,
          37,
@@ -89,8 +108,8 @@ TEST(ReportDescriptor, FourByteUsageCarriesItsOwnPage) {
     const Bytes descriptor = {0x05, 0x01, 0x0B, 0x32, 0xFF, 0x32, 0xFF, 0xA1, 0x01, 0xC0};
     const auto info = ParseReportDescriptor(descriptor);
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->usagePage, 0xFF32);
-    EXPECT_EQ(info->usage, 0xFF32);
+    EXPECT_EQ(info->usagePage, kMousePadUsagePage);
+    EXPECT_EQ(info->usage, kMousePadUsagePage);
 }
 
 TEST(ReportDescriptor, RefusesMalformedInput) {

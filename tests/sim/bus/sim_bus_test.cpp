@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/hid/usb_ids.h"
 #include "sim/bus/sim_setup.h"
 #include "support/sim_test_support.h"
 
@@ -43,8 +44,8 @@ TEST_F(SimBusTest, KeyboardShowsTwoInterfacesOnOneBusIdentity) {
     ASSERT_TRUE(PumpUntil([&] { return changes == 1; }));
     const auto devices = bus.Devices();
     ASSERT_EQ(devices.size(), 2u);
-    EXPECT_EQ(devices[0]->Info().usagePage, 0xFF19);
-    EXPECT_EQ(devices[1]->Info().usagePage, 0x01FF);
+    EXPECT_EQ(devices[0]->Info().usagePage, hid::kKeyboardUsagePage);
+    EXPECT_EQ(devices[1]->Info().usagePage, hid::kKeyboardBootUsagePage);
     EXPECT_EQ(devices[0]->Info().busIdentity, devices[1]->Info().busIdentity);
     EXPECT_EQ(devices[0]->Info().version, 0x0021);
     EXPECT_EQ(devices[0]->GetStringDescriptor(2), QStringLiteral("Tovu Gaming Keyboard"));
@@ -60,10 +61,10 @@ TEST_F(SimBusTest, CheckedOutDeviceOutlivesItsUnplugUntilCheckedIn) {
     auto pad = std::make_shared<SimMousePad>();
     const int handle = PlugMousePad(bus, pad);
     ASSERT_TRUE(PumpUntil([&] { return changes == 1; }));
-    hid::HidDevice* device = Claim(0xFF32);
+    hid::HidDevice* device = Claim(hid::kMousePadUsagePage);
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->IsCheckedOut());
-    EXPECT_EQ(Claim(0xFF32), nullptr) << "a held device is not offered again";
+    EXPECT_EQ(Claim(hid::kMousePadUsagePage), nullptr) << "a held device is not offered again";
 
     bus.Unplug(handle);
     EXPECT_FALSE(device->IsPluggedIn()) << "gone at once, the notice follows";
@@ -78,7 +79,7 @@ TEST_F(SimBusTest, CommandIsAnsweredByAnInputReport) {
     auto pad = std::make_shared<SimMousePad>();
     PlugMousePad(bus, pad);
     ASSERT_TRUE(PumpUntil([&] { return changes == 1; }));
-    hid::HidDevice* device = Claim(0xFF32);
+    hid::HidDevice* device = Claim(hid::kMousePadUsagePage);
     std::uint8_t command[64] = {4, 3, 0x00, 0xBE, 9};
     ASSERT_EQ(device->WriteOutputReport(command), 64);
     ASSERT_TRUE(PumpUntil([&] { return inputs.size() == 1; }));
@@ -94,7 +95,7 @@ TEST_F(SimBusTest, MisbehaviourSwitches) {
     auto pad = std::make_shared<SimMousePad>();
     PlugMousePad(bus, pad);
     ASSERT_TRUE(PumpUntil([&] { return changes == 1; }));
-    hid::HidDevice* device = Claim(0xFF32);
+    hid::HidDevice* device = Claim(hid::kMousePadUsagePage);
     const std::uint8_t status[64] = {4, 1};
 
     pad->Faults().rejectWrites = true;

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/app_test_support.h"
 #include "skin/center_edit.h"
+#include "support/qt_app.h"
 #include "ui/controls/control_placement.h"
 #include "ui/controls/runtime_controls.h"
 

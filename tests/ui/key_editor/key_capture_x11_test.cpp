@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
-#include "support/xvfb_server.h"
+#include "support/x11_session.h"
 #include "ui/key_editor/key_edit.h"
 #include "ui/key_editor/key_function_editor.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace vt {
@@ -31,21 +28,11 @@ bool KeyboardFree(Display* display) {
 }
 
 TEST(KeyEditorOnX11, KeyEditTakesTheFirstPressOfEachKey) {
-    if (!test::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    test::XvfbServer server;
-    ASSERT_TRUE(server.Running());
-    qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "test_key_editor_x11";
-    static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QApplication>(argc, argv);
-    Display* input = XOpenDisplay(server.Display().c_str());
-    ASSERT_NE(input, nullptr);
-    const auto send = [input](KeySym sym, bool press) {
-        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), press ? True : False, CurrentTime);
-        XFlush(input);
-    };
+    if (!test::X11Session::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::X11Session x11("test_key_editor_x11");
+    ASSERT_TRUE(x11.Running());
+    Display* input = x11.Input();
+    const auto send = [&x11](KeySym sym, bool press) { x11.Key(sym, press); };
     {
         KeyFunctionEditor editor;
         macros::KeyFunctionRecord record{};
@@ -83,8 +70,6 @@ TEST(KeyEditorOnX11, KeyEditTakesTheFirstPressOfEachKey) {
         EXPECT_FALSE(editor.Capturing());
         EXPECT_TRUE(KeyboardFree(input));
     }
-    XCloseDisplay(input);
-    app.reset();
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <array>
 #include <functional>
 
-#include "app/app_test_support.h"
 #include "macros/macro_store.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/key_editor/key_edit.h"
 #include "ui/key_editor/key_function_editor.h"

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "app/app_test_support.h"
+#include "support/qt_app.h"
 #include "ui/key_editor/number_edit.h"
 
 namespace vt {

@@ -10,10 +10,10 @@
 
 #include <memory>
 
+#include "support/temp_dir.h"
 #include "ui/lang/application_font.h"
 #include "ui/lang/font_choice.h"
 #include "ui/lang/localisation.h"
-#include "support/temp_dir.h"
 
 namespace vt {
 namespace {

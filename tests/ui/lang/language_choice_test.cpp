@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/lang/lang_text.h"
-#include "ui/lang/localisation.h"
-#include "ui/lang/system_language.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "support/temp_dir.h"
+#include "ui/lang/lang_text.h"
+#include "ui/lang/localisation.h"
+#include "ui/lang/system_language.h"
 
 namespace vt {
 namespace {

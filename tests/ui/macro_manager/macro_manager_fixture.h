@@ -1,10 +1,9 @@
 #pragma once
-// The macro manager tests' private X server, application and input connection, and a window
-// on a store of two macros ("Fire" and "Jump") with helpers for XTest input.
+// The macro manager tests' private X server with the application on it, and a window on a store
+// of two macros ("Fire" and "Jump") with helpers for XTest input.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -13,11 +12,9 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "support/xvfb_server.h"
+#include "support/x11_session.h"
 #include "ui/macro_manager/macro_manager_window.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace vt::test {
@@ -27,29 +24,12 @@ using macros::MacroItem;
 
 inline const QString kSkins = QStringLiteral(VT_BUILT_SKINS_DIR);
 
-// One X server, application and input connection for every test here.
+// One X server with the application on it for every test here.
 class X11Environment : public ::testing::Environment {
   public:
-    void SetUp() override {
-        if (!test::XvfbServer::Installed()) return;
-        server = std::make_unique<test::XvfbServer>();
-        if (!server->Running()) return;
-        qputenv("DISPLAY", QByteArray::fromStdString(server->Display()));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "test_macro_manager";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        input = XOpenDisplay(server->Display().c_str());
-    }
-    void TearDown() override {
-        if (input) XCloseDisplay(input);
-        app.reset();
-        server.reset();
-    }
-    std::unique_ptr<test::XvfbServer> server;
-    std::unique_ptr<QApplication> app;
-    Display* input = nullptr;
+    void SetUp() override { x11 = std::make_unique<X11Session>("test_macro_manager"); }
+    void TearDown() override { x11.reset(); }
+    std::unique_ptr<X11Session> x11;
 };
 inline X11Environment* env = nullptr;
 
@@ -66,7 +46,7 @@ inline KeyFunctionRecord Macro(std::u16string_view name,
 class MacroManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (env->input == nullptr) GTEST_SKIP() << "no X server";
+        if (!env->x11->Running()) GTEST_SKIP() << "no X server";
         macros::MacroStore seed(dir / "macro.ryn");
         for (const auto& r : {Macro(u"Fire", {0x0004, 0xC014, 0x4004}), Macro(u"Jump", {0x2001})})
             seed.AddFromRecord(r.Name(), r);
@@ -85,19 +65,15 @@ class MacroManagerTest : public ::testing::Test {
 
     // The server handles the event `after` ms later, so its time stamp is at least that far on.
     void Key(unsigned keysym, bool press, unsigned long after = 0) {
-        XTestFakeKeyEvent(env->input, XKeysymToKeycode(env->input, keysym), press, after);
-        XFlush(env->input);
+        env->x11->Key(keysym, press, after);
     }
     void MoveTo(QWidget* over, QPoint at, unsigned long after = 0) {
-        const QPoint g = over->mapToGlobal(at);
-        XTestFakeMotionEvent(env->input, -1, g.x(), g.y(), after);
-        XFlush(env->input);
+        env->x11->MoveTo(over->mapToGlobal(at), after);
     }
     void ClickAt(QWidget* over, QPoint at, unsigned button = 1) {
         MoveTo(over, at);
-        XTestFakeButtonEvent(env->input, button, True, CurrentTime);
-        XTestFakeButtonEvent(env->input, button, False, 30);
-        XFlush(env->input);
+        env->x11->Button(button, true);
+        env->x11->Button(button, false, 30);
     }
     std::vector<std::uint16_t> Codes() {
         std::vector<std::uint16_t> codes;

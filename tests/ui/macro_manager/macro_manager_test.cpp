@@ -24,8 +24,6 @@
 #include "ui/macro_manager/macro_manager_elements.h"
 #include "ui/macro_manager/macro_manager_fixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace vt {
@@ -201,9 +199,8 @@ TEST_F(MacroManagerTest, BothListsScrollWithTheSkinnedBarByWheelTrackAndThumb) {
 
             // the wheel over the list
             MoveTo(list, list->rect().center());
-            XTestFakeButtonEvent(env->input, 5, True, CurrentTime);
-            XTestFakeButtonEvent(env->input, 5, False, CurrentTime);
-            XFlush(env->input);
+            env->x11->Button(5, true);
+            env->x11->Button(5, false);
             ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 30000));
             // a click in the track below the thumb moves a page
             const int before = bar->value();
@@ -215,10 +212,9 @@ TEST_F(MacroManagerTest, BothListsScrollWithTheSkinnedBarByWheelTrackAndThumb) {
             // the thumb dragged from the top past the end
             bar->setValue(0);
             MoveTo(bar, QPoint(cellCentre.x(), skin::kScrollCell + 4));
-            XTestFakeButtonEvent(env->input, 1, True, CurrentTime);
+            env->x11->Button(1, true);
             MoveTo(bar, QPoint(cellCentre.x(), bar->height() + 40), 30);
-            XTestFakeButtonEvent(env->input, 1, False, 30);
-            XFlush(env->input);
+            env->x11->Button(1, false, 30);
             EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 30000))
                 << bar->value();
         }

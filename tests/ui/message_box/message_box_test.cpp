@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/app_test_support.h"
 #include "platform/atomic_file.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/lang/lang_table.h"
 #include "ui/lang/lang_text.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "app/app_test_support.h"
+#include "support/qt_app.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app_test_support.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/firmware_update/firmware_update.h"
@@ -19,6 +18,7 @@
 #include "firmware/hex_writer.h"
 #include "sim/bootloader/sample_firmware.h"
 #include "sim/bus/sim_setup.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_test_support.h"
 #include "device/device.h"
 #include "device/device_runtime.h"
 #include "device/registry/device_registry.h"
 #include "firmware/firmware_progress.h"
 #include "platform/atomic_file.h"
 #include "sim/bus/sim_setup.h"
+#include "support/qt_app.h"
 #include "support/sample_firmware_file.h"
 #include "support/temp_dir.h"
 #include "ui/lang/lang_table.h"

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "ui/lang/lang_text.h"
 #include "platform/key_names.h"
+#include "ui/lang/lang_text.h"
 
 namespace vt {
 

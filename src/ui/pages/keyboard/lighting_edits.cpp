@@ -12,7 +12,7 @@ std::size_t ModeIndex(int mode) {
 }  // namespace
 
 bool SpeedOffered(int effect, bool random) {
-    return effect == 0 ? random : effect != keyboard::kCustomiseEffect;
+    return effect == keyboard::kLightenedEffect ? random : effect != keyboard::kCustomiseEffect;
 }
 
 int SelectedColourIndex(const profiles::KeyboardProfile& profile, int mode) {

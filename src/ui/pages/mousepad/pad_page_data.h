@@ -15,29 +15,17 @@ namespace vt::pad_page {
 using pad::kBrightness;
 using pad::kColour;
 using pad::kDirection;
+using pad::kEffectCount;
 using pad::kEffectMode;
 using pad::kRgbMode;
 using pad::kSpeed;
-inline constexpr int kEffectCount = 6;
 
 // Language rows of the effect names, by effect number.
 inline constexpr std::array<int, kEffectCount> kEffectRows = {101, 102, 104, 105, 103, 236};
 
-// Marquee, Fluid and Radiation run in a direction.
-constexpr bool EffectHasDirection(int effect) {
-    return effect == 2 || effect == 4 || effect == 5;
-}
-
-// The block's colour as 0x00BBGGRR.
-inline std::uint32_t BlockColour(std::span<const std::uint8_t> block) {
-    return static_cast<std::uint32_t>(block[kColour] | block[kColour + 1] << 8 |
-                                      block[kColour + 2] << 16);
-}
-
-inline void SetBlockColour(std::span<std::uint8_t> block, std::uint32_t colour) {
-    for (int c = 0; c < 3; ++c)
-        block[kColour + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(colour >> (8 * c));
-}
+using pad::BlockColour;
+using pad::EffectHasDirection;
+using pad::SetBlockColour;
 
 inline constexpr std::string_view kEffectSelect = "Light Effect Select";
 inline constexpr std::string_view kSpeedBar = "Light Speed TrackBar";

@@ -178,7 +178,7 @@ void PadView::RefreshPadPage(bool moveColourPanel) {
     page->SetTrackPosition(kBrightBar, block[kBrightness]);
     page->SetElementEnabled(kBrightBar, true);
     page->SetTrackPosition(kSpeedBar, block[kSpeed]);
-    page->SetElementEnabled(kSpeedBar, effect != 0 || rgb);
+    page->SetElementEnabled(kSpeedBar, effect != pad::kLightenedEffect || rgb);
     page->SetElementChecked(rgb ? kRgbModeButton : kSingleMode, true);
 
     for (int i = 0; i < profiles::PadProfile::kUserColourCount; ++i) {

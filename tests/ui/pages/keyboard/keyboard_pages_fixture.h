@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_test_support.h"
 #include "device/keyboard/keyboard_fixture.h"
+#include "support/qt_app.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/keyboard/keyboard_view.h"

@@ -6,9 +6,9 @@
 #include <QCursor>
 #include <QTest>
 
-#include "app/app_test_support.h"
 #include "device/keyboard/keyboard_fixture.h"
 #include "skin/center_edit.h"
+#include "support/qt_app.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/keyboard/keyboard_view.h"
 #include "ui/pages/keyboard/lighting_edits.h"

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <functional>
 
-#include "app/app_test_support.h"
 #include "device/keyboard/keyboard_fixture.h"
 #include "skin/center_edit.h"
+#include "support/qt_app.h"
 #include "ui/lang/lang_text.h"
 #include "ui/lang/localisation.h"
 #include "ui/pages/mousepad/pad_view.h"

@@ -1,26 +1,21 @@
 #pragma once
-// What the application tests share: the one QApplication of the test process and a wait that
-// keeps the event loop running.
+// What the Qt tests share: the one application object of a test process and waits that keep its
+// event loop running.
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
 namespace vt::test {
 
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        return a;
-    }();
-    (void)app;
-}
+// A QApplication for the rest of the process (platform as the environment says: offscreen under
+// CTest), unless an application object exists already.
+void EnsureApplication();
+// A QCoreApplication for the rest of the process, unless an application object exists already.
+void EnsureCoreApplication();
 
+// Processes events until `pred` holds or `ms` passed; whether it holds.
 template <typename Pred>
 bool WaitFor(Pred pred, int ms = 30000) {
     QElapsedTimer t;

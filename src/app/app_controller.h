@@ -65,6 +65,7 @@ class AppController : public QObject, public RegistryHost {
     MainWindow& Window() { return *window_; }
     TrayController& Tray() { return *tray_; }
     ProfileSwitcher& Profiles() { return *profiles_; }
+    InstanceGuard& Guard() { return guard_; }
     MacroManagerHost& Macros() { return *macros_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
     // The online update check, where there is one.

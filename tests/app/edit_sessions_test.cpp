@@ -107,12 +107,22 @@ class EditSessionsTest : public test::SimulatedApp {
     }
     fs::path BurstFile() const { return dir_ / "burst.macro"; }
 
-    // The change, made while the session is open; it gets its chance to land there.
+    // Returns once everything posted to the program's event queue before it has run.
+    void Drain() {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            &app_->Profiles(), [&reached] { reached = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(WaitFor([&] { return reached; }));
+    }
+
+    // The change, made while the session is open; it gets its chance to land there: a game
+    // switch has been offered to the registry, a request has been served or held back.
     void MakeChange(Change change) {
         switch (change) {
             case Change::GameSwitch:
                 app_->Profiles().ShellWindowEvent(kGame, true);
-                break;
+                Drain();
+                return;
             case Change::Unplug:
                 Sim().Bus().Unplug(Sim().KeyboardHandle());
                 EXPECT_TRUE(WaitFor([&] { return !Registry().IsDevicePresent(false, kKeyboard); }));
@@ -130,7 +140,11 @@ class EditSessionsTest : public test::SimulatedApp {
                     std::vector<std::string>{"profile", "keyboard", "4"});
                 break;
         }
-        WaitFor([] { return false; }, 500);
+        bool deferred = false;
+        QObject context;
+        QObject::connect(&app_->Guard(), &InstanceGuard::RequestDeferred, &context,
+                         [&deferred] { deferred = true; });
+        EXPECT_TRUE(WaitFor([&] { return deferred || sent_->done.load(); }));
     }
 
     static void Type(QLineEdit* edit, const QString& text) {
@@ -278,7 +292,7 @@ TEST_F(EditSessionsTest, OfTheSwitchesThatWaitedForASessionTheLatestIsMade) {
     Window().ShowPage(Current().PageCount());
     profiles.ShellWindowEvent(kGame, true);
     profiles.ShellWindowEvent("/opt/Games/Other Game", true);
-    WaitFor([] { return false; }, 300);
+    Drain();
     EXPECT_EQ(keyboard.CurrentProfile(), 0) << "the light-sync page holds the keyboard";
     Window().ShowPage(0);
     EXPECT_TRUE(WaitFor([&] { return keyboard.ActiveProfile() == 4; }));

@@ -52,14 +52,16 @@ enum class Session {
     ColourDialog,
     Manager,
     ManagerApplied,
-    MacroManager
+    MacroManager,
+    MacroRecording
 };
 enum class Change { GameSwitch, Unplug, VtctlKey, VtctlMacro, VtctlProfile };
 
 const char* Name(Session s) {
     constexpr const char* names[] = {
         "no session",      "unapplied page edits",        "light-sync page", "colour dialog",
-        "profile manager", "profile manager after APPLY", "macro manager"};
+        "profile manager", "profile manager after APPLY", "macro manager",
+        "macro manager while it records"};
     return names[static_cast<int>(s)];
 }
 const char* Name(Change c) {
@@ -209,11 +211,22 @@ class EditSessionsTest : public test::SimulatedApp {
                 app_->Profiles().ManageProfiles(0, Window().geometry());
                 break;
             case Session::MacroManager:
+            case Session::MacroRecording:
                 test::WhenReady([this] { return app_->Macros().Window().isVisible(); },
-                                [this, change] {
+                                [this, session, change] {
                                     MacroManagerWindow& manager = app_->Macros().Window();
-                                    app_->Macros().Store().DeleteMacro(0);
+                                    if (session == Session::MacroRecording) {
+                                        app_->Macros().Store().SelectMacro(0);
+                                        manager.Skin()->FireElement("BUTTON_Start_Record");
+                                        EXPECT_TRUE(manager.Recorder().Recording());
+                                    } else {
+                                        app_->Macros().Store().DeleteMacro(0);
+                                    }
                                     MakeChange(change);
+                                    if (change == Change::Unplug) {
+                                        EXPECT_TRUE(WaitFor([&] { return !manager.isVisible(); }))
+                                            << "an unplug cancels the window";
+                                    }
                                     if (manager.isVisible())
                                         manager.Skin()->FireElement("BUTTON_CANCEL");
                                 });
@@ -263,7 +276,7 @@ TEST_F(EditSessionsTest, WhatChangesDuringASessionLeavesOnlyWhatTheUserApplied) 
         const Outcome applied = Run(Session::None, change);
         for (const Session session :
              {Session::PageEdit, Session::LightSync, Session::ColourDialog, Session::Manager,
-              Session::ManagerApplied, Session::MacroManager}) {
+              Session::ManagerApplied, Session::MacroManager, Session::MacroRecording}) {
             SCOPED_TRACE(std::string(Name(change)) + " during the " + Name(session));
             const Outcome outcome = Run(session, change);
             EXPECT_EQ(outcome.keyboard, applied.keyboard);

@@ -308,6 +308,8 @@ void AppController::FinishStartup() {
     registry_->HidCtrlDeviceChange();
     if (registry_->AnyDevicePresent(false)) RunUpdateCheck();
     tray_->EnableInput();
+    if (showWhenStarted_)
+        HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
 }
 
 void AppController::Shutdown() {
@@ -349,10 +351,14 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
             ExitClick();
             return;
         case kShowRequest:
+            if (!IsRequest(msg)) return;
+            if (!App().started || !App().constructed) {
+                showWhenStarted_ = true;
+                return;
+            }
             // Opening the window pumps messages: run it after the sender's delivery has ended.
-            if (IsRequest(msg) && App().started && App().constructed)
-                QMetaObject::invokeMethod(tray_.get(), &TrayController::ConfigClick,
-                                          Qt::QueuedConnection);
+            QMetaObject::invokeMethod(tray_.get(), &TrayController::ConfigClick,
+                                      Qt::QueuedConnection);
             return;
         default:
             // Profile switches and window moves come only from inside the program.

@@ -128,6 +128,8 @@ class AppController : public QObject, public RegistryHost {
     bool shutDown_ = false;
     // An exit was asked for and waits for the device work under way to end.
     bool closing_ = false;
+    // A show request came while the program was starting: carried out when it has started.
+    bool showWhenStarted_ = false;
 
     std::unique_ptr<Localisation> localisation_;
     std::unique_ptr<MainWindow> window_;

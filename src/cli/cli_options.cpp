@@ -7,9 +7,9 @@
 namespace vt::cli {
 namespace {
 
-constexpr std::array<std::string_view, 11> kCommands = {"list",     "profile", "lighting", "export",
-                                                        "import",   "key",     "bind",     "macro",
-                                                        "firmware", "watch",   "doctor"};
+constexpr std::array<std::string_view, 12> kCommands = {
+    "list", "profile", "lighting", "export", "import",     "key",
+    "bind", "macro",   "firmware", "watch",  "sdk-server", "doctor"};
 constexpr std::string_view kFaultsOption = "--simulate-faults=";
 
 // The position of the file word among the words that are not options (the command is word

@@ -57,6 +57,11 @@ control::Reply ControlCommands::Run(const control::Request& request) {
         if ((words = split({}, {"--json"}))) return Macro(*words);
     } else if (command == "firmware") {
         if ((words = split({}, {"--yes"}))) return Firmware(*words);
+    } else if (command == "sdk-server") {
+        // The server lives in the running program; a request that reaches this is not there.
+        return Failure(
+            "sdk-server switches the running program's lighting-control server: "
+            "start the program first");
     } else {
         return Usage("unknown command " + command);
     }

@@ -102,12 +102,18 @@ bool Session::Handle(const Packet& packet) {
             return true;
         case kUpdateMode:
         case kSaveMode: {
-            const auto update = DecodeModeUpdate(packet.body, version_);
+            auto update = DecodeModeUpdate(packet.body, version_);
             if (!update) return false;
             driving_ = true;
-            if (known && update->index >= 0)
-                controllers_.SetMode(packet.device, static_cast<std::size_t>(update->index),
-                                     update->mode, packet.id == kSaveMode);
+            if (!known || update->index < 0) return true;
+            const auto index = static_cast<std::size_t>(update->index);
+            // Before version 3 a mode carries no brightness: the mode keeps its own.
+            if (version_ < 3) {
+                const Controller described = controllers_.Describe(packet.device);
+                if (index < described.modes.size())
+                    update->mode.brightness = described.modes[index].brightness;
+            }
+            controllers_.SetMode(packet.device, index, update->mode, packet.id == kSaveMode);
             return true;
         }
         default:

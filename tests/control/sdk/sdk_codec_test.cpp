@@ -234,7 +234,8 @@ class Recorder : public Controllers {
     }
     void SetMode(std::size_t index, std::size_t mode, const Mode& fields, bool save) override {
         calls.push_back((save ? "save " : "mode ") + std::to_string(index) + " " +
-                        std::to_string(mode) + " " + fields.name);
+                        std::to_string(mode) + " " + fields.name + " brightness " +
+                        std::to_string(fields.brightness));
     }
     std::vector<std::string> calls;
 };
@@ -273,9 +274,17 @@ TEST(SdkCodecTest, SessionAnswersAndDrives) {
     EXPECT_EQ(DecodeController(replies[2].body, 3), AsSeenIn(controllers.Describe(1), 3));
     // The second zone starts after the first one's LED and takes only as many as it has.
     EXPECT_EQ(controllers.calls, (std::vector<std::string>{"colours 1 1 1", "colours 0 1 1",
-                                                           "custom 0", "save 1 0 M"}));
+                                                           "custom 0", "save 1 0 M brightness 3"}));
     session.DeviceListUpdated();
     EXPECT_EQ(replies.back(), (Packet{0, kDeviceListUpdated, {}}));
+
+    // A mode from a client before version 3 has no brightness: the mode keeps its own.
+    Session older(controllers, [](std::vector<std::uint8_t>) {});
+    Mode dim = Small().modes[0];
+    dim.brightness = 0;
+    ASSERT_TRUE(older.Receive(EncodePacket({0, kRequestProtocolVersion, EncodeU32(2)})));
+    ASSERT_TRUE(older.Receive(EncodePacket({0, kUpdateMode, EncodeModeUpdate({0, dim}, 2)})));
+    EXPECT_EQ(controllers.calls.back(), "mode 0 0 M brightness 3");
 
     // A malformed body ends the session, and what it asked for is not done.
     controllers.calls.clear();

@@ -1,6 +1,7 @@
 // The lighting-control server in the program, on the simulated devices, with a client in this
 // process: what a client sees and sets, a window's edit session that holds its writes back,
-// the switch of `vtctl sdk-server` with its setting, and a port that another program holds.
+// the switch of `vtctl sdk-server` with its setting and the window naming the client, and a
+// port that another program holds.
 
 #include <QTcpServer>
 #include <filesystem>
@@ -172,12 +173,17 @@ TEST_F(SdkServerTest, VtctlSwitchesTheServerAndItsSettingAndNamesATakenPort) {
     EXPECT_EQ(reply.status, 0) << reply.err;
     EXPECT_EQ(reply.out, "sdk-server on 127.0.0.1:" + std::to_string(port) + "\n");
     EXPECT_TRUE(setting());
+    // A client that sets lights is named in the window's title until it is gone.
     test::SdkTestClient client(port);
     EXPECT_TRUE(client.Connected());
+    client.Send({0, sdk::kSetClientName, sdk::EncodeClientName("night light")});
+    client.Send({1, sdk::kSetCustomMode, {}});
+    EXPECT_TRUE(test::WaitFor([&] { return Window().windowTitle().contains("night light"); }));
     reply = request({"sdk-server", "off"});
     EXPECT_EQ(reply.out, "sdk-server off\n");
     EXPECT_FALSE(setting());
     EXPECT_TRUE(client.Closed());
+    EXPECT_FALSE(Window().windowTitle().contains("night light"));
 
     // Another program holds the port: said in words, and the setting stays off.
     QTcpServer other;

@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string_view>
@@ -26,9 +27,8 @@ std::size_t FileWordPosition(const std::vector<std::string>& words) {
 }  // namespace
 
 bool IsCommand(const std::string& word) {
-    for (const std::string_view command : kCommands)
-        if (command == word) return true;
-    return false;
+    return std::ranges::any_of(kCommands,
+                               [&word](std::string_view command) { return command == word; });
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

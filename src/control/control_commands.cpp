@@ -82,7 +82,7 @@ Device* ControlCommands::ReadyDevice(const std::string& word, control::Reply& re
     return device;
 }
 
-std::optional<control::Reply> ControlCommands::Apply(Device& device) {
+std::optional<control::Reply> ControlCommands::Apply(Device& device) const {
     // An import may go to the files of a device that is not connected.
     const auto connected = [&device] { return device.IsVirtual() || device.IsOpen(); };
     const bool wasConnected = connected();

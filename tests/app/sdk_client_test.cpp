@@ -92,6 +92,11 @@ std::vector<TraceLine> ParseTrace(const std::string& text) {
     return lines;
 }
 
+// The live lighting reports: the keyboard's colour maps (32 + mode) and the pad's settings (32).
+bool IsLightingWrite(const TraceLine& line) {
+    return line.kind == "fset" && line.reportId >= 32 && line.reportId < 37;
+}
+
 quint16 FreePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -105,8 +110,10 @@ bool InstallClient(std::string& why) {
     fs::create_directories(folder);
     const Result npm =
         RunProcess("npm", {"install", "--prefix", QString::fromStdString(folder.string()),
-                           "--no-audit", "--no-fund", "--no-save", kClientPackage});
-    why = npm.status == -1 ? "npm did not run or did not finish" : npm.err;
+                           "--no-audit", "--no-fund", "--no-save", "--fetch-retries=1",
+                           "--fetch-timeout=30000", kClientPackage});
+    why = npm.status == -1 ? "npm did not run or did not finish"
+                           : npm.err.substr(0, npm.err.find('\n'));
     return npm.status == 0 && fs::exists(folder / "node_modules/openrgb-sdk/package.json");
 }
 
@@ -136,6 +143,16 @@ class SdkClientTest : public ::testing::Test {
                    server.out.find("sdk-server on") != std::string::npos;
         };
         ASSERT_TRUE(test::WaitFor(ready, 60000));
+        // The attach shows both devices' lighting live; once those writes are in the trace
+        // (it is written in batches), what follows in it comes after the start.
+        ASSERT_TRUE(test::WaitFor([this] {
+            bool keyboard = false, pad = false;
+            for (const TraceLine& line : ParseTrace(ReadText(Trace()))) {
+                keyboard = keyboard || (IsLightingWrite(line) && line.device == "keyboard");
+                pad = pad || (IsLightingWrite(line) && line.device == "mousepad");
+            }
+            return keyboard && pad;
+        }));
     }
     void StopProgram() {
         if (program_.state() == QProcess::NotRunning) return;
@@ -324,7 +341,7 @@ TEST_F(SdkClientTest, HostileClientsLeaveTheProgramAnsweringAndNothingWritten) {
     EXPECT_NE(list.out.find("keyboard ready"), std::string::npos);
 
     for (const TraceLine& line : TraceSince(mark))
-        EXPECT_TRUE(line.kind != "fset" || line.reportId < 32) << "a lighting write";
+        EXPECT_FALSE(IsLightingWrite(line)) << line.device << " " << line.reportId;
     EXPECT_EQ(Files(State()), files);
 }
 

@@ -97,8 +97,9 @@ sdk::Controller DescribeKeyboard(KeyboardDevice& keyboard) {
         zone.matrix.assign(keyboard::kMapPlaneBytes, sdk::kNoLed);
     }
     for (const auto& [key, code] : leds) {
-        zone.matrix[static_cast<std::size_t>((code & 7) * keyboard::kMapColumns + (code >> 3))] =
-            static_cast<std::uint32_t>(c.leds.size());
+        const auto cell = static_cast<std::size_t>(code & 7) * keyboard::kMapColumns +
+                          static_cast<std::size_t>(code >> 3);
+        zone.matrix[cell] = static_cast<std::uint32_t>(c.leds.size());
         c.leds.push_back({std::string(keyboard::kKeyElementNames[static_cast<std::size_t>(key)]),
                           static_cast<std::uint32_t>(key)});
         c.colours.push_back(static_cast<std::uint32_t>(keyboard.KeyColour(mode, key, false)));

@@ -19,6 +19,7 @@
 #include "app/online_update.h"
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
+#include "app/sdk_server.h"
 #include "app/tray_controller.h"
 #include "control/control_commands.h"
 #include "control/device_watch.h"
@@ -103,6 +104,9 @@ void AppController::CreateParts() {
     connect(tray_.get(), &TrayController::checkUpdateRequested, this,
             &AppController::CheckUpdateClick);
     connect(tray_.get(), &TrayController::exitRequested, this, &AppController::ExitClick);
+    connect(tray_.get(), &TrayController::sdkServerToggled, this, [this](bool on) {
+        if (const QString why = SwitchSdkServer(on, true); !why.isEmpty()) ShowPlainNotice(why);
+    });
     // The session manager asks before the session ends: not while firmware is written.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager& manager) {
         if (Runtime().firmwareUpdateRunning && manager.allowsInteraction()) manager.cancel();
@@ -308,6 +312,7 @@ void AppController::FinishStartup() {
     registry_->HidCtrlDeviceChange();
     if (registry_->AnyDevicePresent(false)) RunUpdateCheck();
     tray_->EnableInput();
+    StartSdkServer();
     if (showWhenStarted_)
         HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
 }
@@ -329,6 +334,7 @@ void AppController::Shutdown() {
                     registry_->DeviceAt(i)->DeleteDataFiles();
         });
     SetRegistry(nullptr);
+    sdkServer_.reset();
     EndWatchers();
     guard_.EndRequests(Failure("the program is ending"));
     control_.reset();

@@ -37,6 +37,7 @@ class MainWindow;
 class OnlineUpdate;
 class ProfileSwitcher;
 class MacroManagerHost;
+class SdkServer;
 class TrayController;
 class UpdateCheck;
 
@@ -120,6 +121,14 @@ class AppController : public QObject, public RegistryHost {
                                         const std::shared_ptr<ControlChannel>& channel);
     // The watching clients are told that the program has ended.
     void EndWatchers();
+    // The lighting-control server (app_controller_sdk.cpp): on at the end of start-up when the
+    // settings or --sdk-server ask for it, switched by the tray menu and `vtctl sdk-server`.
+    void StartSdkServer();
+    // Empty when the server is now as asked, else why not. `keep`: the settings remember it.
+    QString SwitchSdkServer(bool on, bool keep);
+    control::Reply SdkServerRequest(const std::vector<std::string>& words);
+    // The window and the tray name the clients that set the lights.
+    void ShowLightingClients();
 
     CommandLine commandLine_;
     ProgramFolders folders_;
@@ -148,6 +157,9 @@ class AppController : public QObject, public RegistryHost {
     std::vector<std::shared_ptr<ControlChannel>> watchers_;
     std::unique_ptr<DeviceWatch> watch_;
     std::unique_ptr<OnlineUpdate> onlineUpdate_;
+    // After the registry, whose devices it drives.
+    std::unique_ptr<SdkServer> sdkServer_;
+    int sdkServerPort_ = 6742;
 };
 
 }  // namespace vt

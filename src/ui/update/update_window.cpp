@@ -87,7 +87,7 @@ int UpdateWindow::Show(bool hintMode) {
         ShowListPage();
     else
         ShowProgressPage(true, kRowUpdate);
-    return Exec();
+    return RunModal();
 }
 
 int UpdateWindow::ShowLocal(Device* device, int noticeRow) {
@@ -96,10 +96,10 @@ int UpdateWindow::ShowLocal(Device* device, int noticeRow) {
     if (!BuildPages()) return QDialog::Rejected;
     ShowProgressPage(true, kRowUpdate);
     if (noticeRow > 0) SetStateRow(noticeRow);
-    return Exec();
+    return RunModal();
 }
 
-int UpdateWindow::Exec() {
+int UpdateWindow::RunModal() {
     if (pauseForegroundWatcher) pauseForegroundWatcher(true);
     const int result = exec();
     timerHighLightMsg_->stop();

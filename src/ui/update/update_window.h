@@ -124,7 +124,8 @@ class UpdateWindow : public QDialog, public FirmwareUpdateUi, public UpdateProgr
     void ShowListPage();
     void ListClick(int click, int row);
     void RunOnline(bool downloadOnly, const QString& folder);
-    int Exec();
+    // The window's modal run, with the game watcher paused for it.
+    int RunModal();
     void PageClick(skin::SkinPage* page, skin::SkinButton* element);
     void SetButtonsEnabled(bool enabled);
     void SetCloseText(int row);

@@ -19,6 +19,7 @@
 #include "app/online_update.h"
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
+#include "app/session_keeper.h"
 #include "app/tray_controller.h"
 #include "control/control_commands.h"
 #include "control/device_watch.h"
@@ -283,6 +284,10 @@ bool AppController::LoadMainSettings() {
         OnlineUpdateSettings(settings.updateServer, settings.updatePublicKey, commandLine_.beta,
                              commandLine_.demo));
     onlineUpdate_->SetDevices(registry_.get(), firmwareUpdate_.get());
+    keeper_ = std::make_unique<SessionKeeper>(*registry_, *window_, Simulation());
+    connect(keeper_.get(), &SessionKeeper::resumed, this, [this] {
+        if (watch_) watch_->Resumed();
+    });
     return true;
 }
 
@@ -330,6 +335,7 @@ void AppController::Shutdown() {
     EndWatchers();
     guard_.EndRequests(Failure("the program is ending"));
     control_.reset();
+    keeper_.reset();
     onlineUpdate_.reset();
     firmwareUpdate_.reset();
     registry_.reset();

@@ -37,6 +37,7 @@ class MainWindow;
 class OnlineUpdate;
 class ProfileSwitcher;
 class MacroManagerHost;
+class SessionKeeper;
 class TrayController;
 class UpdateCheck;
 
@@ -75,6 +76,8 @@ class AppController : public QObject, public RegistryHost {
     sim::SimSetup* Simulation() const;
     // The HID controller of the run and its simulated devices.
     HidSetup* Hid() const { return hid_.get(); }
+    // The devices across sleep and the screen lock (null before the devices exist).
+    SessionKeeper* Keeper() const { return keeper_.get(); }
 
     // RegistryHost.
     bool IsStarted() override;
@@ -145,6 +148,7 @@ class AppController : public QObject, public RegistryHost {
     std::vector<std::shared_ptr<ControlChannel>> watchers_;
     std::unique_ptr<DeviceWatch> watch_;
     std::unique_ptr<OnlineUpdate> onlineUpdate_;
+    std::unique_ptr<SessionKeeper> keeper_;
 };
 
 }  // namespace vt

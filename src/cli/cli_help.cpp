@@ -81,17 +81,19 @@ constexpr std::array<Page, 11> kPages = {{
      "  DEVICE profile N                          the active profile switched\n"
      "  DEVICE firmware: STATE                    a firmware update reached STATE\n"
      "  updates available: N                      the program's online check found N updates\n"
+     "  resumed                                   the devices were brought back after sleep\n"
      "With the program running, the events are the program's; otherwise vtctl watches the\n"
      "devices itself until the program starts, then hands them over and goes on watching\n"
      "through it. Exits 1 when the program ends. --json prints each event as one line of\n"
      "JSON: {\"device\":\"keyboard\",\"event\":\"plugged-in\"}, \"unplugged\",\n"
      "{\"event\":\"profile\",\"profile\":N}, {\"event\":\"firmware\",\"state\":TEXT},\n"
-     "{\"event\":\"updates\",\"count\":N}.\n"},
+     "{\"event\":\"updates\",\"count\":N}, {\"event\":\"resumed\"}.\n"},
     {"doctor", "vtctl doctor [--json]",
      "Checks what stands between this desktop and a working setup: device access (the\n"
      "udev rule), a tray host (StatusNotifier or XEmbed), the session type and what it\n"
-     "limits, the config folder, the instance guard's folder, and a device left in its\n"
-     "bootloader. Each problem comes with the fix in one line. Exits 1 when any check\n"
+     "limits, the login manager (sleep), the config folder, the instance\n"
+     "guard's folder, and a device left in its bootloader. Each problem comes with the fix in one "
+     "line. Exits 1 when any check\n"
      "fails. --json prints the checks as a JSON object.\n"},
 }};
 

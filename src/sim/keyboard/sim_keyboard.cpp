@@ -171,6 +171,11 @@ void SimKeyboard::ShowStored() {
     std::copy_n(stored_.begin() + kKeyboardMapsAddress, kKeyboardMapsSize, liveMaps_.begin());
 }
 
+void SimKeyboard::ClearWorkingMemory() {
+    liveHeader_.fill(0);
+    liveMaps_.fill(0);
+}
+
 void SimKeyboard::FactoryReset() {
     stored_.fill(0);
     static constexpr std::uint8_t kHeaderStart[] = {0, 0, 1, 1, 3, 0};

@@ -104,6 +104,11 @@ void AppController::CreateParts() {
     connect(tray_.get(), &TrayController::checkUpdateRequested, this,
             &AppController::CheckUpdateClick);
     connect(tray_.get(), &TrayController::exitRequested, this, &AppController::ExitClick);
+    connect(tray_.get(), &TrayController::lightsOffWhenLockedChosen, this, [this](bool on) {
+        if (keeper_) keeper_->SetLightsOffWhenLocked(on);
+        // Where the file cannot be written the choice holds until the program ends.
+        WriteLightsOffWhenLocked(folders_.config, on);
+    });
     // The session manager asks before the session ends: not while firmware is written.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager& manager) {
         if (Runtime().firmwareUpdateRunning && manager.allowsInteraction()) manager.cancel();
@@ -285,6 +290,8 @@ bool AppController::LoadMainSettings() {
                              commandLine_.demo));
     onlineUpdate_->SetDevices(registry_.get(), firmwareUpdate_.get());
     keeper_ = std::make_unique<SessionKeeper>(*registry_, *window_, Simulation());
+    keeper_->SetLightsOffWhenLocked(settings.lightsOffWhenLocked);
+    tray_->SetLightsOffWhenLocked(settings.lightsOffWhenLocked);
     connect(keeper_.get(), &SessionKeeper::resumed, this, [this] {
         if (watch_) watch_->Resumed();
     });

@@ -18,7 +18,19 @@ MainSettings ReadMainSettings(const std::string& configFolder) {
         s.updateServer = QString::fromStdString(ini.ReadString("Setting", "UpdateServer"));
     if (ini.HasKey("Setting", "UpdatePublicKey"))
         s.updatePublicKey = QString::fromStdString(ini.ReadString("Setting", "UpdatePublicKey"));
+    s.lightsOffWhenLocked = ini.ReadInteger("Setting", "LightsOffWhenLocked", 0) == 1;
     return s;
+}
+
+bool WriteLightsOffWhenLocked(const std::string& configFolder, bool on) {
+    const std::filesystem::path file = configFolder + kMainSettingsFile;
+    IniFile ini;
+    std::error_code ec;
+    // Rewriting a file that exists but cannot be read would drop its other settings.
+    if (!ini.Load(file) && std::filesystem::exists(file, ec)) return false;
+    std::filesystem::create_directories(configFolder, ec);
+    ini.WriteInteger("Setting", "LightsOffWhenLocked", on ? 1 : 0);
+    return ini.Save(file);
 }
 
 void DeleteProgramDataFiles(const std::string& configFolder) {

@@ -1,7 +1,8 @@
 #pragma once
 // config/Config_Main.ini: section "Setting" with WWW (support address, read only), Language, and
 // the online update's server (UpdateServer; empty turns the check off) and signing key
-// (UpdatePublicKey, minisign's base64 line), both read only and defaulted when absent.
+// (UpdatePublicKey, minisign's base64 line), both read only and defaulted when absent, and
+// LightsOffWhenLocked (1: the devices' lights go off while the screen is locked; off when absent).
 
 #include <string>
 
@@ -14,11 +15,15 @@ struct MainSettings {
     int language = -1;
     QString updateServer = QString::fromLatin1(kDefaultUpdateServer);
     QString updatePublicKey = QString::fromLatin1(kDefaultUpdateKey);
+    bool lightsOffWhenLocked = false;
 };
 
 inline constexpr const char* kMainSettingsFile = "Config_Main.ini";
 
 MainSettings ReadMainSettings(const std::string& configFolder);
+// Stores LightsOffWhenLocked, keeping the file's other settings; false when the file exists but
+// cannot be read (it is left as it is) or cannot be written.
+bool WriteLightsOffWhenLocked(const std::string& configFolder, bool on);
 
 // Files of the program itself that DeleteUserData removes (device kinds remove their own).
 inline constexpr const char* kUserDataFiles[] = {"Config_Main.ini", "lightSyncData.bin",

@@ -22,15 +22,30 @@ SessionKeeper::SessionKeeper(DeviceRegistry& registry, MainWindow& window,
     connect(&settle_, &QTimer::timeout, this, &SessionKeeper::Settled);
     connect(&events_, &SessionEvents::sleeping, this, &SessionKeeper::Sleeping);
     connect(&events_, &SessionEvents::resumed, this, &SessionKeeper::Resumed);
-    // A device that re-enumerates after the resume is not settled yet.
-    const auto unsettled = [this] {
+    connect(&events_, &SessionEvents::lockChanged, this, &SessionKeeper::LockChanged);
+    // A device that re-enumerates after the resume is not settled yet; one that arrives while
+    // the lights are off goes dark as well (its attach showed its stored settings).
+    connect(&registry_, &DeviceRegistry::devicePresent, this, [this](int index) {
         if (settle_.isActive()) settle_.start();
-    };
-    connect(&registry_, &DeviceRegistry::devicePresent, this, unsettled);
-    connect(&registry_, &DeviceRegistry::deviceRemoved, this, unsettled);
+        if (Device* device = registry_.DeviceAt(index); device && Dark()) {
+            darkened_.erase(device);
+            registry_.Sessions().WhenFree(
+                device, [this, device] { Darken(*device); }, "lock");
+        }
+    });
+    connect(&registry_, &DeviceRegistry::deviceRemoved, this, [this](int index) {
+        if (settle_.isActive()) settle_.start();
+        darkened_.erase(registry_.DeviceAt(index));
+    });
 }
 
 SessionKeeper::~SessionKeeper() = default;
+
+void SessionKeeper::SetLightsOffWhenLocked(bool on) {
+    if (on == lightsOff_) return;
+    lightsOff_ = on;
+    if (events_.Locked()) LockChanged(true);
+}
 
 void SessionKeeper::ForPresentDevices(const char* slot, void (SessionKeeper::*step)(Device&)) {
     if (Runtime().terminating) return;
@@ -83,7 +98,25 @@ void SessionKeeper::Settled() {
     emit resumed();
 }
 
+void SessionKeeper::LockChanged(bool locked) {
+    // Each step looks at the lock as it is when it runs: the latest state wins.
+    ForPresentDevices("lock",
+                      locked && lightsOff_ ? &SessionKeeper::Darken : &SessionKeeper::Lighten);
+}
+
 void SessionKeeper::Restore(Device& device) {
+    device.RestoreActiveProfile(SyncFor(device));
+    if (Dark()) Darken(device);
+}
+
+void SessionKeeper::Darken(Device& device) {
+    if (!Dark()) return;
+    device.ShowDark();
+    darkened_.insert(&device);
+}
+
+void SessionKeeper::Lighten(Device& device) {
+    if (Dark() || darkened_.erase(&device) == 0) return;
     device.RestoreActiveProfile(SyncFor(device));
 }
 

@@ -24,6 +24,9 @@ TrayController::TrayController(MainWindow& window, const TrayIcons& icons,
     autostartAction_ = menu_->addAction(QString(), this, &TrayController::StartWithDesktopClick);
     autostartAction_->setCheckable(true);
     autostartAction_->setChecked(AutostartEnabled(UserConfigHome()));
+    lightsOffAction_ =
+        menu_->addAction(QString(), this, &TrayController::lightsOffWhenLockedChosen);
+    lightsOffAction_->setCheckable(true);
     menu_->addSeparator();
     exitAction_ = menu_->addAction(QString(), this, &TrayController::ExitClick);
     checkUpdateAction_->setEnabled(false);
@@ -83,7 +86,12 @@ void TrayController::ApplyTexts() {
     configAction_->setText(LangText(5));
     checkUpdateAction_->setText(LangText(317));
     autostartAction_->setText(LangText(329));
+    lightsOffAction_->setText(LangText(344));
     exitAction_->setText(LangText(6));
+}
+
+void TrayController::SetLightsOffWhenLocked(bool on) {
+    lightsOffAction_->setChecked(on);
 }
 
 void TrayController::StartWithDesktopClick(bool enabled) {

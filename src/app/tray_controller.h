@@ -1,11 +1,11 @@
 #pragma once
 // TrayController: the program's icon in the notification area and its menu (open the window,
-// check for updates, start with the desktop, exit). The icon shows from the end of start-up on,
-// the unplugged icon while no device is present; a click or double click opens the window once
-// start-up has finished and while the window is not busy. With no device present the window's
-// place is taken by the no-device window, which says why; when a device arrives while that is
-// open, the main window replaces it. Where the desktop has no notification area, the window
-// minimises instead of hiding.
+// check for updates, start with the desktop, lights off while the screen is locked, exit). The icon
+// shows from the end of start-up on, the unplugged icon while no device is present; a click or
+// double click opens the window once start-up has finished and while the window is not busy. With
+// no device present the window's place is taken by the no-device window, which says why; when a
+// device arrives while that is open, the main window replaces it. Where the desktop has no
+// notification area, the window minimises instead of hiding.
 
 #include <QIcon>
 #include <QObject>
@@ -47,6 +47,7 @@ class TrayController : public QObject {
     NoDeviceWindow& NoDevice() { return *noDevice_; }
     void ApplyTexts();
     QMenu* Menu() const { return menu_; }
+    void SetLightsOffWhenLocked(bool on);
 
     // The menu's commands. Config opens the main window, or the no-device window while no
     // device is present.
@@ -59,6 +60,7 @@ class TrayController : public QObject {
   signals:
     void checkUpdateRequested();
     void exitRequested();
+    void lightsOffWhenLockedChosen(bool on);
 
   private:
     // The icon shows once start-up has finished, whatever the devices.
@@ -72,6 +74,7 @@ class TrayController : public QObject {
     QAction* configAction_ = nullptr;
     QAction* checkUpdateAction_ = nullptr;
     QAction* autostartAction_ = nullptr;
+    QAction* lightsOffAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     bool visible_ = false;
     bool input_ = false;

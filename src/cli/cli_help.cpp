@@ -91,7 +91,7 @@ constexpr std::array<Page, 11> kPages = {{
     {"doctor", "vtctl doctor [--json]",
      "Checks what stands between this desktop and a working setup: device access (the\n"
      "udev rule), a tray host (StatusNotifier or XEmbed), the session type and what it\n"
-     "limits, the login manager (sleep), the config folder, the instance\n"
+     "limits, the login manager (sleep and screen lock), the config folder, the instance\n"
      "guard's folder, and a device left in its bootloader. Each problem comes with the fix in one "
      "line. Exits 1 when any check\n"
      "fails. --json prints the checks as a JSON object.\n"},

@@ -160,13 +160,15 @@ void CheckLoginManager(std::vector<Finding>& out) {
     if (SessionEvents::LoginManagerFound())
         out.push_back({Level::Ok,
                        "login manager",
-                       "logind found: the devices get their settings back after sleep",
+                       "logind found: the devices get their settings back after sleep, and "
+                       "their lights can go off while the screen is locked",
                        {}});
     else
         out.push_back({Level::Note,
                        "login manager",
                        "logind not found on the system bus: after sleep the devices get their "
-                       "settings back only when they re-enumerate",
+                       "settings back only when they re-enumerate, and a lock is seen only through "
+                       "a screen saver on the session bus",
                        {}});
 }
 

@@ -1,8 +1,12 @@
-// Sleep and resume on the simulated devices, with python3-dbusmock's login manager and screen
-// saver on private buses standing in for the desktop.
+// Sleep, resume and the screen lock on the simulated devices, with python3-dbusmock's login
+// manager and screen saver on private buses standing in for the desktop.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QProcess>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -10,13 +14,17 @@
 #include <sstream>
 
 #include "app/light_sync_file.h"
+#include "app/main_settings.h"
 #include "app/session_keeper.h"
 #include "app/simulated_app.h"
+#include "app/tray_controller.h"
 #include "device/keyboard/keyboard_device.h"
 #include "device/keyboard/lighting_record.h"
 #include "device/mousepad/mouse_pad_device.h"
 #include "platform/atomic_file.h"
 #include "support/private_desktop_bus.h"
+#include "support/program_folder.h"
+#include "ui/lang/lang_text.h"
 
 namespace vt {
 namespace {
@@ -78,6 +86,14 @@ class SessionTest : public test::SimulatedApp {
         const auto shown = Sim().MousePad()->LiveSettings();
         return std::equal(shown.begin(), shown.end(), block.begin());
     }
+    bool KeyboardDark() {
+        for (int mode = 0; mode < keyboard::kModeCount; ++mode)
+            if (keyboard::ReadModeRecord(Sim().Keyboard()->LiveHeader(), mode).brightness != 0)
+                return false;
+        return true;
+    }
+    bool PadDark() { return Sim().MousePad()->LiveSettings()[pad::kBrightness] == 0; }
+
     // The trace written so far, from byte `from` on.
     std::string Trace(std::size_t from = 0) {
         app_->Hid()->Trace()->Flush();
@@ -174,6 +190,107 @@ TEST_F(SessionTest, ADeviceAWindowEditsGetsItsProfileBackWhenTheWindowEnds) {
     EXPECT_TRUE(WaitFor([&] { return KeyboardShowsProfile(); }, kEventMs));
     EXPECT_EQ(Keyboard().Profile(Keyboard().ActiveProfile()).header, edit);
     EXPECT_EQ(Files(Config()), files);
+}
+
+TEST_F(SessionTest, LightsGoOffWhileLockedAndComeBackWithoutTouchingTheFiles) {
+    const struct {
+        const char* name;
+        bool (*lock)(test::PrivateDesktopBus&, bool);
+    } sources[] = {
+        {"login manager",
+         [](test::PrivateDesktopBus& bus, bool on) { return bus.LockSession(on); }},
+        {"screen saver",
+         [](test::PrivateDesktopBus& bus, bool on) { return bus.ScreenSaverActive(on); }},
+    };
+    Start(true, true);
+    // As the tray menu's item sets it.
+    QAction* option = nullptr;
+    for (QAction* action : app_->Tray().Menu()->actions())
+        if (action->text() == LangText(344)) option = action;
+    ASSERT_NE(option, nullptr);
+    option->trigger();
+    EXPECT_TRUE(ReadMainSettings(Config().string() + "/").lightsOffWhenLocked);
+    const auto files = Files(Config());
+    const std::vector<std::uint8_t> kept(Sim().Keyboard()->Memory().begin(),
+                                         Sim().Keyboard()->Memory().end());
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        ASSERT_TRUE(source.lock(*bus_, true));
+        EXPECT_TRUE(WaitFor([&] { return KeyboardDark() && PadDark(); }, kEventMs));
+        EXPECT_EQ(Files(Config()), files);
+        ASSERT_TRUE(source.lock(*bus_, false));
+        EXPECT_TRUE(WaitFor([&] { return KeyboardShowsProfile() && PadShowsProfile(); }, kEventMs));
+        EXPECT_EQ(Files(Config()), files);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), Sim().Keyboard()->Memory().begin()));
+    }
+}
+
+// The program as a process: killed while the lights are off, it leaves the stored profile as it
+// was, and the next start shows it.
+TEST_F(SessionTest, KilledWhileDarkTheNextStartShowsTheStoredProfile) {
+    const fs::path prog = test::MakePrivateProgramFolder(dir_.path(), {VT_PROGRAM_BINARY});
+    const fs::path state = dir_ / "state";
+    fs::create_directories(state / "config");
+    ASSERT_TRUE(WriteLightsOffWhenLocked((state / "config/").string(), true));
+    const fs::path trace = dir_ / "run-trace.txt";
+    QProcess program;
+    program.setProgram(QString::fromStdString((prog / "VarkossTallyhall").string()));
+    program.setArguments({"Hide", "--simulate", "--simulate-state",
+                          QString::fromStdString(state.string()), "--trace-hid",
+                          QString::fromStdString(trace.string())});
+    program.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // Both devices attached: each got its keep-alive after its attach.
+    const auto attached = [&] {
+        const std::string text = ReadText(trace);
+        return text.find("keyboard fset 63") != std::string::npos &&
+               text.find("mousepad fset 63") != std::string::npos;
+    };
+    // The lights went off on the wire: the keyboard's header at brightness 0 in every mode (the
+    // first four in the first chunk of its live upload), the pad's live settings likewise.
+    const auto darkened = [&] {
+        std::istringstream lines(ReadText(trace));
+        bool keyboard = false;
+        bool pad = false;
+        for (std::string line; std::getline(lines, line);) {
+            // Code 5 at address 0, its length, then the header's bytes; brightness is byte 10 of
+            // each 11-byte mode record from byte 6 on.
+            if (const auto at = line.find(" keyboard out 9 050000"); at != std::string::npos) {
+                const std::string data = line.substr(at + 22 + 2);
+                bool off = true;
+                for (int mode = 0; mode < 4; ++mode)
+                    off = off && data.substr(2 * (16 + 11 * mode), 2) == "00";
+                keyboard = keyboard || off;
+            }
+            if (const auto at = line.find(" mousepad fset 32 "); at != std::string::npos)
+                pad = pad || line.substr(at + 18 + 2 * pad::kBrightness, 2) == "00";
+        }
+        return keyboard && pad;
+    };
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(WaitFor(attached, kEventMs));
+    const auto files = Files(state / "config");
+    const auto memory = Files(state);
+
+    ASSERT_TRUE(bus_->LockSession(true));
+    EXPECT_TRUE(WaitFor(darkened, kEventMs));
+    ::kill(-static_cast<pid_t>(program.processId()), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(kEventMs));
+    ASSERT_TRUE(bus_->LockSession(false));
+    EXPECT_EQ(Files(state / "config"), files);
+    EXPECT_EQ(Files(state), memory);
+
+    fs::remove(trace);
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(WaitFor(attached, kEventMs));
+    // The attach has the keyboard show what it keeps: the stored profile, which was never
+    // replaced.
+    EXPECT_NE(ReadText(trace).find("keyboard out 9 23"), std::string::npos);
+    ::kill(-static_cast<pid_t>(program.processId()), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(kEventMs));
+    EXPECT_EQ(Files(state / "config"), files);
+    EXPECT_EQ(Files(state), memory);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
     void EndLivePreview() override;
     bool RestoreActiveProfile(const LightSyncRecord* sync) override;
+    void ShowDark() override;
     void ApplyLightingEdit(const ColourDialogSettings* settings) override;
     // The picture of the layout the keyboard reports (the first without valid information).
     std::string DeviceImageFile() override;

@@ -1,6 +1,6 @@
-// The keyboard across sleep: its live preview ended before sleep, its memory and the header it
-// shows compared with the active profile as saved afterwards. None of it changes the profiles or
-// their files.
+// The keyboard across sleep and the screen lock: its live preview ended before sleep, its
+// memory and the header it shows compared with the active profile as saved afterwards, and its
+// lights off while the screen is locked. None of it changes the profiles or their files.
 
 #include <algorithm>
 
@@ -61,6 +61,15 @@ bool KeyboardDevice::RestoreActiveProfile(const LightSyncRecord* sync) {
         wrote = true;
     }
     return wrote;
+}
+
+void KeyboardDevice::ShowDark() {
+    if (!ioEnabled || !IsOpen()) return;
+    KeyboardProfile dark = SavedActiveProfile();
+    for (auto& mode : dark.effects)
+        for (keyboard::LightingRecord& effect : mode) effect.brightness = 0;
+    dark.Normalise();
+    ShowHeaderLive(dark.header);
 }
 
 }  // namespace vt

@@ -42,6 +42,7 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     void ResetToDefault() override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
     bool RestoreActiveProfile(const LightSyncRecord* sync) override;
+    void ShowDark() override;
     // The colour dialog on the selected user colour with the block's speed, brightness and
     // direction; an edit (or the record given back on cancel) goes to the block and the pad.
     ColourDialogSettings DialogSettings();

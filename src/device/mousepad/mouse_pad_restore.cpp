@@ -1,5 +1,6 @@
-// The mouse pad across sleep: its kept and shown settings compared with the active profile as
-// saved after a resume. None of it changes the profiles or their files.
+// The mouse pad across sleep and the screen lock: its kept and shown settings compared with the
+// active profile as saved after a resume or an unlock, and its lights off while the screen is
+// locked. None of it changes the profiles or their files.
 
 #include <algorithm>
 
@@ -35,6 +36,14 @@ bool MousePadDevice::RestoreActiveProfile(const LightSyncRecord* sync) {
         wrote = true;
     }
     return wrote;
+}
+
+void MousePadDevice::ShowDark() {
+    if (!ioEnabled || !IsOpen()) return;
+    pad::SettingsBlock dark = SavedActiveProfile().block;
+    dark[pad::kBrightness] = 0;
+    wire::SealBlock(dark);
+    SendLiveBlock(dark, pad::kLiveMarker);
 }
 
 }  // namespace vt

@@ -104,6 +104,11 @@ void AppController::CreateParts() {
     connect(tray_.get(), &TrayController::checkUpdateRequested, this,
             &AppController::CheckUpdateClick);
     connect(tray_.get(), &TrayController::exitRequested, this, &AppController::ExitClick);
+    // A profile chosen in the tray menu switches as a game does: once no window edits the device.
+    connect(tray_.get(), &TrayController::profileChosen, this, [this](int device, int profile) {
+        profiles_->ProfileSwitchMessage(static_cast<unsigned>(profile + 256 * device),
+                                        profiles_->Handle());
+    });
     connect(tray_.get(), &TrayController::lightsOffWhenLockedChosen, this, [this](bool on) {
         if (keeper_) keeper_->SetLightsOffWhenLocked(on);
         // Where the file cannot be written the choice holds until the program ends.
@@ -305,6 +310,7 @@ UpdateCheck* AppController::OnlineCheck() const {
 void AppController::SetRegistry(DeviceRegistry* registry) {
     window_->SetRegistry(registry);
     profiles_->SetRegistry(registry);
+    tray_->SetRegistry(registry);
 }
 
 void AppController::End() {

@@ -174,8 +174,8 @@ void KeyboardDevice::RefreshKeyColours(bool readDevice) {
                                        static_cast<std::uint16_t>(leds.size()))) {
         for (int j = 0; j < 4; ++j)
             stateLedColours_[static_cast<std::size_t>(j)] =
-                MakeColour(leds[static_cast<std::size_t>(j)], leds[static_cast<std::size_t>(4 + j)],
-                           leds[static_cast<std::size_t>(8 + j)]);
+                MakeColour(leds[static_cast<std::size_t>(j)], leds[4 + static_cast<std::size_t>(j)],
+                           leds[8 + static_cast<std::size_t>(j)]);
     } else {
         for (int j = 0; j < 3; ++j)
             stateLedColours_[static_cast<std::size_t>(j)] = Host().LockKeyOn(j) ? modeColour : 0;

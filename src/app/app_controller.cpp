@@ -20,6 +20,7 @@
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
 #include "app/sdk_server.h"
+#include "app/session_keeper.h"
 #include "app/tray_controller.h"
 #include "control/control_commands.h"
 #include "control/device_watch.h"
@@ -106,6 +107,16 @@ void AppController::CreateParts() {
     connect(tray_.get(), &TrayController::exitRequested, this, &AppController::ExitClick);
     connect(tray_.get(), &TrayController::sdkServerToggled, this, [this](bool on) {
         if (const QString why = SwitchSdkServer(on, true); !why.isEmpty()) ShowPlainNotice(why);
+    });
+    // A profile chosen in the tray menu switches as a game does: once no window edits the device.
+    connect(tray_.get(), &TrayController::profileChosen, this, [this](int device, int profile) {
+        profiles_->ProfileSwitchMessage(static_cast<unsigned>(profile + 256 * device),
+                                        profiles_->Handle());
+    });
+    connect(tray_.get(), &TrayController::lightsOffWhenLockedChosen, this, [this](bool on) {
+        if (keeper_) keeper_->SetLightsOffWhenLocked(on);
+        // Where the file cannot be written the choice holds until the program ends.
+        WriteLightsOffWhenLocked(folders_.config, on);
     });
     // The session manager asks before the session ends: not while firmware is written.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager& manager) {
@@ -287,6 +298,12 @@ bool AppController::LoadMainSettings() {
         OnlineUpdateSettings(settings.updateServer, settings.updatePublicKey, commandLine_.beta,
                              commandLine_.demo));
     onlineUpdate_->SetDevices(registry_.get(), firmwareUpdate_.get());
+    keeper_ = std::make_unique<SessionKeeper>(*registry_, *window_, Simulation());
+    keeper_->SetLightsOffWhenLocked(settings.lightsOffWhenLocked);
+    tray_->SetLightsOffWhenLocked(settings.lightsOffWhenLocked);
+    connect(keeper_.get(), &SessionKeeper::resumed, this, [this] {
+        if (watch_) watch_->Resumed();
+    });
     return true;
 }
 
@@ -297,6 +314,7 @@ UpdateCheck* AppController::OnlineCheck() const {
 void AppController::SetRegistry(DeviceRegistry* registry) {
     window_->SetRegistry(registry);
     profiles_->SetRegistry(registry);
+    tray_->SetRegistry(registry);
 }
 
 void AppController::End() {
@@ -338,6 +356,7 @@ void AppController::Shutdown() {
     EndWatchers();
     guard_.EndRequests(Failure("the program is ending"));
     control_.reset();
+    keeper_.reset();
     onlineUpdate_.reset();
     firmwareUpdate_.reset();
     registry_.reset();

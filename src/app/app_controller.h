@@ -38,6 +38,7 @@ class OnlineUpdate;
 class ProfileSwitcher;
 class MacroManagerHost;
 class SdkServer;
+class SessionKeeper;
 class TrayController;
 class UpdateCheck;
 
@@ -77,6 +78,8 @@ class AppController : public QObject, public RegistryHost {
     sim::SimSetup* Simulation() const;
     // The HID controller of the run and its simulated devices.
     HidSetup* Hid() const { return hid_.get(); }
+    // The devices across sleep and the screen lock (null before the devices exist).
+    SessionKeeper* Keeper() const { return keeper_.get(); }
 
     // RegistryHost.
     bool IsStarted() override;
@@ -160,6 +163,7 @@ class AppController : public QObject, public RegistryHost {
     // After the registry, whose devices it drives.
     std::unique_ptr<SdkServer> sdkServer_;
     int sdkServerPort_ = 6742;
+    std::unique_ptr<SessionKeeper> keeper_;
 };
 
 }  // namespace vt

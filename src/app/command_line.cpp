@@ -141,6 +141,8 @@ Developer options:
       bad-checksums       memory reads return settings blocks with wrong sums
       reject-writes       output reports and feature writes fail
       stall-feature=ID    reads of feature report ID stall
+      reset-on-resume     a resume from sleep clears what the device shows (its stored
+                          settings stay)
     e.g. --simulate --simulate-faults=keyboard:churn=700,mousepad:unplug-after=40
   --trace-hid FILE                 append one line per HID transfer to FILE
   --sdk-server[=PORT]              run the lighting-control server on 127.0.0.1 for this run,

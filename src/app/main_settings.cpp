@@ -21,17 +21,32 @@ MainSettings ReadMainSettings(const std::string& configFolder) {
     s.sdkServer = ini.ReadInteger("Setting", "SdkServer", 0) == 1;
     const int port = ini.ReadInteger("Setting", "SdkServerPort", s.sdkServerPort);
     if (port >= 1 && port <= 65535) s.sdkServerPort = port;
+    s.lightsOffWhenLocked = ini.ReadInteger("Setting", "LightsOffWhenLocked", 0) == 1;
     return s;
 }
 
-bool WriteSdkServerSetting(const std::string& configFolder, bool on) {
+namespace {
+
+// Stores one 0/1 setting, keeping the file's others.
+bool WriteFlag(const std::string& configFolder, const char* key, bool on) {
     const std::filesystem::path file = configFolder + kMainSettingsFile;
     IniFile ini;
     std::error_code ec;
     // Rewriting a file that exists but cannot be read would drop its other settings.
     if (!ini.Load(file) && std::filesystem::exists(file, ec)) return false;
-    ini.WriteInteger("Setting", "SdkServer", on ? 1 : 0);
+    std::filesystem::create_directories(configFolder, ec);
+    ini.WriteInteger("Setting", key, on ? 1 : 0);
     return ini.Save(file);
+}
+
+}  // namespace
+
+bool WriteSdkServerSetting(const std::string& configFolder, bool on) {
+    return WriteFlag(configFolder, "SdkServer", on);
+}
+
+bool WriteLightsOffWhenLocked(const std::string& configFolder, bool on) {
+    return WriteFlag(configFolder, "LightsOffWhenLocked", on);
 }
 
 void DeleteProgramDataFiles(const std::string& configFolder) {

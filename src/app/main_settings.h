@@ -2,7 +2,8 @@
 // config/Config_Main.ini: section "Setting" with WWW (support address, read only), Language, and
 // the online update's server (UpdateServer; empty turns the check off) and signing key
 // (UpdatePublicKey, minisign's base64 line), both read only and defaulted when absent; the
-// lighting-control server (SdkServer 1: on at start; SdkServerPort, 6742 by default).
+// lighting-control server (SdkServer 1: on at start; SdkServerPort, 6742 by default);
+// LightsOffWhenLocked (1: the devices' lights go off while the screen is locked; off when absent).
 
 #include <string>
 
@@ -17,6 +18,7 @@ struct MainSettings {
     QString updatePublicKey = QString::fromLatin1(kDefaultUpdateKey);
     bool sdkServer = false;
     int sdkServerPort = 6742;
+    bool lightsOffWhenLocked = false;
 };
 
 inline constexpr const char* kMainSettingsFile = "Config_Main.ini";
@@ -25,6 +27,9 @@ MainSettings ReadMainSettings(const std::string& configFolder);
 // Keeps whether the lighting-control server starts with the program; false when the file could
 // not be written (or exists and could not be read: it is then left as it is).
 bool WriteSdkServerSetting(const std::string& configFolder, bool on);
+// Stores LightsOffWhenLocked, keeping the file's other settings; false when the file exists but
+// cannot be read (it is left as it is) or cannot be written.
+bool WriteLightsOffWhenLocked(const std::string& configFolder, bool on);
 
 // Files of the program itself that DeleteUserData removes (device kinds remove their own).
 inline constexpr const char* kUserDataFiles[] = {"Config_Main.ini", "lightSyncData.bin",

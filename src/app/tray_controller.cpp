@@ -1,5 +1,6 @@
 #include "app/tray_controller.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -7,6 +8,10 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/no_device_window.h"
+#include "control/control_commands.h"
+#include "device/device.h"
+#include "device/device_runtime.h"
+#include "device/registry/device_registry.h"
 #include "platform/program_folders.h"
 #include "platform/system/autostart.h"
 #include "ui/lang/lang_text.h"
@@ -19,7 +24,7 @@ TrayController::TrayController(MainWindow& window, const TrayIcons& icons,
     menu_ = new QMenu(&window);
     configAction_ = menu_->addAction(QString(), this, &TrayController::ConfigClick);
     menu_->setDefaultAction(configAction_);
-    menu_->addSeparator();
+    profilesEnd_ = menu_->addSeparator();
     checkUpdateAction_ = menu_->addAction(QString(), this, &TrayController::CheckUpdateClick);
     autostartAction_ = menu_->addAction(QString(), this, &TrayController::StartWithDesktopClick);
     autostartAction_->setCheckable(true);
@@ -27,7 +32,11 @@ TrayController::TrayController(MainWindow& window, const TrayIcons& icons,
     sdkServerAction_ = menu_->addAction(QString());
     sdkServerAction_->setCheckable(true);
     connect(sdkServerAction_, &QAction::triggered, this, &TrayController::sdkServerToggled);
+    lightsOffAction_ =
+        menu_->addAction(QString(), this, &TrayController::lightsOffWhenLockedChosen);
+    lightsOffAction_->setCheckable(true);
     menu_->addSeparator();
+    connect(menu_, &QMenu::aboutToShow, this, &TrayController::RefreshProfileItems);
     exitAction_ = menu_->addAction(QString(), this, &TrayController::ExitClick);
     checkUpdateAction_->setEnabled(false);
     configAction_->setEnabled(false);
@@ -87,7 +96,59 @@ void TrayController::ApplyTexts() {
     checkUpdateAction_->setText(LangText(317));
     autostartAction_->setText(LangText(329));
     sdkServerAction_->setText(LangText(344));
+    lightsOffAction_->setText(LangText(346));
     exitAction_->setText(LangText(6));
+    RefreshProfileItems();
+}
+
+void TrayController::SetLightsOffWhenLocked(bool on) {
+    lightsOffAction_->setChecked(on);
+}
+
+void TrayController::SetRegistry(DeviceRegistry* registry) {
+    if (registry_) disconnect(registry_, nullptr, this, nullptr);
+    registry_ = registry;
+    if (registry_) {
+        // From the event loop: a switch may come from one of the items being replaced.
+        for (auto signal : {&DeviceRegistry::profileSwitched, &DeviceRegistry::devicePresent,
+                            &DeviceRegistry::deviceRemoved})
+            connect(registry_, signal, this, &TrayController::RefreshProfileItems,
+                    Qt::QueuedConnection);
+    }
+    RefreshProfileItems();
+}
+
+void TrayController::RefreshProfileItems() {
+    for (QAction* item : profileItems_) delete item;
+    for (QActionGroup* group : profileGroups_) delete group;
+    profileItems_.clear();
+    profileGroups_.clear();
+    if (!registry_) return;
+    // Not while a bootloader writes: the devices cannot be switched then.
+    const bool enabled = !Runtime().firmwareWriting;
+    for (int i = 0; i < registry_->DeviceCount(); ++i) {
+        if (!registry_->IsDevicePresent(true, i) || !registry_->IsDeviceUsable(i)) continue;
+        Device& device = *registry_->DeviceAt(i);
+        auto* caption = new QAction(LangText(device.Descriptor().displayNameRow), menu_);
+        caption->setEnabled(false);
+        menu_->insertAction(profilesEnd_, caption);
+        profileItems_.push_back(caption);
+        auto* group = new QActionGroup(menu_);
+        profileGroups_.push_back(group);
+        for (int p = 0; p < Device::kProfileCount; ++p) {
+            auto* item = new QAction(
+                QStringLiteral("%1  %2").arg(p + 1).arg(ProfileNameOf(device, p)), group);
+            item->setObjectName(QStringLiteral("profile-%1-%2").arg(i).arg(p));
+            item->setCheckable(true);
+            item->setChecked(p == device.CurrentProfile());
+            item->setEnabled(enabled);
+            connect(
+                item, &QAction::triggered, this, [this, i, p] { emit profileChosen(i, p); },
+                Qt::QueuedConnection);
+            menu_->insertAction(profilesEnd_, item);
+            profileItems_.push_back(item);
+        }
+    }
 }
 
 void TrayController::StartWithDesktopClick(bool enabled) {

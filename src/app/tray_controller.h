@@ -1,22 +1,26 @@
 #pragma once
 // TrayController: the program's icon in the notification area and its menu (open the window,
-// check for updates, start with the desktop, the lighting-control server, exit). The icon shows
-// from the end of start-up on, the unplugged icon while no device is present; a click or double
-// click opens the window once start-up has finished and while the window is not busy. With no
-// device present the window's place is taken by the no-device window, which says why; when a device
-// arrives while that is open, the main window replaces it. Where the desktop has no notification
-// area, the window minimises instead of hiding.
+// the five profiles of each present device with the current one marked, check for updates, start
+// with the desktop, the lighting-control server, lights off while the screen is locked, exit). The
+// icon shows from the end of start-up on, the unplugged icon while no device is present; a click or
+// double click opens the window once start-up has finished and while the window is not busy. With
+// no device present the window's place is taken by the no-device window, which says why; when a
+// device arrives while that is open, the main window replaces it. Where the desktop has no
+// notification area, the window minimises instead of hiding.
 
 #include <QIcon>
 #include <QObject>
 #include <memory>
+#include <vector>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QSystemTrayIcon;
 
 namespace vt {
 
+class DeviceRegistry;
 class MainWindow;
 class NoDeviceWindow;
 
@@ -47,6 +51,12 @@ class TrayController : public QObject {
     NoDeviceWindow& NoDevice() { return *noDevice_; }
     void ApplyTexts();
     QMenu* Menu() const { return menu_; }
+    // The devices whose profiles the menu lists (null: none, before the devices exist and after).
+    void SetRegistry(DeviceRegistry* registry);
+    // Lists the profiles of the devices present now (also each time the menu opens). An item is
+    // named "profile-D-P" (device index D, profile index P).
+    void RefreshProfileItems();
+    void SetLightsOffWhenLocked(bool on);
 
     // The menu's commands. Config opens the main window, or the no-device window while no
     // device is present.
@@ -64,6 +74,9 @@ class TrayController : public QObject {
     void checkUpdateRequested();
     void exitRequested();
     void sdkServerToggled(bool on);
+    // A profile item was chosen: the device at `device` is to switch to `profile` (0..4).
+    void profileChosen(int device, int profile);
+    void lightsOffWhenLockedChosen(bool on);
 
   private:
     // The icon shows once start-up has finished, whatever the devices.
@@ -78,7 +91,13 @@ class TrayController : public QObject {
     QAction* checkUpdateAction_ = nullptr;
     QAction* autostartAction_ = nullptr;
     QAction* sdkServerAction_ = nullptr;
+    QAction* lightsOffAction_ = nullptr;
     QAction* exitAction_ = nullptr;
+    // The profile items go before this separator.
+    QAction* profilesEnd_ = nullptr;
+    std::vector<QAction*> profileItems_;
+    std::vector<QActionGroup*> profileGroups_;
+    DeviceRegistry* registry_ = nullptr;
     bool visible_ = false;
     bool input_ = false;
 };

@@ -81,12 +81,13 @@ constexpr std::array<Page, 12> kPages = {{
      "  DEVICE profile N                          the active profile switched\n"
      "  DEVICE firmware: STATE                    a firmware update reached STATE\n"
      "  updates available: N                      the program's online check found N updates\n"
+     "  resumed                                   the devices were brought back after sleep\n"
      "With the program running, the events are the program's; otherwise vtctl watches the\n"
      "devices itself until the program starts, then hands them over and goes on watching\n"
      "through it. Exits 1 when the program ends. --json prints each event as one line of\n"
      "JSON: {\"device\":\"keyboard\",\"event\":\"plugged-in\"}, \"unplugged\",\n"
      "{\"event\":\"profile\",\"profile\":N}, {\"event\":\"firmware\",\"state\":TEXT},\n"
-     "{\"event\":\"updates\",\"count\":N}.\n"},
+     "{\"event\":\"updates\",\"count\":N}, {\"event\":\"resumed\"}.\n"},
     {"sdk-server", "vtctl sdk-server [on|off]",
      "Switches the running program's lighting-control server on or off (the settings keep\n"
      "the choice) and prints its state: \"sdk-server on 127.0.0.1:PORT\" or \"sdk-server\n"
@@ -96,8 +97,9 @@ constexpr std::array<Page, 12> kPages = {{
     {"doctor", "vtctl doctor [--json]",
      "Checks what stands between this desktop and a working setup: device access (the\n"
      "udev rule), a tray host (StatusNotifier or XEmbed), the session type and what it\n"
-     "limits, the config folder, the instance guard's folder, and a device left in its\n"
-     "bootloader. Each problem comes with the fix in one line. Exits 1 when any check\n"
+     "limits, the login manager (sleep and screen lock), the config folder, the instance\n"
+     "guard's folder, and a device left in its bootloader. Each problem comes with the fix in one "
+     "line. Exits 1 when any check\n"
      "fails. --json prints the checks as a JSON object.\n"},
 }};
 

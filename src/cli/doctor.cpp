@@ -16,6 +16,7 @@
 #include "platform/guard/instance_guard.h"
 #include "platform/guard/instance_messages.h"
 #include "platform/program_folders.h"
+#include "platform/session/session_events.h"
 
 // After Qt: Xlib's macros (None, Bool ...) would clash with names in Qt's headers.
 #include <X11/Xlib.h>
@@ -155,6 +156,22 @@ void CheckSession(std::vector<Finding>& out) {
                        {}});
 }
 
+void CheckLoginManager(std::vector<Finding>& out) {
+    if (SessionEvents::LoginManagerFound())
+        out.push_back({Level::Ok,
+                       "login manager",
+                       "logind found: the devices get their settings back after sleep, and "
+                       "their lights can go off while the screen is locked",
+                       {}});
+    else
+        out.push_back({Level::Note,
+                       "login manager",
+                       "logind not found on the system bus: after sleep the devices get their "
+                       "settings back only when they re-enumerate, and a lock is seen only through "
+                       "a screen saver on the session bus",
+                       {}});
+}
+
 void CheckConfigFolder(const std::string& programFolder, std::vector<Finding>& out) {
     const std::string config = ResolveProgramFolders(programFolder, UserConfigHome()).config;
     fs::path existing = config;
@@ -189,6 +206,7 @@ std::vector<Finding> RunDoctor(const std::string& programFolder) {
     CheckDevices(programFolder, out);
     CheckTray(out);
     CheckSession(out);
+    CheckLoginManager(out);
     CheckConfigFolder(programFolder, out);
     CheckGuardFolder(out);
     return out;

@@ -57,7 +57,9 @@ std::string WatchLineJson(const std::string& line) {
     };
     const std::string_view rest(line);
     QJsonObject out;
-    if (rest.starts_with(kUpdatesPrefix)) {
+    if (rest == "resumed") {
+        out["event"] = "resumed";
+    } else if (rest.starts_with(kUpdatesPrefix)) {
         out["event"] = "updates";
         out["count"] = text(rest.substr(kUpdatesPrefix.size())).toInt();
     } else if (const std::size_t firmware = rest.find(kFirmwarePrefix);

@@ -25,6 +25,8 @@ class DeviceWatch final : public HidEventListener {
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
 
+    // The devices were brought back after the machine resumed from sleep.
+    void Resumed() { sink_("resumed"); }
     // A firmware update of `device` reached state `row`.
     void FirmwareState(const Device& device, int row);
     // The online check counts `count` updates (the program's and the devices' firmware): a line
@@ -54,7 +56,8 @@ class DeviceWatch final : public HidEventListener {
 
 // A line of the watch as one line of JSON: {"device":"keyboard","event":"plugged-in"},
 // "unplugged", {"event":"profile","profile":N}, {"event":"firmware","state":TEXT}, and
-// {"event":"updates","count":N} without a device; a line of another form as {"text":LINE}.
+// {"event":"updates","count":N} and {"event":"resumed"} without a device; a line of another form
+// as {"text":LINE}.
 std::string WatchLineJson(const std::string& line);
 
 }  // namespace vt

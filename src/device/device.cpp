@@ -235,6 +235,10 @@ void Device::SetFont(const QString& fontName, int charset) {
 
 void Device::SendLightSync(const LightSyncRecord*, bool, bool) {}
 
+bool Device::RestoreActiveProfile(const LightSyncRecord*) {
+    return false;
+}
+
 void Device::ApplyLightingEdit(const ColourDialogSettings*) {}
 
 }  // namespace vt

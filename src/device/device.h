@@ -187,6 +187,16 @@ class Device {
     virtual void SendLightSync(const LightSyncRecord* record, bool final, bool deferred);
     virtual void ApplyLightingEdit(const ColourDialogSettings* settings);
 
+    // Sleep and the screen lock; what they write is never stored in the profiles.
+    // Ends a live preview the way closing the window does, keeping the profiles as they are.
+    virtual void EndLivePreview() {}
+    // Reads the device back and, where what it shows or keeps differs from the active profile as
+    // saved, writes that profile again; with `sync` the device is to show the light-sync
+    // lighting, which goes to it live as light sync sends it. True when anything was written.
+    virtual bool RestoreActiveProfile(const LightSyncRecord* sync);
+    // The active profile's lighting at brightness 0, live only.
+    virtual void ShowDark() {}
+
     // Capabilities beyond the descriptor's: false has the main window warn when the device is
     // selected.
     virtual bool IsFullySupported() { return ready; }

@@ -37,6 +37,7 @@ class SimulatedApp : public ::testing::Test {
         CommandLine commandLine;
         commandLine.simulateKeyboard = keyboard;
         commandLine.simulateMousePad = mousePad;
+        commandLine.traceHid = trace_;
         ProgramFolders folders;
         folders.program = folders.data = folders.config = Config().string() + "/";
         folders.skins =
@@ -53,6 +54,8 @@ class SimulatedApp : public ::testing::Test {
     sim::SimSetup& Sim() { return *app_->Hid()->Simulation(); }
 
     TempDir dir_;
+    // The run's --trace-hid file (empty: none).
+    std::string trace_;
     std::unique_ptr<AppController> app_;
 };
 

@@ -18,6 +18,7 @@ TEST(WatchLineJson, EveryFormOfLine) {
         {"keyboard firmware: profile 2 unplugged",
          R"({"device":"keyboard","event":"firmware","state":"profile 2 unplugged"})"},
         {"updates available: 3", R"({"count":3,"event":"updates"})"},
+        {"resumed", R"({"event":"resumed"})"},
         {"something \"new\"", R"({"text":"something \"new\""})"},
     };
     for (const auto& [line, json] : cases) EXPECT_EQ(WatchLineJson(line), json) << line;

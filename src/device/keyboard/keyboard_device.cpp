@@ -166,6 +166,8 @@ bool KeyboardDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t
         MemoryData memory;
         if (ParseMemoryData(std::span(data, size), memory))
             image_.Store(memory.address, memory.bytes);
+    } else if (data[0] == commands::kStatusAnswer && readingBack_) {
+        std::copy_n(data + commands::kStatusDataOffset, shownHeader_.size(), shownHeader_.begin());
     } else if (data[0] == commands::kStatusAnswer && ioEnabled && (setupDone || writeNesting > 0)) {
         // During the attach the status answer is not taken: the attach adopts or writes the
         // whole image itself, and a blank keyboard's header would otherwise replace the profile's.

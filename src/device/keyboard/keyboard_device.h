@@ -137,6 +137,9 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     KeyFunctionRecord* GetAssignment(int key, int profile) override;
     BoundAppPath* GetLaunchPath(int index, std::uint8_t* outIndex) override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
+    void EndLivePreview() override;
+    bool RestoreActiveProfile(const LightSyncRecord* sync) override;
+    void ShowDark() override;
     void ApplyLightingEdit(const ColourDialogSettings* settings) override;
     // The picture of the layout the keyboard reports (the first without valid information).
     std::string DeviceImageFile() override;
@@ -148,6 +151,18 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     bool switchingProfile = false;
 
   private:
+    // The light-sync record's lighting in `profile`'s current mode.
+    static void ApplyLightSync(profiles::KeyboardProfile& profile, const LightSyncRecord& record);
+    // Writes `profile`'s header and each block that differs from the working image (every block
+    // with `force`) in one write transaction; the image takes what the keyboard acknowledged.
+    // True when it acknowledged all of it.
+    bool WriteBlocks(const profiles::KeyboardProfile& profile, bool force);
+    // The header the keyboard shows and its memory (into the working image), without taking
+    // either into the profiles; false when it did not answer.
+    bool ReadShownAndKept();
+    // Shows `header` live (as the lighting page's preview sends it), not stored.
+    void ShowHeaderLive(const keyboard::HeaderBlock& header);
+
     // The light-sync preview's saved lighting fields.
     struct LightSyncSaved {
         keyboard::HeaderBlock header{};
@@ -182,6 +197,9 @@ class KeyboardDevice : public ProfiledDevice<profiles::KeyboardProfile> {
     bool lightSyncSaved_ = false;
     LightSyncSaved lightSync_;
     int lightSyncProfile_ = 0;
+    // While the keyboard is read back, the status answer lands here instead of in the profiles.
+    bool readingBack_ = false;
+    std::array<std::uint8_t, keyboard::kHeaderBytes> shownHeader_{};
     QTimer rereadTimer_;
     QTimer uploadTimer_;
     QTimer keyColourTimer_;

@@ -174,8 +174,8 @@ void KeyboardDevice::RefreshKeyColours(bool readDevice) {
                                        static_cast<std::uint16_t>(leds.size()))) {
         for (int j = 0; j < 4; ++j)
             stateLedColours_[static_cast<std::size_t>(j)] =
-                MakeColour(leds[static_cast<std::size_t>(j)], leds[static_cast<std::size_t>(4 + j)],
-                           leds[static_cast<std::size_t>(8 + j)]);
+                MakeColour(leds[static_cast<std::size_t>(j)], leds[4 + static_cast<std::size_t>(j)],
+                           leds[8 + static_cast<std::size_t>(j)]);
     } else {
         for (int j = 0; j < 3; ++j)
             stateLedColours_[static_cast<std::size_t>(j)] = Host().LockKeyOn(j) ? modeColour : 0;
@@ -262,6 +262,21 @@ void KeyboardDevice::ApplyLightingEdit(const ColourDialogSettings* settings) {
     UploadLive(0, false, false);
 }
 
+void KeyboardDevice::ApplyLightSync(KeyboardProfile& profile, const LightSyncRecord& record) {
+    const int mode = profile.CurrentMode();
+    keyboard::LightingRecord header = keyboard::ReadModeRecord(profile.header, mode);
+    if (record.effect == LightSyncRecord::kLightened) header.effect = keyboard::kLightenedEffect;
+    if (record.effect == LightSyncRecord::kBreathing) header.effect = keyboard::kBreathingEffect;
+    if (record.effect == LightSyncRecord::kBlink) header.effect = keyboard::kBlinkEffect;
+    keyboard::WriteModeRecord(profile.header, mode, header);
+    keyboard::LightingRecord& fields =
+        profile.effects[mode][header.effect % keyboard::kEffectCount];
+    fields.SetColour(static_cast<Colour>(record.colour));
+    fields.random = record.random;
+    fields.speed = std::min<std::uint8_t>(record.speed, 2);
+    fields.brightness = std::min<std::uint8_t>(record.brightness, 3);
+}
+
 void KeyboardDevice::SendLightSync(const LightSyncRecord* record, bool final, bool deferred) {
     if (!record && !lightSyncSaved_) return;
     // The saved lighting goes back to the profile it came from, also when another one is
@@ -279,22 +294,7 @@ void KeyboardDevice::SendLightSync(const LightSyncRecord* record, bool final, bo
         lightSyncProfile_ = currentProfile;
         lightSyncSaved_ = true;
     }
-    if (record) {
-        const int mode = current.CurrentMode();
-        keyboard::LightingRecord header = keyboard::ReadModeRecord(current.header, mode);
-        if (record->effect == LightSyncRecord::kLightened)
-            header.effect = keyboard::kLightenedEffect;
-        if (record->effect == LightSyncRecord::kBreathing)
-            header.effect = keyboard::kBreathingEffect;
-        if (record->effect == LightSyncRecord::kBlink) header.effect = keyboard::kBlinkEffect;
-        keyboard::WriteModeRecord(current.header, mode, header);
-        keyboard::LightingRecord& fields =
-            current.effects[mode][header.effect % keyboard::kEffectCount];
-        fields.SetColour(static_cast<Colour>(record->colour));
-        fields.random = record->random;
-        fields.speed = std::min<std::uint8_t>(record->speed, 2);
-        fields.brightness = std::min<std::uint8_t>(record->brightness, 3);
-    }
+    if (record) ApplyLightSync(current, *record);
     RefreshPage();
     if (deferred) {
         ScheduleUpload(0);

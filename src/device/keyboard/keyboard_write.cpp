@@ -78,7 +78,16 @@ bool KeyboardDevice::WriteProfile(bool remember, bool force) {
     SaveProfilesInBackground(-1);
     ApplyRepeatToWindows(currentProfile);
 
-    KeyboardProfile& current = CurrentRecord();
+    const bool acknowledged = WriteBlocks(CurrentRecord(), force);
+    if (--writeNesting == 0) SendCommand(commands::kStatus, 0, nullptr, 0);
+    SaveProfiles(-1);
+    livePreview = false;
+    pendingUploads = 0;
+    Host().LeaveBusy();
+    return acknowledged;
+}
+
+bool KeyboardDevice::WriteBlocks(const KeyboardProfile& profile, bool force) {
     bool acknowledged = false;
     if (ioEnabled && SendCommand(commands::kBeginWrite, 0, nullptr, 0)) {
         headerRetry = false;
@@ -88,16 +97,16 @@ bool KeyboardDevice::WriteProfile(bool remember, bool force) {
         // What the keyboard acknowledged, in the form the working image takes it; a block that
         // was not acknowledged keeps its old image, so the next Apply writes it again.
         KeyboardDeviceImage written = image_;
-        bool headerOk = WriteDeviceMemory(keyboard::kHeaderAddress, size(current.header),
-                                          current.header.data(), commands::kWriteMemory);
+        bool headerOk = WriteDeviceMemory(keyboard::kHeaderAddress, size(profile.header),
+                                          profile.header.data(), commands::kWriteMemory);
         bool ok = headerOk;
-        if (ok && (force || current.maps != image_.maps)) {
-            ok = WriteDeviceMemory(keyboard::kMapsAddress, size(current.maps), current.maps.data(),
+        if (ok && (force || profile.maps != image_.maps)) {
+            ok = WriteDeviceMemory(keyboard::kMapsAddress, size(profile.maps), profile.maps.data(),
                                    commands::kWriteMemory);
-            if (ok) written.maps = current.maps;
+            if (ok) written.maps = profile.maps;
         }
         for (int key = 0; ok && key < KeyboardProfile::kKeyCount; ++key) {
-            const auto table = current.KeyTable(key);
+            const auto table = profile.KeyTable(key);
             const auto offset = static_cast<std::size_t>(key) * keyboard::kKeyTableSize;
             if (!force && std::equal(table.begin(), table.end(), image_.keys.begin() + offset))
                 continue;
@@ -109,22 +118,17 @@ bool KeyboardDevice::WriteProfile(bool remember, bool force) {
         while (headerRetry) {
             headerRetry = false;
             if (Runtime().terminating || !IsOpen()) break;
-            headerOk = WriteDeviceMemory(keyboard::kHeaderAddress, size(current.header),
-                                         current.header.data(), commands::kWriteMemory);
+            headerOk = WriteDeviceMemory(keyboard::kHeaderAddress, size(profile.header),
+                                         profile.header.data(), commands::kWriteMemory);
             if (!headerOk) PumpEvents(std::chrono::milliseconds(10));
         }
-        if (headerOk) written.header = current.header;
+        if (headerOk) written.header = profile.header;
         if (SendStoredSettingsCommand(commands::kEndWrite)) {
             image_ = written;
             acknowledged = ok && headerOk;
         }
         RefreshKeyColours(true);
     }
-    if (--writeNesting == 0) SendCommand(commands::kStatus, 0, nullptr, 0);
-    SaveProfiles(-1);
-    livePreview = false;
-    pendingUploads = 0;
-    Host().LeaveBusy();
     return acknowledged;
 }
 

@@ -52,7 +52,10 @@ void MousePadDevice::OnAttach() {
 bool MousePadDevice::HandleInputReport(std::uint8_t reportId, const std::uint8_t* data,
                                        std::uint16_t size) {
     if (reportId != Descriptor().commandReportId || size != kInputDataLength) return false;
-    if (data[0] == commands::kStatusAnswer && setupDone) {
+    if (data[0] == commands::kStatusAnswer && readingBack_) {
+        std::copy_n(data + commands::kStatusDataOffset, shownSettings_.size(),
+                    shownSettings_.begin());
+    } else if (data[0] == commands::kStatusAnswer && setupDone) {
         // During the attach the status answer is not taken: the attach compares the stored
         // block itself, and a blank pad's status would otherwise replace the profile's values.
         const std::uint8_t* settings = data + commands::kStatusDataOffset;

@@ -41,6 +41,8 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     CommitResult Commit(bool remember) override;
     void ResetToDefault() override;
     void SendLightSync(const LightSyncRecord* record, bool final, bool deferred) override;
+    bool RestoreActiveProfile(const LightSyncRecord* sync) override;
+    void ShowDark() override;
     // The colour dialog on the selected user colour with the block's speed, brightness and
     // direction; an edit (or the record given back on cancel) goes to the block and the pad.
     ColourDialogSettings DialogSettings();
@@ -51,7 +53,18 @@ class MousePadDevice : public ProfiledDevice<profiles::PadProfile> {
     void TakeActiveProfile() override;
 
   private:
+    // The light-sync record's lighting in `block`.
+    static void ApplyLightSync(pad::SettingsBlock& block, const LightSyncRecord& record);
+    // Writes `block` (unless it is the working image's and not `force`) in one write
+    // transaction; true when the pad acknowledged it.
+    bool WriteBlock(const pad::SettingsBlock& block, bool force);
+    // The live settings report with `block`'s settings and `marker`.
+    void SendLiveBlock(const pad::SettingsBlock& block, std::uint8_t marker);
+
     pad::SettingsBlock image_{};
+    // While the pad is read back, the status answer lands here instead of in the profiles.
+    bool readingBack_ = false;
+    std::array<std::uint8_t, pad::kSettingsBytes> shownSettings_{};
     // The settings light sync replaced, and the profile they belong to.
     bool lightSyncSaved_ = false;
     pad::SettingsBlock lightSync_{};

@@ -39,31 +39,36 @@ bool MousePadDevice::WritePad(bool remember, bool force) {
     // Recomputes the file checksums; the files are written while the pad is, and the save after
     // it waits for them.
     SaveProfilesInBackground(-1);
-    const PadProfile& current = CurrentRecord();
-    bool acknowledged = false;
-    if (SendCommand(commands::kBeginWrite, 0, nullptr, 0)) {
-        // A block the pad did not acknowledge keeps its old image: the next Apply writes it again.
-        const bool written =
-            (!force && current.block == image_) ||
-            WriteDeviceMemory(pad::kBlockAddress, pad::kBlockSize, current.block.data());
-        acknowledged = SendCommand(commands::kEndWrite, 0, nullptr, 0) && written;
-        if (acknowledged) image_ = current.block;
-    }
+    const bool acknowledged = WriteBlock(CurrentRecord().block, force);
     SaveProfiles(-1);
+    return acknowledged;
+}
+
+bool MousePadDevice::WriteBlock(const pad::SettingsBlock& block, bool force) {
+    if (!SendCommand(commands::kBeginWrite, 0, nullptr, 0)) return false;
+    // A block the pad did not acknowledge keeps its old image: the next Apply writes it again.
+    const bool written = (!force && block == image_) ||
+                         WriteDeviceMemory(pad::kBlockAddress, pad::kBlockSize, block.data());
+    const bool acknowledged = SendCommand(commands::kEndWrite, 0, nullptr, 0) && written;
+    if (acknowledged) image_ = block;
     return acknowledged;
 }
 
 void MousePadDevice::SendLivePad(bool closing, bool exiting) {
     const bool busyEntered = closing && !exiting;
     if (busyEntered) Host().EnterBusy();
+    SendLiveBlock(CurrentRecord().block,
+                  closing || exiting ? pad::kLiveEndMarker : pad::kLiveMarker);
+    if (busyEntered) Host().LeaveBusy();
+}
+
+void MousePadDevice::SendLiveBlock(const pad::SettingsBlock& block, std::uint8_t marker) {
     pad::LiveReport report{};
-    std::copy_n(CurrentRecord().block.begin(), pad::kSettingsBytes, report.begin());
-    const std::uint8_t marker = closing || exiting ? pad::kLiveEndMarker : pad::kLiveMarker;
+    std::copy_n(block.begin(), pad::kSettingsBytes, report.begin());
     std::fill(report.begin() + pad::kSettingsBytes, report.end(), marker);
     if (ioEnabled)
         SetFeatureReport(pad::kLiveReportId, report.data(),
                          static_cast<std::uint16_t>(report.size()));
-    if (busyEntered) Host().LeaveBusy();
 }
 
 void MousePadDevice::OnMainWindowClose(bool exiting) {
@@ -102,6 +107,18 @@ void MousePadDevice::ResetToDefault() {
     Host().RefreshProfileControls();
 }
 
+void MousePadDevice::ApplyLightSync(pad::SettingsBlock& block, const LightSyncRecord& record) {
+    pad::SetBlockColour(block, static_cast<Colour>(record.colour));
+    // The pad's effect for each of the record's (LightSyncRecord::kLightened ..).
+    static constexpr std::uint8_t kEffects[] = {pad::kLightenedEffect, pad::kBreathingEffect,
+                                                pad::kBlinkEffect};
+    std::uint8_t& mode = block[pad::kEffectMode];
+    if (record.effect <= LightSyncRecord::kBlink) mode = kEffects[record.effect];
+    mode = static_cast<std::uint8_t>((mode & ~pad::kRgbMode) | (record.random ? pad::kRgbMode : 0));
+    block[pad::kSpeed] = static_cast<std::uint8_t>(std::min<int>(record.speed, 2) + 1);
+    block[pad::kBrightness] = std::min<std::uint8_t>(record.brightness, 3);
+}
+
 void MousePadDevice::SendLightSync(const LightSyncRecord* record, bool final, bool) {
     if (!record && !lightSyncSaved_) return;
     // The saved settings go back to the profile they came from, also when another one is
@@ -116,18 +133,7 @@ void MousePadDevice::SendLightSync(const LightSyncRecord* record, bool final, bo
         lightSyncProfile_ = currentProfile;
         lightSyncSaved_ = true;
     }
-    if (record) {
-        pad::SetBlockColour(block, static_cast<Colour>(record->colour));
-        // The pad's effect for each of the record's (LightSyncRecord::kLightened ..).
-        static constexpr std::uint8_t kEffects[] = {pad::kLightenedEffect, pad::kBreathingEffect,
-                                                    pad::kBlinkEffect};
-        std::uint8_t& mode = block[pad::kEffectMode];
-        if (record->effect <= LightSyncRecord::kBlink) mode = kEffects[record->effect];
-        mode = static_cast<std::uint8_t>((mode & ~pad::kRgbMode) |
-                                         (record->random ? pad::kRgbMode : 0));
-        block[pad::kSpeed] = static_cast<std::uint8_t>(std::min<int>(record->speed, 2) + 1);
-        block[pad::kBrightness] = std::min<std::uint8_t>(record->brightness, 3);
-    }
+    if (record) ApplyLightSync(block, *record);
     RefreshPage();
     SendLivePad(false, false);
     if (final) lightSyncSaved_ = false;

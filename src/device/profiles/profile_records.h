@@ -63,6 +63,10 @@ struct KeyboardProfile {
         return std::span(keyTables).subspan(static_cast<std::size_t>(key) * keyboard::kKeyTableSize,
                                             keyboard::kKeyTableSize);
     }
+    std::span<const std::uint8_t> KeyTable(int key) const {
+        return std::span(keyTables).subspan(static_cast<std::size_t>(key) * keyboard::kKeyTableSize,
+                                            keyboard::kKeyTableSize);
+    }
     std::span<std::uint8_t> Map(int mode) {
         return std::span(maps).subspan(static_cast<std::size_t>(mode) * keyboard::kMapBytes,
                                        keyboard::kMapBytes);

@@ -122,6 +122,16 @@ class ProfileSet : public ProfileFiles {
             }
         });
     }
+    // The record as the file of profile `index` holds it, leaving the records as they are;
+    // nullopt without a config folder or when the file is missing, damaged or unreadable.
+    std::optional<Profile> ReadSaved(int index) {
+        if (index < 0 || index >= kProfileCount || Folder().empty()) return std::nullopt;
+        WaitForWrites();
+        const auto bytes = ReadProfileFile(index, Profile::kSize + 1);
+        auto decoded = bytes ? DecodeProfile<Profile>(*bytes) : std::nullopt;
+        if (decoded) ResolveReadProfile(*decoded);
+        return decoded;
+    }
     // A file that already holds the record's bytes is left as it is.
     void Save(int index) {
         WaitForWrites();

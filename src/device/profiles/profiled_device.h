@@ -55,6 +55,11 @@ class ProfiledDevice : public Device {
         profiles_.SaveInBackground(index);
     }
     void DefaultProfile(int index) { profiles_.Default(index); }
+    // The active profile as last saved; the record in use where its file cannot be read.
+    Record SavedActiveProfile() {
+        profiles_.SetFolder(Runtime().configFolder);
+        return profiles_.ReadSaved(activeProfile).value_or(Profile(activeProfile));
+    }
     // The file of a profile; the bare config folder for an index outside 0..4.
     std::string ProfilePath(int index) {
         profiles_.SetFolder(Runtime().configFolder);

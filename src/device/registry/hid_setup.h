@@ -38,6 +38,8 @@ class HidSetup {
     hid::HidController* Controller() const { return controller_; }
     // The simulated devices (null unless simulated), for a developer's own experiments.
     sim::SimSetup* Simulation() const { return simulation_.get(); }
+    // The trace of the run (null without one).
+    hid::HidTraceFile* Trace() const { return trace_.get(); }
 
   private:
     std::unique_ptr<sim::SimSetup> simulation_;

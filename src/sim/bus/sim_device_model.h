@@ -38,6 +38,7 @@ struct SimFaults {
     bool rejectWrites = false;      // output reports and feature writes fail
     int rejectWriteAfter = -1;      // this many more writes succeed, then one fails (-1: none)
     int stallFeatureRead = -1;      // reads of this feature report (by id) stall (-1: none)
+    bool resetOnResume = false;     // a resume of the machine clears what the device shows
 };
 
 class SimDeviceModel {

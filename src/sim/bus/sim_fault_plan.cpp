@@ -47,7 +47,8 @@ bool ApplyFault(SimDeviceFaultPlan& plan, std::string_view fault, std::string_vi
     }
     const std::pair<std::string_view, bool*> switches[] = {{"wrong-echo", &f.wrongEcho},
                                                            {"bad-checksums", &f.badChecksums},
-                                                           {"reject-writes", &f.rejectWrites}};
+                                                           {"reject-writes", &f.rejectWrites},
+                                                           {"reset-on-resume", &f.resetOnResume}};
     for (const auto& [name, target] : switches) {
         if (fault != name) continue;
         if (hasValue) {

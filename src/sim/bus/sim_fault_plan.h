@@ -11,6 +11,8 @@
 //   bad-checksums     memory reads return settings blocks with wrong sums
 //   reject-writes     output reports and feature writes fail
 //   stall-feature=ID  reads of feature report ID stall
+//   reset-on-resume   when the machine resumes from sleep, the device's working memory (what it
+//                     shows) is cleared; its stored settings are kept
 
 #include <optional>
 #include <string>

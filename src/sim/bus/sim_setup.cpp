@@ -72,6 +72,11 @@ void SimSetup::ApplyFaults(const SimFaultPlan& plan) {
     }
 }
 
+void SimSetup::Resume() {
+    if (keyboard_ && keyboard_->Faults().resetOnResume) keyboard_->ClearWorkingMemory();
+    if (mousePad_ && mousePad_->Faults().resetOnResume) mousePad_->ClearWorkingMemory();
+}
+
 void SimSetup::StartChurn(QTimer& timer, int handle, int everyMs) {
     if (everyMs <= 0) return;
     QObject::connect(&timer, &QTimer::timeout, &bus_, [this, handle] {

@@ -31,6 +31,8 @@ class SimSetup {
     // Sets the chosen devices' fault switches and starts their churn; the plan's items for a
     // device that is not simulated are ignored.
     void ApplyFaults(const SimFaultPlan& plan);
+    // The machine resumed from sleep: devices with the reset-on-resume fault lose what they show.
+    void Resume();
 
     SimBus& Bus() { return bus_; }
     // The USB handles on the bus (0 when the device was not chosen).

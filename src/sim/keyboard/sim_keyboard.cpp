@@ -78,8 +78,8 @@ std::array<std::uint8_t, 256> SimKeyboard::BuildKeyToLedTable(int layout, int ro
     int next = 0;
     for (int key = 0; key < kKeyElementCount; ++key) {
         if (!HasLed(key, layout)) continue;
-        const auto fixed = std::find_if(std::begin(kFixedLeds), std::end(kFixedLeds),
-                                        [key](const FixedLed& f) { return f.key == key; });
+        const auto* const fixed = std::find_if(std::begin(kFixedLeds), std::end(kFixedLeds),
+                                               [key](const FixedLed& f) { return f.key == key; });
         if (fixed != std::end(kFixedLeds)) {
             table[key] = static_cast<std::uint8_t>(fixed->code + 1);
             continue;
@@ -171,6 +171,11 @@ void SimKeyboard::ShowStored() {
     std::copy_n(stored_.begin() + kKeyboardMapsAddress, kKeyboardMapsSize, liveMaps_.begin());
 }
 
+void SimKeyboard::ClearWorkingMemory() {
+    liveHeader_.fill(0);
+    liveMaps_.fill(0);
+}
+
 void SimKeyboard::FactoryReset() {
     stored_.fill(0);
     static constexpr std::uint8_t kHeaderStart[] = {0, 0, 1, 1, 3, 0};
@@ -251,8 +256,9 @@ void SimKeyboard::FillStateLeds(std::span<std::uint8_t> out) const {
 
 bool SimKeyboard::OnGetFeature(std::span<std::uint8_t> report) {
     const std::uint8_t id = report[0];
-    const auto declared = std::find_if(std::begin(kKeyboardFeatures), std::end(kKeyboardFeatures),
-                                       [id](const FeatureSize& f) { return f.id == id; });
+    const auto* const declared =
+        std::find_if(std::begin(kKeyboardFeatures), std::end(kKeyboardFeatures),
+                     [id](const FeatureSize& f) { return f.id == id; });
     if (declared == std::end(kKeyboardFeatures) || report.size() - 1 > declared->size) return false;
     const auto out = report.subspan(1);
     std::fill(out.begin(), out.end(), 0);

@@ -64,6 +64,9 @@ class SimKeyboard : public SimCommandDevice {
         const std::function<void(std::span<std::uint8_t> header)>& change) {
         headerChange_ = change;
     }
+    // Power lost in sleep: the header and colour maps it shows are cleared (all zero, unlit);
+    // the stored settings stay.
+    void ClearWorkingMemory();
     // Number of reads of feature report 22 that answer "not yet" after each colour map upload.
     void SetUploadPollsBeforeReady(int polls) { uploadPolls_ = polls; }
 

@@ -35,6 +35,9 @@ class SimMousePad : public SimCommandDevice {
     // Marker bytes of the last live settings report (0x32 0x32 while previewing).
     std::array<std::uint8_t, 2> LiveMarkers() const { return markers_; }
 
+    // Power lost in sleep: the settings it shows are cleared (all zero, unlit); the stored
+    // block stays.
+    void ClearWorkingMemory() { live_.fill(0); }
     // The user changed the lighting with the pad's own button: `change` edits the 7 settings
     // bytes; the pad seals and saves them and reports them with a status report (code 1).
     void ChangeSettingsOnDevice(

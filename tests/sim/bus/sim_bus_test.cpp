@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/hid/usb_ids.h"
 #include "sim/bus/sim_setup.h"
@@ -143,13 +145,25 @@ TEST_F(SimBusTest, MemorySurvivesInTheStateFolder) {
 TEST(SimSetupFaults, APlanSetsTheSwitchesOfTheChosenDevicesAndChurnsThem) {
     std::string error;
     const auto plan = ParseSimFaultPlan(
-        "keyboard:churn=20,mousepad:reject-writes,mousepad:unplug-after=3", error);
+        "keyboard:churn=20,keyboard:reset-on-resume,mousepad:reject-writes,mousepad:unplug-after=3",
+        error);
     ASSERT_TRUE(plan) << error;
     SimSetup setup(true, true, {});
     setup.ApplyFaults(*plan);
     EXPECT_TRUE(setup.MousePad()->Faults().rejectWrites);
     EXPECT_EQ(setup.MousePad()->Faults().unplugAfterTransfers, 3);
     EXPECT_FALSE(setup.Keyboard()->Faults().rejectWrites);
+
+    // A resume clears what the keyboard shows, not what it keeps; the pad has no such fault.
+    const auto zero = [](std::span<const std::uint8_t> bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+    };
+    const std::vector<std::uint8_t> kept(setup.Keyboard()->Memory().begin(),
+                                         setup.Keyboard()->Memory().end());
+    setup.Resume();
+    EXPECT_TRUE(zero(setup.Keyboard()->LiveHeader()));
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), setup.Keyboard()->Memory().begin()));
+    EXPECT_FALSE(zero(setup.MousePad()->LiveSettings()));
 
     const int keyboard = setup.KeyboardHandle();
     ASSERT_TRUE(setup.Bus().IsPlugged(keyboard));

@@ -51,10 +51,11 @@ std::string ReadText(const fs::path& file) {
     return text.str();
 }
 
-// Write transactions on the wire: begin, memory and key-table writes, end.
+// Write transactions on the wire (their begin and end commands, 2 and 7): what changes the
+// memory a device keeps. A live upload writes memory inside its own commands and is not one.
 bool WritesTo(const std::string& trace, const std::string& device) {
     const std::string report = device == "keyboard" ? "9" : "4";
-    return std::regex_search(trace, std::regex(device + " out " + report + " 0[2457]"));
+    return std::regex_search(trace, std::regex(device + " out " + report + " 0[27]"));
 }
 
 class SessionTest : public test::SimulatedApp {
@@ -118,7 +119,9 @@ class SessionTest : public test::SimulatedApp {
 std::unique_ptr<test::TempDir> SessionTest::busFolder_;
 std::unique_ptr<test::PrivateDesktopBus> SessionTest::bus_;
 
-TEST_F(SessionTest, AResumeWritesTheProfileOnlyToADeviceThatLostIt) {
+// What a device keeps survives its sleep: a device that lost what it shows is told to show it
+// again, and its memory is not written.
+TEST_F(SessionTest, AResumeShowsTheProfileAgainWithoutWritingWhatTheDeviceKeeps) {
     const struct {
         const char* name;
         bool reset;  // the devices lose what they show in the sleep
@@ -132,8 +135,8 @@ TEST_F(SessionTest, AResumeWritesTheProfileOnlyToADeviceThatLostIt) {
         const std::size_t before = Trace().size();
         ASSERT_TRUE(SleepAndResume());
         const std::string after = Trace(before);
-        EXPECT_EQ(WritesTo(after, "keyboard"), c.reset);
-        EXPECT_EQ(WritesTo(after, "mousepad"), c.reset);
+        EXPECT_FALSE(WritesTo(after, "keyboard"));
+        EXPECT_FALSE(WritesTo(after, "mousepad"));
         EXPECT_TRUE(KeyboardShowsProfile());
         EXPECT_TRUE(PadShowsProfile());
         EXPECT_EQ(Files(Config()), files);
@@ -215,11 +218,15 @@ TEST_F(SessionTest, LightsGoOffWhileLockedAndComeBackWithoutTouchingTheFiles) {
                                          Sim().Keyboard()->Memory().end());
     for (const auto& source : sources) {
         SCOPED_TRACE(source.name);
+        const std::size_t mark = Trace().size();
         ASSERT_TRUE(source.lock(*bus_, true));
         EXPECT_TRUE(WaitFor([&] { return KeyboardDark() && PadDark(); }, kEventMs));
         EXPECT_EQ(Files(Config()), files);
         ASSERT_TRUE(source.lock(*bus_, false));
         EXPECT_TRUE(WaitFor([&] { return KeyboardShowsProfile() && PadShowsProfile(); }, kEventMs));
+        const std::string locked = Trace(mark);
+        EXPECT_FALSE(WritesTo(locked, "keyboard") || WritesTo(locked, "mousepad"))
+            << "no lock or unlock writes a device's memory";
         EXPECT_EQ(Files(Config()), files);
         EXPECT_TRUE(std::equal(kept.begin(), kept.end(), Sim().Keyboard()->Memory().begin()));
     }

@@ -49,12 +49,14 @@ bool KeyboardDevice::RestoreActiveProfile(const LightSyncRecord* sync) {
     const bool kept = image_.header == saved.header && image_.maps == saved.maps &&
                       image_.keys == saved.keyTables;
     bool wrote = false;
-    if (!kept || (!sync && !showing(saved))) {
+    if (!kept) {
         WriteBlocks(saved, false);
         wrote = true;
-    } else if (sync && !showing(shown)) {
-        // Back to what it keeps first: a reset may have cleared the colour maps it shows too.
+    } else if (!showing(sync ? shown : saved)) {
+        // It keeps the profile and shows something else (dark, a cleared map): back to what it
+        // keeps, its memory spared.
         SendStoredSettingsCommand(keyboard::kLeavePreview);
+        wrote = !sync;
     }
     if (sync && (wrote || !showing(shown))) {
         ShowHeaderLive(shown.header);

@@ -27,8 +27,12 @@ bool MousePadDevice::RestoreActiveProfile(const LightSyncRecord* sync) {
         return std::equal(shownSettings_.begin(), shownSettings_.end(), block.begin());
     };
     bool wrote = false;
-    if (image_ != saved || (!sync && !showing(saved))) {
+    if (image_ != saved) {
         WriteBlock(saved, true);
+        wrote = true;
+    } else if (!sync && !showing(saved)) {
+        // It keeps the profile and shows something else (dark, say): shown again, memory spared.
+        SendLiveBlock(saved, pad::kLiveEndMarker);
         wrote = true;
     }
     if (sync && (wrote || !showing(shown))) {

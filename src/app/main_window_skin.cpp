@@ -88,6 +88,9 @@ bool MainWindow::BuildMainSkin() {
     std::vector<std::string_view> needed(kMainElements.begin(), kMainElements.end());
     needed.insert(needed.end(), kPageTabs.begin(), kPageTabs.end());
     mainSkin_->CheckNeededElements(needed);
+    const std::string_view ok[] = {"Ok"};
+    const std::string_view cancel[] = {"Cancel"};
+    mainSkin_->SetDialogKeys(ok, cancel);
     resize(mainSkin_->PageSize());
     const QRect work = screen() ? screen()->availableGeometry() : QRect();
     mainSkin_->PlaceWindow(work.left(), work.top(), work.right() + 1, work.bottom() + 1, true,

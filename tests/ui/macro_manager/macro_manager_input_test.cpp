@@ -141,5 +141,30 @@ TEST_F(MacroManagerTest, TheListPopupAndDelayEditorAreDrawnInTheSkinsLook) {
     });
 }
 
+TEST_F(MacroManagerTest, EscapeCancelsAndEnterIsOkUnlessTheNameEditTakesThem) {
+    const struct {
+        unsigned keysym;
+        int result;
+    } cases[] = {{XK_Escape, 2}, {XK_Return, 1}};
+    for (const auto& c : cases) {
+        macros::KeyFunctionRecord key = Macro(u"Fire", {});
+        const int result = Open(key, [&] {
+            // In the name edit both keys act on the name, and the window stays.
+            QLineEdit* edit = window.NameEdit();
+            edit->setFocus();
+            edit->setText(QStringLiteral("Typed"));
+            Key(XK_Escape, true);
+            Key(XK_Escape, false);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == u"Fire"; }, 30000));
+            EXPECT_TRUE(window.isVisible());
+            window.Skin()->Surface()->setFocus();
+            Key(c.keysym, true);
+            Key(c.keysym, false);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 30000));
+        });
+        EXPECT_EQ(result, c.result) << c.keysym;
+    }
+}
+
 }  // namespace
 }  // namespace vt

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/app_state.h"
+#include "app/desktop_notices.h"
 #include "app/firmware_update_host.h"
 #include "app/key_editor_host.h"
 #include "app/macro_manager_host.h"
@@ -283,6 +284,7 @@ bool AppController::LoadMainSettings() {
         OnlineUpdateSettings(settings.updateServer, settings.updatePublicKey, commandLine_.beta,
                              commandLine_.demo));
     onlineUpdate_->SetDevices(registry_.get(), firmwareUpdate_.get());
+    ConnectNotices();
     return true;
 }
 
@@ -383,7 +385,7 @@ void AppController::ExitClick() {
 void AppController::CheckUpdateClick() {
     if (!registry_ || !registry_->AnyDevicePresent(true)) return;
     window_->SetAutoUpdateHint(true);
-    RunUpdateCheck();
+    noticeCheck_ = onlineUpdate_ && onlineUpdate_->RunCheck();
 }
 
 void AppController::ApplyTexts() {

@@ -25,6 +25,8 @@ class SimSetup;
 
 class ControlChannel;
 class ControlCommands;
+class DesktopNotices;
+class Device;
 class DeviceWatch;
 class DeviceRegistry;
 class FirmwareUpdateHost;
@@ -119,6 +121,11 @@ class AppController : public QObject, public RegistryHost {
                                         const std::shared_ptr<ControlChannel>& channel);
     // The watching clients are told that the program has ended.
     void EndWatchers();
+    // Desktop notices (app_controller_notices.cpp): a profile switched by a game, the end of a
+    // firmware update, and the result of a check asked for from the tray.
+    void ConnectNotices();
+    void NoticeFirmwareState(const Device& device, int row);
+    void NoticeCheckResult();
 
     CommandLine commandLine_;
     ProgramFolders folders_;
@@ -145,6 +152,8 @@ class AppController : public QObject, public RegistryHost {
     std::vector<std::shared_ptr<ControlChannel>> watchers_;
     std::unique_ptr<DeviceWatch> watch_;
     std::unique_ptr<OnlineUpdate> onlineUpdate_;
+    std::unique_ptr<DesktopNotices> notices_;
+    bool noticeCheck_ = false;  // the running check was asked for from the tray
 };
 
 }  // namespace vt

@@ -415,8 +415,8 @@ void MacroManagerWindow::MainClick(skin::SkinButton* element) {
         if (recorder_.Recording()) {
             StopRecording();
         } else if (store_.Selection() < 0) {
-            Services().MessageBox(QStringLiteral("skin_message.ini"), LangText(155), QString(),
-                                  QString());
+            Services().MessageBox(QStringLiteral("skin_message_notice.ini"), LangText(155),
+                                  QString(), QString());
         } else {
             StartRecording(-1, false);
         }

@@ -166,5 +166,33 @@ TEST_F(MacroManagerTest, EscapeCancelsAndEnterIsOkUnlessTheNameEditTakesThem) {
     }
 }
 
+TEST_F(MacroManagerTest, TheEventListMovesItsSelectionWithTheKeys) {
+    macros::KeyFunctionRecord key = Macro(u"Fire", {});
+    Open(key, [&] {
+        EventListView* list = window.EventView();
+        list->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 30000));
+        // Each key, then the rows selected after it.
+        const struct {
+            unsigned keysym;
+            bool shift;
+            std::vector<int> selected;
+        } steps[] = {{XK_Down, false, {1}},
+                     {XK_Down, true, {1, 2}},
+                     {XK_Home, false, {0}},
+                     {XK_Up, false, {0}},
+                     {XK_End, false, {2}}};
+        for (const auto& step : steps) {
+            if (step.shift) Key(XK_Shift_L, true);
+            Key(step.keysym, true);
+            Key(step.keysym, false);
+            if (step.shift) Key(XK_Shift_L, false);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return window.Events().Selected() == step.selected; }, 30000))
+                << step.keysym;
+        }
+    });
+}
+
 }  // namespace
 }  // namespace vt

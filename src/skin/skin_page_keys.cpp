@@ -37,14 +37,14 @@ class DialogKeys : public QObject {
                              : key->key() == Qt::Key_Escape ? &cancel_
                                                             : nullptr;
         if (names == nullptr) return false;
-        for (const std::string& name : *names) {
-            const SkinButton* e = page_.FindElement(name);
-            if (e == nullptr) continue;
-            // A button the window shows disabled or not at all is not there for the keyboard.
-            if (e->visible && e->IsActive()) page_.FireElement(name);
-            return true;
-        }
-        return false;
+        const auto name = std::find_if(names->begin(), names->end(), [this](const auto& n) {
+            return page_.FindElement(n) != nullptr;
+        });
+        if (name == names->end()) return false;
+        // A button the window shows disabled or not at all is not there for the keyboard.
+        const SkinButton* e = page_.FindElement(*name);
+        if (e->visible && e->IsActive()) page_.FireElement(*name);
+        return true;
     }
 
   private:

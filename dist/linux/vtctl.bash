@@ -3,7 +3,8 @@ _vtctl() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="list profile lighting export import key bind macro firmware watch doctor"
+    local commands="list profile lighting export import key bind macro firmware watch sdk-server
+        doctor"
     local global="--simulate --simulate=keyboard --simulate=mousepad --simulate-state
         --simulate-faults= --help --version"
     local keyboard_effects="lightened breathing reactive scroll ripple radar fireworks blink
@@ -98,6 +99,8 @@ _vtctl() {
             _filedir '@(hex|HEX)' ;;
         macro:0)
             COMPREPLY=($(compgen -W "list export import" -- "$cur")) ;;
+        sdk-server:0)
+            COMPREPLY=($(compgen -W "on off" -- "$cur")) ;;
         macro:1)
             case $subcommand in
                 export) _vtctl_macros ;;

@@ -20,6 +20,7 @@
 #include "app/online_update.h"
 #include "app/plain_message.h"
 #include "app/profile_switcher.h"
+#include "app/sdk_server.h"
 #include "app/tray_controller.h"
 #include "control/control_commands.h"
 #include "control/device_watch.h"
@@ -104,6 +105,9 @@ void AppController::CreateParts() {
     connect(tray_.get(), &TrayController::checkUpdateRequested, this,
             &AppController::CheckUpdateClick);
     connect(tray_.get(), &TrayController::exitRequested, this, &AppController::ExitClick);
+    connect(tray_.get(), &TrayController::sdkServerToggled, this, [this](bool on) {
+        if (const QString why = SwitchSdkServer(on, true); !why.isEmpty()) ShowPlainNotice(why);
+    });
     // The session manager asks before the session ends: not while firmware is written.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager& manager) {
         if (Runtime().firmwareUpdateRunning && manager.allowsInteraction()) manager.cancel();
@@ -310,6 +314,9 @@ void AppController::FinishStartup() {
     registry_->HidCtrlDeviceChange();
     if (registry_->AnyDevicePresent(false)) RunUpdateCheck();
     tray_->EnableInput();
+    StartSdkServer();
+    if (showWhenStarted_)
+        HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
 }
 
 void AppController::Shutdown() {
@@ -329,6 +336,7 @@ void AppController::Shutdown() {
                     registry_->DeviceAt(i)->DeleteDataFiles();
         });
     SetRegistry(nullptr);
+    sdkServer_.reset();
     EndWatchers();
     guard_.EndRequests(Failure("the program is ending"));
     control_.reset();
@@ -351,10 +359,14 @@ void AppController::HandleInstanceMessage(const InstanceMessage& msg) {
             ExitClick();
             return;
         case kShowRequest:
+            if (!IsRequest(msg)) return;
+            if (!App().started || !App().constructed) {
+                showWhenStarted_ = true;
+                return;
+            }
             // Opening the window pumps messages: run it after the sender's delivery has ended.
-            if (IsRequest(msg) && App().started && App().constructed)
-                QMetaObject::invokeMethod(tray_.get(), &TrayController::ConfigClick,
-                                          Qt::QueuedConnection);
+            QMetaObject::invokeMethod(tray_.get(), &TrayController::ConfigClick,
+                                      Qt::QueuedConnection);
             return;
         default:
             // Profile switches and window moves come only from inside the program.

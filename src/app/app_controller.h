@@ -39,6 +39,7 @@ class MainWindow;
 class OnlineUpdate;
 class ProfileSwitcher;
 class MacroManagerHost;
+class SdkServer;
 class TrayController;
 class UpdateCheck;
 
@@ -67,6 +68,7 @@ class AppController : public QObject, public RegistryHost {
     MainWindow& Window() { return *window_; }
     TrayController& Tray() { return *tray_; }
     ProfileSwitcher& Profiles() { return *profiles_; }
+    InstanceGuard& Guard() { return guard_; }
     MacroManagerHost& Macros() { return *macros_; }
     DeviceRegistry* Registry() const { return registry_.get(); }
     // The online update check, where there is one.
@@ -121,6 +123,14 @@ class AppController : public QObject, public RegistryHost {
                                         const std::shared_ptr<ControlChannel>& channel);
     // The watching clients are told that the program has ended.
     void EndWatchers();
+    // The lighting-control server (app_controller_sdk.cpp): on at the end of start-up when the
+    // settings or --sdk-server ask for it, switched by the tray menu and `vtctl sdk-server`.
+    void StartSdkServer();
+    // Empty when the server is now as asked, else why not. `keep`: the settings remember it.
+    QString SwitchSdkServer(bool on, bool keep);
+    control::Reply SdkServerRequest(const std::vector<std::string>& words);
+    // The window and the tray name the clients that set the lights.
+    void ShowLightingClients();
     // Desktop notices (app_controller_notices.cpp): a profile switched by a game, the end of a
     // firmware update, and the result of a check asked for from the tray.
     void ConnectNotices();
@@ -134,6 +144,8 @@ class AppController : public QObject, public RegistryHost {
     bool shutDown_ = false;
     // An exit was asked for and waits for the device work under way to end.
     bool closing_ = false;
+    // A show request came while the program was starting: carried out when it has started.
+    bool showWhenStarted_ = false;
 
     std::unique_ptr<Localisation> localisation_;
     std::unique_ptr<MainWindow> window_;
@@ -152,6 +164,9 @@ class AppController : public QObject, public RegistryHost {
     std::vector<std::shared_ptr<ControlChannel>> watchers_;
     std::unique_ptr<DeviceWatch> watch_;
     std::unique_ptr<OnlineUpdate> onlineUpdate_;
+    // After the registry, whose devices it drives.
+    std::unique_ptr<SdkServer> sdkServer_;
+    int sdkServerPort_ = 6742;
     std::unique_ptr<DesktopNotices> notices_;
     bool noticeCheck_ = false;  // the running check was asked for from the tray
 };

@@ -69,6 +69,7 @@ void AppController::TakeControlRequests() {
             if (Runtime().firmwareUpdateRunning && command != "list" && command != "watch")
                 return std::nullopt;
             if (command == "watch") return Watch(request, channel);
+            if (command == "sdk-server") return SdkServerRequest(request.words);
             // The request applies its own change, not what the window has not applied.
             if (device && records) device->DropEdits();
             serving_ = channel;

@@ -14,9 +14,9 @@ namespace {
 
 constexpr int kRowCheckForUpdates = 317;
 constexpr int kRowConnectionFailed = 319;
-constexpr int kRowProfileSwitched = 344;
-constexpr int kRowNoUpdate = 345;
-constexpr int kRowUpdatesAvailable = 346;
+constexpr int kRowProfileSwitched = 346;
+constexpr int kRowNoUpdate = 347;
+constexpr int kRowUpdatesAvailable = 348;
 
 // The states an update ends in.
 bool FinalState(int row) {

@@ -9,6 +9,7 @@ namespace vt {
 namespace {
 
 constexpr std::string_view kFaultsOption = "--simulate-faults=";
+constexpr std::string_view kSdkServerOption = "--sdk-server=";
 
 // Qt's own options, which Qt also takes with two dashes: those that take a value, then flags.
 constexpr std::array<std::string_view, 15> kQtValueOptions = {"platform",      "platformpluginpath",
@@ -43,6 +44,25 @@ void ParseFaults(std::string_view list, CommandLine& cl) {
         cl.error = "--simulate-faults: " + error;
 }
 
+// --sdk-server or --sdk-server=PORT, PORT a decimal number from 1 to 65535.
+void ParseSdkServer(std::string_view word, CommandLine& cl) {
+    cl.sdkServer = true;
+    if (word.size() <= kSdkServerOption.size() - 1) return;
+    const std::string_view digits = word.substr(kSdkServerOption.size());
+    int port = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9' || port > 65535) {
+            port = 0;
+            break;
+        }
+        port = port * 10 + (c - '0');
+    }
+    if (port >= 1 && port <= 65535)
+        cl.sdkServerPort = port;
+    else if (cl.error.empty())
+        cl.error = "--sdk-server= takes a port from 1 to 65535";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -74,6 +94,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.traceHid = args[++i];
         else if (word.starts_with(kFaultsOption))
             ParseFaults(std::string_view(word).substr(kFaultsOption.size()), cl);
+        else if (word == "--sdk-server" || word.starts_with(kSdkServerOption))
+            ParseSdkServer(word, cl);
         else if (word == "--help" || word == "-h")
             cl.help = true;
         else if (word == "--version")
@@ -121,6 +143,8 @@ Developer options:
       stall-feature=ID    reads of feature report ID stall
     e.g. --simulate --simulate-faults=keyboard:churn=700,mousepad:unplug-after=40
   --trace-hid FILE                 append one line per HID transfer to FILE
+  --sdk-server[=PORT]              run the lighting-control server on 127.0.0.1 for this run,
+                                   on PORT (1 to 65535) or the settings' port (6742)
   -h, --help                       show this text and end
   --version                        show the program's version and end
 

@@ -25,6 +25,9 @@ struct CommandLine {
     std::string simulateState;         // --simulate-state DIR
     std::string traceHid;              // --trace-hid FILE
     sim::SimFaultPlan simulateFaults;  // --simulate-faults=LIST
+    // --sdk-server[=PORT]: the lighting-control server for this run (0: the settings' port).
+    bool sdkServer = false;
+    int sdkServerPort = 0;
 
     bool help = false;     // --help or -h
     bool version = false;  // --version

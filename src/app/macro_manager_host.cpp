@@ -44,8 +44,7 @@ int MacroManagerHost::Run(macros::KeyFunctionRecord& record, bool withKey) {
     if (device)
         lease = registry->Sessions().Open(
             EditTarget::On(*device), [window = QPointer<MacroManagerWindow>(managerWindow_.get())] {
-                // The window's own Cancel, through the dialog's public slot.
-                if (window && window->isVisible()) static_cast<QDialog*>(window.data())->reject();
+                if (window && window->isVisible()) window->Cancel();
             });
     const int result = managerWindow_->Run(skinsFolder_, record, withKey, window_.frameGeometry());
     // What was cancelled must not reach the library through a later save of the store.

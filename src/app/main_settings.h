@@ -1,7 +1,8 @@
 #pragma once
 // config/Config_Main.ini: section "Setting" with WWW (support address, read only), Language, and
 // the online update's server (UpdateServer; empty turns the check off) and signing key
-// (UpdatePublicKey, minisign's base64 line), both read only and defaulted when absent.
+// (UpdatePublicKey, minisign's base64 line), both read only and defaulted when absent; the
+// lighting-control server (SdkServer 1: on at start; SdkServerPort, 6742 by default).
 
 #include <string>
 
@@ -14,11 +15,16 @@ struct MainSettings {
     int language = -1;
     QString updateServer = QString::fromLatin1(kDefaultUpdateServer);
     QString updatePublicKey = QString::fromLatin1(kDefaultUpdateKey);
+    bool sdkServer = false;
+    int sdkServerPort = 6742;
 };
 
 inline constexpr const char* kMainSettingsFile = "Config_Main.ini";
 
 MainSettings ReadMainSettings(const std::string& configFolder);
+// Keeps whether the lighting-control server starts with the program; false when the file could
+// not be written (or exists and could not be read: it is then left as it is).
+bool WriteSdkServerSetting(const std::string& configFolder, bool on);
 
 // Files of the program itself that DeleteUserData removes (device kinds remove their own).
 inline constexpr const char* kUserDataFiles[] = {"Config_Main.ini", "lightSyncData.bin",

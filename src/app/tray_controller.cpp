@@ -24,6 +24,9 @@ TrayController::TrayController(MainWindow& window, const TrayIcons& icons,
     autostartAction_ = menu_->addAction(QString(), this, &TrayController::StartWithDesktopClick);
     autostartAction_->setCheckable(true);
     autostartAction_->setChecked(AutostartEnabled(UserConfigHome()));
+    sdkServerAction_ = menu_->addAction(QString());
+    sdkServerAction_->setCheckable(true);
+    connect(sdkServerAction_, &QAction::triggered, this, &TrayController::sdkServerToggled);
     menu_->addSeparator();
     exitAction_ = menu_->addAction(QString(), this, &TrayController::ExitClick);
     checkUpdateAction_->setEnabled(false);
@@ -83,12 +86,22 @@ void TrayController::ApplyTexts() {
     configAction_->setText(LangText(5));
     checkUpdateAction_->setText(LangText(317));
     autostartAction_->setText(LangText(329));
+    sdkServerAction_->setText(LangText(344));
     exitAction_->setText(LangText(6));
 }
 
 void TrayController::StartWithDesktopClick(bool enabled) {
     SetAutostart(UserConfigHome(), enabled, QCoreApplication::applicationFilePath().toStdString());
     autostartAction_->setChecked(AutostartEnabled(UserConfigHome()));
+}
+
+void TrayController::SetSdkServerOn(bool on) {
+    sdkServerAction_->setChecked(on);
+}
+
+void TrayController::SetLightingNote(const QString& note) {
+    const QString title = QString::fromUtf8(kApplicationTitle);
+    tray_->setToolTip(note.isEmpty() ? title : title + QStringLiteral("\n") + note);
 }
 
 void TrayController::ConfigClick() {

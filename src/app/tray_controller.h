@@ -1,11 +1,11 @@
 #pragma once
 // TrayController: the program's icon in the notification area and its menu (open the window,
-// check for updates, start with the desktop, exit). The icon shows from the end of start-up on,
-// the unplugged icon while no device is present; a click or double click opens the window once
-// start-up has finished and while the window is not busy. With no device present the window's
-// place is taken by the no-device window, which says why; when a device arrives while that is
-// open, the main window replaces it. Where the desktop has no notification area, the window
-// minimises instead of hiding.
+// check for updates, start with the desktop, the lighting-control server, exit). The icon shows
+// from the end of start-up on, the unplugged icon while no device is present; a click or double
+// click opens the window once start-up has finished and while the window is not busy. With no
+// device present the window's place is taken by the no-device window, which says why; when a device
+// arrives while that is open, the main window replaces it. Where the desktop has no notification
+// area, the window minimises instead of hiding.
 
 #include <QIcon>
 #include <QObject>
@@ -55,10 +55,15 @@ class TrayController : public QObject {
     // Writes or removes the autostart entry; the item shows what is on disk afterwards.
     void StartWithDesktopClick(bool enabled);
     void ExitClick() { emit exitRequested(); }
+    // The server item shows whether the server listens; the icon's tip names who sets the
+    // lights through it (empty: nobody).
+    void SetSdkServerOn(bool on);
+    void SetLightingNote(const QString& note);
 
   signals:
     void checkUpdateRequested();
     void exitRequested();
+    void sdkServerToggled(bool on);
 
   private:
     // The icon shows once start-up has finished, whatever the devices.
@@ -72,6 +77,7 @@ class TrayController : public QObject {
     QAction* configAction_ = nullptr;
     QAction* checkUpdateAction_ = nullptr;
     QAction* autostartAction_ = nullptr;
+    QAction* sdkServerAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     bool visible_ = false;
     bool input_ = false;

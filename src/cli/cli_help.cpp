@@ -14,7 +14,7 @@ struct Page {
     std::string_view description;
 };
 
-constexpr std::array<Page, 11> kPages = {{
+constexpr std::array<Page, 12> kPages = {{
     {"list", "vtctl list [--json]",
      "Lists the devices: index, kind, state (ready, starting, absent, updating,\n"
      "unsupported-firmware), firmware version, active profile and its name, and the\n"
@@ -87,6 +87,12 @@ constexpr std::array<Page, 11> kPages = {{
      "JSON: {\"device\":\"keyboard\",\"event\":\"plugged-in\"}, \"unplugged\",\n"
      "{\"event\":\"profile\",\"profile\":N}, {\"event\":\"firmware\",\"state\":TEXT},\n"
      "{\"event\":\"updates\",\"count\":N}.\n"},
+    {"sdk-server", "vtctl sdk-server [on|off]",
+     "Switches the running program's lighting-control server on or off (the settings keep\n"
+     "the choice) and prints its state: \"sdk-server on 127.0.0.1:PORT\" or \"sdk-server\n"
+     "off\". Other lighting tools and scripts speaking that protocol then set the\n"
+     "keyboard's and the mouse pad's lights. It listens on this computer only, on the\n"
+     "port SdkServerPort in section [Setting] of Config_Main.ini (6742 by default).\n"},
     {"doctor", "vtctl doctor [--json]",
      "Checks what stands between this desktop and a working setup: device access (the\n"
      "udev rule), a tray host (StatusNotifier or XEmbed), the session type and what it\n"

@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string_view>
@@ -7,9 +8,9 @@
 namespace vt::cli {
 namespace {
 
-constexpr std::array<std::string_view, 11> kCommands = {"list",     "profile", "lighting", "export",
-                                                        "import",   "key",     "bind",     "macro",
-                                                        "firmware", "watch",   "doctor"};
+constexpr std::array<std::string_view, 12> kCommands = {
+    "list", "profile", "lighting", "export", "import",     "key",
+    "bind", "macro",   "firmware", "watch",  "sdk-server", "doctor"};
 constexpr std::string_view kFaultsOption = "--simulate-faults=";
 
 // The position of the file word among the words that are not options (the command is word
@@ -26,9 +27,8 @@ std::size_t FileWordPosition(const std::vector<std::string>& words) {
 }  // namespace
 
 bool IsCommand(const std::string& word) {
-    for (const std::string_view command : kCommands)
-        if (command == word) return true;
-    return false;
+    return std::ranges::any_of(kCommands,
+                               [&word](std::string_view command) { return command == word; });
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

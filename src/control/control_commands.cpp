@@ -57,6 +57,11 @@ control::Reply ControlCommands::Run(const control::Request& request) {
         if ((words = split({}, {"--json"}))) return Macro(*words);
     } else if (command == "firmware") {
         if ((words = split({}, {"--yes"}))) return Firmware(*words);
+    } else if (command == "sdk-server") {
+        // The server lives in the running program; a request that reaches this is not there.
+        return Failure(
+            "sdk-server switches the running program's lighting-control server: "
+            "start the program first");
     } else {
         return Usage("unknown command " + command);
     }
@@ -77,7 +82,7 @@ Device* ControlCommands::ReadyDevice(const std::string& word, control::Reply& re
     return device;
 }
 
-std::optional<control::Reply> ControlCommands::Apply(Device& device) {
+std::optional<control::Reply> ControlCommands::Apply(Device& device) const {
     // An import may go to the files of a device that is not connected.
     const auto connected = [&device] { return device.IsVirtual() || device.IsOpen(); };
     const bool wasConnected = connected();

@@ -72,7 +72,7 @@ class ControlCommands {
     // Apply: the current profile to the device and the files, then the window follows. The
     // failure to answer with when the device or the files did not take it. Run within a
     // Device::SilenceScope, so that a device that does not answer costs one command's timeout.
-    std::optional<control::Reply> Apply(Device& device);
+    std::optional<control::Reply> Apply(Device& device) const;
 
     DeviceRegistry& registry_;
     FirmwareUpdateDriver* firmware_;

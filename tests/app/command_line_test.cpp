@@ -42,6 +42,33 @@ TEST(CommandLine, DeveloperOptions) {
     EXPECT_EQ(ParseCommandLine({"--trace-hid"}).error, "--trace-hid needs a value");
 }
 
+TEST(CommandLine, LightingControlServerForOneRun) {
+    struct Case {
+        const char* word;
+        bool on;
+        int port;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"--sdk-server", true, 0, ""},
+        {"--sdk-server=7000", true, 7000, ""},
+        {"--sdk-server=65535", true, 65535, ""},
+        {"--sdk-server=0", true, 0, "--sdk-server= takes a port from 1 to 65535"},
+        {"--sdk-server=65536", true, 0, "--sdk-server= takes a port from 1 to 65535"},
+        {"--sdk-server=99999999999", true, 0, "--sdk-server= takes a port from 1 to 65535"},
+        {"--sdk-server=", true, 0, "--sdk-server= takes a port from 1 to 65535"},
+        {"--sdk-server=-1", true, 0, "--sdk-server= takes a port from 1 to 65535"},
+        {"--sdk-serverx", false, 0, "unknown option --sdk-serverx"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = ParseCommandLine({c.word});
+        EXPECT_EQ(cl.sdkServer, c.on) << c.word;
+        EXPECT_EQ(cl.sdkServerPort, c.port) << c.word;
+        EXPECT_EQ(cl.error, c.error) << c.word;
+    }
+    EXPECT_FALSE(ParseCommandLine({}).sdkServer);
+}
+
 TEST(CommandLine, UnknownDoubleDashOptionsAreErrorsOtherWordsAreNot) {
     struct Case {
         std::vector<std::string> args;

@@ -52,14 +52,16 @@ enum class Session {
     ColourDialog,
     Manager,
     ManagerApplied,
-    MacroManager
+    MacroManager,
+    MacroRecording
 };
 enum class Change { GameSwitch, Unplug, VtctlKey, VtctlMacro, VtctlProfile };
 
 const char* Name(Session s) {
     constexpr const char* names[] = {
         "no session",      "unapplied page edits",        "light-sync page", "colour dialog",
-        "profile manager", "profile manager after APPLY", "macro manager"};
+        "profile manager", "profile manager after APPLY", "macro manager",
+        "macro manager while it records"};
     return names[static_cast<int>(s)];
 }
 const char* Name(Change c) {
@@ -107,12 +109,22 @@ class EditSessionsTest : public test::SimulatedApp {
     }
     fs::path BurstFile() const { return dir_ / "burst.macro"; }
 
-    // The change, made while the session is open; it gets its chance to land there.
+    // Returns once everything posted to the program's event queue before it has run.
+    void Drain() {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            &app_->Profiles(), [&reached] { reached = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(WaitFor([&] { return reached; }));
+    }
+
+    // The change, made while the session is open; it gets its chance to land there: a game
+    // switch has been offered to the registry, a request has been served or held back.
     void MakeChange(Change change) {
         switch (change) {
             case Change::GameSwitch:
                 app_->Profiles().ShellWindowEvent(kGame, true);
-                break;
+                Drain();
+                return;
             case Change::Unplug:
                 Sim().Bus().Unplug(Sim().KeyboardHandle());
                 EXPECT_TRUE(WaitFor([&] { return !Registry().IsDevicePresent(false, kKeyboard); }));
@@ -130,7 +142,11 @@ class EditSessionsTest : public test::SimulatedApp {
                     std::vector<std::string>{"profile", "keyboard", "4"});
                 break;
         }
-        WaitFor([] { return false; }, 500);
+        bool deferred = false;
+        QObject context;
+        QObject::connect(&app_->Guard(), &InstanceGuard::RequestDeferred, &context,
+                         [&deferred] { deferred = true; });
+        EXPECT_TRUE(WaitFor([&] { return deferred || sent_->done.load(); }));
     }
 
     static void Type(QLineEdit* edit, const QString& text) {
@@ -195,11 +211,22 @@ class EditSessionsTest : public test::SimulatedApp {
                 app_->Profiles().ManageProfiles(0, Window().geometry());
                 break;
             case Session::MacroManager:
+            case Session::MacroRecording:
                 test::WhenReady([this] { return app_->Macros().Window().isVisible(); },
-                                [this, change] {
+                                [this, session, change] {
                                     MacroManagerWindow& manager = app_->Macros().Window();
-                                    app_->Macros().Store().DeleteMacro(0);
+                                    if (session == Session::MacroRecording) {
+                                        app_->Macros().Store().SelectMacro(0);
+                                        manager.Skin()->FireElement("BUTTON_Start_Record");
+                                        EXPECT_TRUE(manager.Recorder().Recording());
+                                    } else {
+                                        app_->Macros().Store().DeleteMacro(0);
+                                    }
                                     MakeChange(change);
+                                    if (change == Change::Unplug) {
+                                        EXPECT_TRUE(WaitFor([&] { return !manager.isVisible(); }))
+                                            << "an unplug cancels the window";
+                                    }
                                     if (manager.isVisible())
                                         manager.Skin()->FireElement("BUTTON_CANCEL");
                                 });
@@ -249,7 +276,7 @@ TEST_F(EditSessionsTest, WhatChangesDuringASessionLeavesOnlyWhatTheUserApplied) 
         const Outcome applied = Run(Session::None, change);
         for (const Session session :
              {Session::PageEdit, Session::LightSync, Session::ColourDialog, Session::Manager,
-              Session::ManagerApplied, Session::MacroManager}) {
+              Session::ManagerApplied, Session::MacroManager, Session::MacroRecording}) {
             SCOPED_TRACE(std::string(Name(change)) + " during the " + Name(session));
             const Outcome outcome = Run(session, change);
             EXPECT_EQ(outcome.keyboard, applied.keyboard);
@@ -278,7 +305,7 @@ TEST_F(EditSessionsTest, OfTheSwitchesThatWaitedForASessionTheLatestIsMade) {
     Window().ShowPage(Current().PageCount());
     profiles.ShellWindowEvent(kGame, true);
     profiles.ShellWindowEvent("/opt/Games/Other Game", true);
-    WaitFor([] { return false; }, 300);
+    Drain();
     EXPECT_EQ(keyboard.CurrentProfile(), 0) << "the light-sync page holds the keyboard";
     Window().ShowPage(0);
     EXPECT_TRUE(WaitFor([&] { return keyboard.ActiveProfile() == 4; }));

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
@@ -101,6 +102,16 @@ class InstanceTest : public ::testing::Test {
         return QString::fromStdString((prog_ / "VarkossTallyhall").string());
     }
     // The first instance runs on a private X server, where notices open as boxes.
+    // The program in this process on a simulated keyboard, started hidden, before its start ends.
+    std::unique_ptr<AppController> InProcess() {
+        ProgramFolders folders;
+        folders.program = folders.config = (dir_ / "inproc/").string();
+        folders.skins = (fs::path(VT_PROGRAM_BINARY).parent_path() / "skins/").string();
+        CommandLine commandLine;
+        commandLine.hide = true;
+        commandLine.simulateKeyboard = true;
+        return std::make_unique<AppController>(commandLine, folders);
+    }
     void OnScreen(const test::XvfbServer& display) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", QString::fromStdString(display.Display()));
@@ -125,14 +136,9 @@ class InstanceTest : public ::testing::Test {
 };
 
 TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
-    ProgramFolders folders;
-    folders.program = folders.config = (dir_ / "inproc/").string();
-    folders.skins = (fs::path(VT_PROGRAM_BINARY).parent_path() / "skins/").string();
-    CommandLine commandLine;
-    commandLine.hide = true;
-    commandLine.simulateKeyboard = true;
-    AppController app(commandLine, folders);
-    ASSERT_FALSE(app.Terminating());
+    std::unique_ptr<AppController> owned = InProcess();
+    ASSERT_FALSE(owned->Terminating());
+    AppController& app = *owned;
     app.FinishStartup();
     const MainWindow& form = app.Window();
     ASSERT_FALSE(form.isVisible());
@@ -141,6 +147,15 @@ TEST_F(InstanceTest, SecondStartShowsTheRunningWindowAndEnds) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_GE(run.ms, 200);
     EXPECT_TRUE(WaitFor([&] { return form.isVisible(); }, 30000));
+}
+
+TEST_F(InstanceTest, AShowRequestWhileItStartsShowsTheWindowOnceItHasStarted) {
+    std::unique_ptr<AppController> owned = InProcess();
+    ASSERT_FALSE(owned->Terminating());
+    AppController& app = *owned;
+    emit app.Window().showRequested();
+    app.FinishStartup();
+    EXPECT_TRUE(WaitFor([&] { return app.Window().isVisible(); }, 30000));
 }
 
 TEST_F(InstanceTest, ASecondStartWithNoDeviceShowsWhyThereIsNoWindow) {

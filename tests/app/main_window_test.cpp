@@ -514,7 +514,9 @@ TEST_F(MainWindowTest, AWindowOfABoundGameSwitchesTheProfileWithoutMakingItTheSa
     Profiles().SetProfile(1, -1);
     Profiles().ShellWindowEvent("/opt/Games/Bound Game", false);
     Profiles().ShellWindowEvent("/opt/Games/Other", true);
-    test::WaitFor([] { return false; }, 200);
+    bool drained = false;  // what the events posted meanwhile have done
+    QMetaObject::invokeMethod(&Profiles(), [&drained] { drained = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitFor([&] { return drained; }));
     EXPECT_EQ(Current().CurrentProfile(), 1);
 }
 

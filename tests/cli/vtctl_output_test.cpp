@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +16,9 @@
 #include "macros/exchange_file.h"
 #include "macros/macro_test_util.h"
 #include "platform/atomic_file.h"
+#include "support/process_run.h"
 #include "support/program_folder.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 
 namespace vt {
@@ -26,20 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::ProcessResult;
 
 class VtctlOutputTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
     void SetUp() override {
         prog_ = test::MakePrivateProgramFolder(dir_.path(), {VT_TOOL_BINARY});
         sim_ = {"--simulate", "--simulate-state",
@@ -47,14 +38,7 @@ class VtctlOutputTest : public ::testing::Test {
     }
 
     Result Run(const QString& program, const QStringList& args) {
-        QProcess process;
-        process.setWorkingDirectory(QString::fromStdString(dir_.path().string()));
-        process.start(program, args);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000)) process.kill();
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        return test::RunProcess(program, args, dir_.path());
     }
     Result Vtctl(const QStringList& args) { return Run(Tool(), args); }
     // On the simulated devices of this test.

@@ -26,6 +26,7 @@
 #include "platform/atomic_file.h"
 #include "platform/guard/instance_guard.h"
 #include "platform/guard/instance_messages.h"
+#include "support/process_run.h"
 #include "support/program_folder.h"
 #include "support/qt_app.h"
 #include "support/sample_firmware_file.h"
@@ -40,11 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::ProcessResult;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file);
@@ -70,19 +67,8 @@ class VtctlTest : public ::testing::Test {
 
     // `childSetUp` runs in the tool's process before it starts (limits, signals).
     Result Vtctl(const QStringList& args, const std::function<void()>& childSetUp = {}) {
-        QProcess tool;
-        if (childSetUp) tool.setChildProcessModifier(childSetUp);
-        tool.setWorkingDirectory(QString::fromStdString(dir_.path().string()));
-        tool.start(QString::fromStdString((prog_ / "vtctl").string()), args);
-        tool.closeWriteChannel();
-        QElapsedTimer clock;
-        clock.start();
-        // Pumping lets nothing in this process stand in the way; the program is another process.
-        while (!tool.waitForFinished(50) && clock.elapsed() < 60000) {
-        }
-        return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-                tool.readAllStandardOutput().toStdString(),
-                tool.readAllStandardError().toStdString()};
+        return test::RunProcess(QString::fromStdString((prog_ / "vtctl").string()), args,
+                                dir_.path(), childSetUp);
     }
     QJsonObject DeviceInfo(const QStringList& global, const QString& kind) {
         const Result list = Vtctl(global + QStringList{"list", "--json"});

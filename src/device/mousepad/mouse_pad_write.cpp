@@ -67,6 +67,12 @@ void MousePadDevice::SendLivePad(bool closing, bool exiting) {
 }
 
 void MousePadDevice::OnMainWindowClose(bool exiting) {
+    // What was not applied ends with the window, as the keyboard's edits do: the last live
+    // report carries the stored settings.
+    if (!exiting) {
+        LoadProfiles(-1);
+        currentProfile = activeProfile;
+    }
     SendLivePad(true, exiting);
 }
 

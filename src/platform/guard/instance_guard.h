@@ -93,6 +93,8 @@ class InstanceGuard : public QObject {
 
   signals:
     void MessageReceived(vt::InstanceMessage msg);
+    // The handler could not take a request now (it answered nullopt); it is offered again.
+    void RequestDeferred();
 
   private:
     void OnNewConnection();

@@ -65,6 +65,7 @@ void InstanceGuard::ServeRequest(QLocalSocket* socket) {
         serving_ = false;
         if (!alive || channel->Kept()) return;
         if (!answer) {
+            emit RequestDeferred();
             offerAgain();
             return;
         }

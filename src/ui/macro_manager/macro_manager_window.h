@@ -77,8 +77,13 @@ class MacroManagerWindow : public QDialog {
     // Default: the skinned message box.
     std::function<bool(const QString& text, const QString& detail)> confirm;
 
+    // Closes the window as its CANCEL does, also while it records: for an end the user did
+    // not ask for here (the device went away).
+    void Cancel() { Finish(false); }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape, a key that is recorded while the window records.
     void reject() override;
 
   private:

@@ -74,14 +74,21 @@ TEST_F(MousePad, RefusedBlockWriteIsWrittenAgainByTheNextApply) {
     EXPECT_EQ(simPad->Memory()[1], 1);
 }
 
-TEST_F(MousePad, LiveReportCarriesTheMarkers) {
+TEST_F(MousePad, LiveReportCarriesTheMarkersAndClosingDropsWhatWasNotApplied) {
     AttachPad();
-    pad->CurrentRecord().block[0] = 3;
+    const std::uint8_t stored = pad->Profile(0).block[0];
+    pad->CurrentRecord().block[0] = static_cast<std::uint8_t>(stored ^ 3);
+    pad->Profile(2).block[1] ^= 1;
     pad->ActivateProfile();
-    EXPECT_EQ(simPad->LiveSettings()[0], 3);
+    EXPECT_EQ(simPad->LiveSettings()[0], stored ^ 3);
     EXPECT_EQ(simPad->LiveMarkers(), (std::array<std::uint8_t, 2>{0x32, 0x32}));
+    pad->SelectProfile(2);
     pad->OnMainWindowClose(false);
     EXPECT_EQ(simPad->LiveMarkers(), (std::array<std::uint8_t, 2>{0, 0}));
+    EXPECT_EQ(simPad->LiveSettings()[0], stored) << "the stored settings go out last";
+    EXPECT_EQ(pad->CurrentProfile(), pad->ActiveProfile());
+    EXPECT_EQ(pad->Profile(0).block[0], stored);
+    EXPECT_EQ(pad->Profile(2).block, profiles::DefaultPadProfile(2).block);
 }
 
 TEST_F(MousePad, LightSyncSetsTheBlockAndRestoresIt) {

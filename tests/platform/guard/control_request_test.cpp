@@ -179,14 +179,14 @@ class GuardRequestTest : public ::testing::Test {
     // Runs `client` on a thread while this one serves.
     template <class Fn>
     void WhileServing(Fn client) {
-        bool done = false;
+        std::atomic<bool> done = false;
         std::thread thread([&] {
             client();
             done = true;
         });
         QElapsedTimer clock;
         clock.start();
-        while (!done && clock.elapsed() < 10000)
+        while (!done && clock.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         thread.join();
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/app_state.h"
+#include "app/desktop_notices.h"
 #include "app/firmware_update_host.h"
 #include "app/key_editor_host.h"
 #include "app/macro_manager_host.h"
@@ -304,6 +305,7 @@ bool AppController::LoadMainSettings() {
     connect(keeper_.get(), &SessionKeeper::resumed, this, [this] {
         if (watch_) watch_->Resumed();
     });
+    ConnectNotices();
     return true;
 }
 
@@ -414,7 +416,7 @@ void AppController::ExitClick() {
 void AppController::CheckUpdateClick() {
     if (!registry_ || !registry_->AnyDevicePresent(true)) return;
     window_->SetAutoUpdateHint(true);
-    RunUpdateCheck();
+    noticeCheck_ = onlineUpdate_ && onlineUpdate_->RunCheck();
 }
 
 void AppController::ApplyTexts() {

@@ -25,6 +25,8 @@ class SimSetup;
 
 class ControlChannel;
 class ControlCommands;
+class DesktopNotices;
+class Device;
 class DeviceWatch;
 class DeviceRegistry;
 class FirmwareUpdateHost;
@@ -132,6 +134,11 @@ class AppController : public QObject, public RegistryHost {
     control::Reply SdkServerRequest(const std::vector<std::string>& words);
     // The window and the tray name the clients that set the lights.
     void ShowLightingClients();
+    // Desktop notices (app_controller_notices.cpp): a profile switched by a game, the end of a
+    // firmware update, and the result of a check asked for from the tray.
+    void ConnectNotices();
+    void NoticeFirmwareState(const Device& device, int row);
+    void NoticeCheckResult();
 
     CommandLine commandLine_;
     ProgramFolders folders_;
@@ -164,6 +171,8 @@ class AppController : public QObject, public RegistryHost {
     std::unique_ptr<SdkServer> sdkServer_;
     int sdkServerPort_ = 6742;
     std::unique_ptr<SessionKeeper> keeper_;
+    std::unique_ptr<DesktopNotices> notices_;
+    bool noticeCheck_ = false;  // the running check was asked for from the tray
 };
 
 }  // namespace vt

@@ -101,6 +101,7 @@ void AppController::ServeControlRequests() {
     if (firmware)
         firmware->SetStateListener([this](const Device& device, int row) {
             if (watch_) watch_->FirmwareState(device, row);
+            NoticeFirmwareState(device, row);
         });
     if (UpdateCheck* check = OnlineCheck())
         connect(check, &UpdateCheck::updateCountChanged, this, [this](int count) {

@@ -57,7 +57,7 @@ bool AppController::MainWindowInForeground() {
 }
 
 void AppController::ShowMessage(const QString& caption, const QString& text) {
-    window_->MessageBox(QStringLiteral("skin_message.ini"), text, caption, QString());
+    window_->MessageBox(QStringLiteral("skin_message_notice.ini"), text, caption, QString());
 }
 
 void AppController::ShowPlainMessage(const QString& text) {

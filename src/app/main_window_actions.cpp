@@ -102,7 +102,7 @@ void MainWindow::CommitAll(bool close) {
     // Row 288: "Data write failed!", titled with the device that did not take it, above the
     // folder whose files could not be written. The window stays open: closing it would drop
     // the settings that were not saved.
-    MessageBox(QStringLiteral("skin_message.ini"), vt::LangText(288), failed,
+    MessageBox(QStringLiteral("skin_message_notice.ini"), vt::LangText(288), failed,
                filesFailed ? QString::fromStdString(folders_.config) : QString());
 }
 

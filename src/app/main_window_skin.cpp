@@ -68,6 +68,24 @@ constexpr TextStyle kTextStyles[] = {
     {"RESET DEFAULT String", 129, 1, 9, kWhite, kWhite, kWhite, true, true},
 };
 
+// The smallest size a caption shrinks to so that a language's longer text fits its element.
+constexpr int kSmallestCaption = 7;
+
+// The element's style with `text`, shrunk where the text would not fit at the style's size.
+void ShowStyledText(skin::SkinPage& page, const TextStyle& s, const QString& text) {
+    int size = s.size;
+    if (!text.isEmpty()) {
+        const int fitted = page.CaptionSizeToFit(s.name, text, s.alignment, s.size, skin::kBold,
+                                                 s.wrapped, kSmallestCaption);
+        size = fitted > 0 ? fitted : kSmallestCaption;
+    }
+    const SkinFont normal{size, skin::kBold, s.normal};
+    const SkinFont over{size, skin::kBold, s.over};
+    const SkinFont down{size, skin::kBold, s.down};
+    page.SetElementCaptionFonts(s.name, text, s.alignment, normal, over, down, s.label, s.wrapped,
+                                false);
+}
+
 }  // namespace
 
 bool MainWindow::BuildMainSkin() {
@@ -88,6 +106,9 @@ bool MainWindow::BuildMainSkin() {
     std::vector<std::string_view> needed(kMainElements.begin(), kMainElements.end());
     needed.insert(needed.end(), kPageTabs.begin(), kPageTabs.end());
     mainSkin_->CheckNeededElements(needed);
+    const std::string_view ok[] = {"Ok"};
+    const std::string_view cancel[] = {"Cancel"};
+    mainSkin_->SetDialogKeys(ok, cancel);
     resize(mainSkin_->PageSize());
     const QRect work = screen() ? screen()->availableGeometry() : QRect();
     mainSkin_->PlaceWindow(work.left(), work.top(), work.right() + 1, work.bottom() + 1, true,
@@ -118,20 +139,14 @@ bool MainWindow::BuildMainSkin() {
 }
 
 void MainWindow::StyleMainSkin() {
-    for (const TextStyle& s : kTextStyles) {
-        const QString text = s.row >= 0 ? vt::LangText(s.row) : QString();
-        const SkinFont normal{s.size, skin::kBold, s.normal};
-        const SkinFont over{s.size, skin::kBold, s.over};
-        const SkinFont down{s.size, skin::kBold, s.down};
-        mainSkin_->SetElementCaptionFonts(s.name, text, s.alignment, normal, over, down, s.label,
-                                          s.wrapped, false);
-    }
+    for (const TextStyle& s : kTextStyles)
+        ShowStyledText(*mainSkin_, s, s.row >= 0 ? vt::LangText(s.row) : QString());
 }
 
 void MainWindow::ApplyTexts() {
     if (mainSkin_) {
         for (const TextStyle& s : kTextStyles)
-            if (s.row >= 0) mainSkin_->SetElementText(s.name, vt::LangText(s.row));
+            if (s.row >= 0) ShowStyledText(*mainSkin_, s, vt::LangText(s.row));
         UpdatePageButtons();
         UpdateDeviceCaption();
     }

@@ -56,8 +56,9 @@ void OnlineUpdate::SetDevices(DeviceRegistry* registry, FirmwareUpdateHost* firm
     };
 }
 
-void OnlineUpdate::RunCheck() {
-    if (check_ && !terminating_) check_->CheckForUpdates();
+bool OnlineUpdate::RunCheck() {
+    if (!check_ || terminating_) return false;
+    return check_->CheckForUpdates() || check_->Busy();
 }
 
 void OnlineUpdate::SetTerminating() {

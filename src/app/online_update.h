@@ -26,7 +26,8 @@ class OnlineUpdate : public QObject {
     // The devices the offers are for, and the firmware updates (driver and update window; null:
     // none, as in the demo), once they exist.
     void SetDevices(DeviceRegistry* registry, FirmwareUpdateHost* firmware);
-    void RunCheck();
+    // Starts a check; whether one runs now (started, or under way already).
+    bool RunCheck();
     void SetTerminating();
 
     UpdateCheck* Check() const { return check_.get(); }

@@ -9,6 +9,7 @@
 #include "device/registry/device_registry.h"
 #include "platform/display_text.h"
 #include "platform/foreground/foreground_watcher.h"
+#include "ui/lang/lang_text.h"
 
 namespace vt {
 
@@ -215,6 +216,11 @@ void ProfileSwitcher::SwitchByGame(int deviceIndex, int profile) {
         device->DropEdits();
         SetProfile(profile, deviceIndex);
         device->Commit(false);
+        char16_t* name = nullptr;
+        char16_t* path = nullptr;
+        ProfileFields(*device, profile, &name, &path);
+        emit switchedByGame(LangText(device->Descriptor().displayNameRow),
+                            FromUnits(name, kMaxNameLength));
     }
     registry_->SendKeepAlive(deviceIndex);
 }

@@ -76,6 +76,11 @@ class ProfileSwitcher : public QObject {
     void ProfileSwitchMessage(unsigned shortParam, quintptr handle);
     quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
 
+  signals:
+    // A bound game's start switched `device` to the profile named `profile` (display texts).
+    void switchedByGame(const QString& device, const QString& profile);
+
+  public:
     // ---- Seams for windows that come later ----------------------------------------------------
     // The profile manager dialog: 1 for OK. Without one the manager is not offered.
     std::function<int(ProfileExchange&, const QRect&)> profileManagerDialog;

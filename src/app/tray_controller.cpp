@@ -96,7 +96,7 @@ void TrayController::ApplyTexts() {
     checkUpdateAction_->setText(LangText(317));
     autostartAction_->setText(LangText(329));
     sdkServerAction_->setText(LangText(344));
-    lightsOffAction_->setText(LangText(346));
+    lightsOffAction_->setText(LangText(349));
     exitAction_->setText(LangText(6));
     RefreshProfileItems();
 }

@@ -153,6 +153,7 @@ class SkinButton {
     bool drawHidden = false;
     bool once = false;
     bool armed = true;
+    bool focusable = true;                    // a Tab stop while it is a visible, active control
     std::array<std::string, 4> lastPictures;  // normal, over, down, disable
 };
 

@@ -11,6 +11,8 @@ constexpr Colour kMaskKey = 0xFFFFFF;
 constexpr Colour kWhite = 0xFFFFFF;
 // Room the drawn radio and check boxes take at the left of their elements.
 constexpr int kBoxWidth = 32;
+constexpr std::string_view kOkNames[] = {"BUTTON_OK", "BUTTON_OK1"};
+constexpr std::string_view kCancelNames[] = {"BUTTON_CANCEL", "BUTTON_EXIT"};
 
 }  // namespace
 
@@ -22,8 +24,13 @@ int RunSkinDialog(QDialog& dialog, std::unique_ptr<SkinPage>& page, const QStrin
     if (!page) return 2;
     dialog.resize(page->PageSize());
     page->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, kMaskKey);
+    UseDialogKeys(*page);
     if (build && !build(*page)) return 2;
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void UseDialogKeys(SkinPage& page) {
+    page.SetDialogKeys(kOkNames, kCancelNames);
 }
 
 void SetOptionCaption(SkinPage& page, std::string_view name, const QString& text) {

@@ -97,6 +97,10 @@ std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QStri
     page->surface_->setEnabled(true);
     page->surface_->ShowPage([p]() -> const QImage& { return p->Bitmap(); });
     page->surface_->SetHideHandler([p] { p->SchedulePack(); });
+    page->surface_->SetKeyHandler(
+        [p](int key, Qt::KeyboardModifiers modifiers) { return p->KeyPress(key, modifiers); });
+    page->surface_->SetTabHandler(
+        [p](bool forward, bool entering) { return p->TabStep(forward, entering); });
     page->surface_->move(left, top);
     if (parent != nullptr) page->surface_->setVisible(true);
     page->SchedulePack();
@@ -108,6 +112,9 @@ SkinPage::~SkinPage() {
     if (surface_) {
         surface_->SetPointerHandler({});
         surface_->SetHideHandler({});
+        surface_->SetKeyHandler({});
+        surface_->SetTabHandler({});
+        surface_->SetFocusMark({});
         if (ownsSurface_)
             delete surface_.data();
         else
@@ -312,6 +319,7 @@ void SkinPage::MarkDirty(const Rect& rect) {
 
 void SkinPage::Present(bool force) {
     if (!force && !dirty_) return;
+    ShowFocusMark();
     if (surface_) {
         if (force || wholeDirty_)
             surface_->Refresh();

@@ -90,6 +90,25 @@ class SkinPage {
     bool IsElementHot(std::string_view name) const;
     bool AnyElementHot() const;
 
+    // ---- Keyboard --------------------------------------------------------------------------
+    // The page's surface takes the focus by Tab and by click. Tab and Shift+Tab visit the page's
+    // controls (visible, enabled elements that are not labels, tints or level bars; one stop for
+    // a radio group) in reading order, then the window's next widget. Space presses the focused
+    // control (a check box toggles, a radio is chosen), Enter too where it is a button; arrows
+    // choose in a radio group and step track bars and spin boxes, Home and End move a track bar
+    // to its ends. The frame of the focused control shows once the keyboard moved the focus.
+    bool KeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // Leaves an element out of the Tab order (a picture or an area that only shows something).
+    void SetElementFocusable(std::string_view name, bool focusable);
+    // Gives the page's surface the focus on `name` and shows its frame.
+    void FocusElement(std::string_view name);
+    SkinButton* FocusedElement() const { return focused_; }
+    // Enter (unless a focused button takes it) and Escape anywhere in the page's window, when no
+    // edit or control there uses them, click the first of `ok` and of `cancel` that the page has
+    // (nothing while that one is hidden or disabled). Without any, the window keeps the key.
+    void SetDialogKeys(std::span<const std::string_view> ok,
+                       std::span<const std::string_view> cancel);
+
     // ---- Text, fonts, hints ----------------------------------------------------------------
     QString GetElementText(std::string_view name) const;
     void SetElementText(std::string_view name, const QString& text);
@@ -223,6 +242,17 @@ class SkinPage {
     void MarkDirty(const Rect& rect);
     void LayoutText(SkinButton& e, const QString& text);
 
+    // Keyboard (skin_page_keys.cpp).
+    bool Focusable(const SkinButton& e) const;
+    // The Tab stops in reading order: rows from the top, left to right in a row.
+    std::vector<SkinButton*> TabStops() const;
+    bool TabStep(bool forward, bool entering);
+    void SetFocused(SkinButton* e, bool shown);
+    void ShowFocusMark();
+    void Activate(SkinButton& e);
+    bool ChooseInGroup(SkinButton& e, bool forward);
+    bool StepTrack(SkinButton& e, int key);
+
     // Pointer (skin_page_pointer.cpp).
     // Input from the surface: press is a button press, the buttons' state is read here.
     void SurfacePointer(int x, int y, bool press);
@@ -275,6 +305,9 @@ class SkinPage {
     // A press asked to activate the window, which is not active yet.
     bool activating_ = false;
     bool handCursor_ = false;
+    SkinButton* focused_ = nullptr;
+    bool focusShown_ = false;  // the keyboard moved the focus since the last press
+    std::unique_ptr<QObject> dialogKeys_;
 };
 
 std::unique_ptr<SkinPage> CreateSkinPage(const QString& skinsFolder, const QString& fileName,

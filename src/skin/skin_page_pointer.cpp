@@ -109,6 +109,12 @@ void SkinPage::SurfacePointer(int x, int y, bool press) {
 
 void SkinPage::PointerPress(int x, int y, bool active) {
     if (dispatching_ == 0) suppressPress_ = false;
+    // The pointer takes the focus to what it pressed, and hides the focus mark.
+    SkinButton* pressed = nullptr;
+    for (const auto& e : elements_)
+        if (Focusable(*e) && e->HitTest(x, y, e->main.rect)) pressed = e.get();
+    if (pressed != nullptr || focusShown_)
+        SetFocused(pressed != nullptr ? pressed : focused_, false);
     PointerEvent(x, y, true, active);
 }
 

@@ -1,5 +1,7 @@
 #include "skin/skin_surface.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +20,7 @@ QSize ShownSize(const QImage& picture) {
 SkinSurface::SkinSurface(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void SkinSurface::SetPicture(const QImage& picture) {
@@ -52,6 +55,12 @@ void SkinSurface::SetBand(const Rect& band) {
     update();
 }
 
+void SkinSurface::SetFocusMark(const Rect& mark) {
+    if (mark == focusMark_) return;
+    focusMark_ = mark;
+    update();
+}
+
 void SkinSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = event->rect();
@@ -65,6 +74,16 @@ void SkinSurface::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(Qt::white, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(band_.left, band_.top, band_.Width(), band_.Height()));
+    }
+    if (!focusMark_.Empty() && hasFocus()) {
+        // Dark under light, so that it shows on every part of every skin.
+        const QRectF frame(focusMark_.left + 1.5, focusMark_.top + 1.5, focusMark_.Width() - 3.0,
+                           focusMark_.Height() - 3.0);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+        painter.drawRect(frame);
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.drawRect(frame);
     }
 }
 
@@ -81,6 +100,34 @@ void SkinSurface::mouseMoveEvent(QMouseEvent* event) {
 }
 void SkinSurface::mouseReleaseEvent(QMouseEvent* event) {
     Forward(event, false);
+}
+
+void SkinSurface::keyPressEvent(QKeyEvent* event) {
+    if (keyHandler_ && keyHandler_(event->key(), event->modifiers()))
+        event->accept();
+    else
+        event->ignore();  // on to the window: Enter and Escape for its OK and Cancel
+}
+
+void SkinSurface::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (tabHandler_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+        tabHandler_(reason == Qt::TabFocusReason, true);
+    update();
+}
+
+void SkinSurface::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool SkinSurface::focusNextPrevChild(bool next) {
+    if (tabHandler_ && hasFocus() && tabHandler_(next, false)) return true;
+    const bool moved = QWidget::focusNextPrevChild(next);
+    // The only stop in its window: the focus stays here and the page starts over.
+    if (tabHandler_ && QApplication::focusWidget() == this) return tabHandler_(next, true);
+    return moved;
 }
 
 void SkinSurface::Forward(QMouseEvent* event, bool press) {

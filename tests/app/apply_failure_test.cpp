@@ -51,6 +51,7 @@ TEST_F(ApplyFailureTest, AFailedApplyIsShownAndTheWindowStaysOpen) {
         QString title;
         QString message;
         QString second;
+        bool cancellable = true;
         test::WhenReady(
             [&] { return Window().FormHint()->Skin() && Window().FormHint()->isVisible(); },
             [&] {
@@ -58,12 +59,15 @@ TEST_F(ApplyFailureTest, AFailedApplyIsShownAndTheWindowStaysOpen) {
                 title = box->GetElementText("Caption Title");
                 message = box->GetElementText("Caption Message");
                 second = box->GetElementText("Caption Message1");
-                box->FireElement("BUTTON_OK");
+                // It informs: its one button closes it.
+                cancellable = box->FindElement("BUTTON_CANCEL") != nullptr;
+                box->FireElement("BUTTON_OK1");
             });
         Window().MainSkin()->FireElement("Ok");
         EXPECT_EQ(message, LangText(288));
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(second, c.second);
+        EXPECT_FALSE(cancellable);
         EXPECT_TRUE(Window().isVisible() && !Window().isMinimized()) << "Ok stays with a failure";
         c.mend();
     }

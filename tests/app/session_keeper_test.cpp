@@ -209,7 +209,7 @@ TEST_F(SessionTest, LightsGoOffWhileLockedAndComeBackWithoutTouchingTheFiles) {
     // As the tray menu's item sets it.
     QAction* option = nullptr;
     for (QAction* action : app_->Tray().Menu()->actions())
-        if (action->text() == LangText(346)) option = action;
+        if (action->text() == LangText(349)) option = action;
     ASSERT_NE(option, nullptr);
     option->trigger();
     EXPECT_TRUE(ReadMainSettings(Config().string() + "/").lightsOffWhenLocked);

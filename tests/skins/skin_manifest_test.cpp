@@ -328,6 +328,44 @@ TEST(SkinManifest, EveryNameTheCodeLooksUpIsPresentExactly) {
     }
 }
 
+TEST(SkinManifest, ConfirmingButtonsComeBeforeApplyAndCancelIsLast) {
+    // Each window's buttons left to right, in the one order every window keeps.
+    const struct {
+        const char* file;
+        std::vector<std::string> order;
+    } windows[] = {
+        {"skin_main.ini", {"Ok", "Apply", "Cancel"}},
+        {"skin_profile_manager.ini", {"BUTTON_OK", "Profile Apply", "BUTTON_CANCEL"}},
+        {"skin_update_hint.ini", {"Update", "Download", "Cancel"}},
+        {"skin_message.ini", {"BUTTON_OK", "BUTTON_CANCEL"}},
+        {"skin_colorEx_choice.ini", {"BUTTON_OK", "BUTTON_CANCEL"}},
+        {"skin_macro_manager.ini", {"BUTTON_OK", "BUTTON_CANCEL"}},
+    };
+    for (const auto& w : windows) {
+        const SkinFile skin = MustRead(w.file);
+        int left = -1;
+        for (const std::string& name : w.order) {
+            const auto* e = skin.Find(name);
+            ASSERT_NE(e, nullptr) << w.file << " " << name;
+            EXPECT_GT(e->rect.left(), left) << w.file << " " << name;
+            left = e->rect.left();
+        }
+    }
+}
+
+TEST(SkinManifest, TheColourTrackBarsHaveTheirLetterBeforeThem) {
+    const SkinFile skin = MustRead("HVK205/skin_lighting.ini");
+    for (std::size_t i = 0; i < vt::lighting::kTrackBars.size(); ++i) {
+        const auto* bar = skin.Find(std::string(vt::lighting::kTrackBars[i]));
+        const auto* letter = skin.Find(std::string(vt::lighting::kTrackBarCaptions[i]));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(letter, nullptr);
+        EXPECT_LE(letter->rect.right(), bar->rect.left());
+        EXPECT_TRUE(
+            letter->rect.contains(QPoint(letter->rect.center().x(), bar->rect.center().y())));
+    }
+}
+
 TEST(SkinManifest, LinesAreWholeAndNamesUnique) {
     for (const std::string& file : AllSkinFiles()) {
         const SkinFile skin = MustRead(file);

@@ -66,11 +66,11 @@ const std::array<LanguageTable, kLangCount>& LanguageTables() {
         InitLangResources();
         return std::array<LanguageTable, kLangCount>{{
             {LangId::English, "EN", FontCharset::Ansi, true, LoadRows("en.txt")},
-            {LangId::French, "FR", FontCharset::EastEurope, false, LoadRows("fr.txt")},
+            {LangId::French, "FR", FontCharset::EastEurope, true, LoadRows("fr.txt")},
             {LangId::SimplifiedChinese, "ZH-CN", FontCharset::GB2312, true, LoadRows("zh-cn.txt")},
             {LangId::TraditionalChinese, "ZH-TW", FontCharset::ChineseBig5, true,
              LoadRows("zh-tw.txt")},
-            {LangId::Korean, "KO", FontCharset::Hangeul, false, LoadRows("ko.txt")},
+            {LangId::Korean, "KO", FontCharset::Hangeul, true, LoadRows("ko.txt")},
         }};
     }();
     return tables;

@@ -13,7 +13,7 @@
 
 namespace vt {
 
-inline constexpr int kLangRowCount = 347;
+inline constexpr int kLangRowCount = 350;
 inline constexpr int kLangRowFontFile = 2;
 inline constexpr int kLangRowFontFace = 3;
 inline constexpr int kLangRowFallbackFace = 4;

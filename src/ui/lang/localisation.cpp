@@ -22,8 +22,8 @@ constexpr const char* kSettingsFile = "Config_Main.ini";
 
 std::vector<LanguageMenuEntry> LanguageMenu() {
     std::vector<LanguageMenuEntry> entries;
-    for (LangId id : {LangId::English, LangId::SimplifiedChinese, LangId::TraditionalChinese})
-        entries.push_back({TableRow(LanguageTableFor(id), 1), static_cast<int>(id)});
+    for (const LanguageTable& table : LanguageTables())
+        if (table.inMenu) entries.push_back({TableRow(table, 1), static_cast<int>(table.id)});
     return entries;
 }
 
@@ -46,15 +46,13 @@ Localisation* Localisation::Current() {
 void Localisation::ChooseLanguageTables(int languageValue) {
     language_ = languageValue;
     system_ = &LanguageTableFor(SystemTableForLocale(setup_.systemLocale));
-    switch (languageValue) {
-        case static_cast<int>(LangId::English):
-        case static_cast<int>(LangId::SimplifiedChinese):
-        case static_cast<int>(LangId::TraditionalChinese):
-            current_ = &LanguageTableFor(static_cast<LangId>(languageValue));
-            break;
-        default:
-            current_ = system_->inMenu ? system_ : &LanguageTableFor(LangId::English);
-    }
+    // A value the menu offers picks its table; any other follows the system language.
+    const bool offered = languageValue >= 0 && languageValue < kLangCount &&
+                         LanguageTableFor(static_cast<LangId>(languageValue)).inMenu;
+    if (offered)
+        current_ = &LanguageTableFor(static_cast<LangId>(languageValue));
+    else
+        current_ = system_->inMenu ? system_ : &LanguageTableFor(LangId::English);
 }
 
 void Localisation::SetLanguage(const std::filesystem::path& configFolder, int tag) {

@@ -25,7 +25,7 @@ struct LanguageMenuEntry {
     int tag;          // the Language value the entry stores
 };
 
-// English, Simplified Chinese, Traditional Chinese, in this order.
+// Every table the language menu offers, in tag order.
 std::vector<LanguageMenuEntry> LanguageMenu();
 
 struct LocalisationSetup {

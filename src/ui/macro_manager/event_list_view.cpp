@@ -1,9 +1,11 @@
 #include "ui/macro_manager/event_list_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "skin/skin_scroll_bar.h"
 
@@ -44,6 +46,8 @@ EventListView::EventListView(macros::EventList& events, QWidget* parent)
     : QWidget(parent), events_(events), scroll_(new QScrollBar(Qt::Vertical, this)) {
     setObjectName(QStringLiteral("eventList"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab only: a click on a row leaves the focus where it is (the name or a delay being typed).
+    setFocusPolicy(Qt::TabFocus);
     connect(scroll_, &QScrollBar::valueChanged, this, [this] { update(); });
 }
 
@@ -168,7 +172,67 @@ void EventListView::paintEvent(QPaintEvent*) {
         const qreal ratio = row.devicePixelRatio();
         p.drawImage(QRectF(0, y, listWidth, rowHeight_), row,
                     QRectF(0, 0, listWidth * ratio, rowHeight_ * ratio));
+        if (index == cursor_ && hasFocus()) {
+            p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+            p.drawRect(QRectF(0.5, y + 0.5, listWidth - 1.0, rowHeight_ - 1.0));
+        }
     }
+}
+
+void EventListView::keyPressEvent(QKeyEvent* event) {
+    const int count = events_.Count();
+    const int page = std::max(1, VisibleRows() - 1);
+    const int from = cursor_ >= 0 && cursor_ < count ? cursor_ : events_.FirstSelected();
+    int row = from;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            row = from - 1;
+            break;
+        case Qt::Key_Down:
+            row = from + 1;
+            break;
+        case Qt::Key_PageUp:
+            row = from - page;
+            break;
+        case Qt::Key_PageDown:
+            row = from + page;
+            break;
+        case Qt::Key_Home:
+            row = 0;
+            break;
+        case Qt::Key_End:
+            row = count - 1;
+            break;
+        default:
+            event->ignore();
+            return;
+    }
+    if (count == 0) return;
+    // With no row to move from, a move starts at the first row.
+    const bool relative = event->key() != Qt::Key_Home && event->key() != Qt::Key_End;
+    cursor_ = std::clamp(from < 0 && relative ? 0 : row, 0, count - 1);
+    if ((event->modifiers() & Qt::ShiftModifier) && anchor_ >= 0 && anchor_ < count) {
+        events_.SelectOnly(-1);
+        for (int i = std::min(anchor_, cursor_); i <= std::max(anchor_, cursor_); ++i)
+            events_.SetSelected(i, true);
+    } else {
+        events_.SelectOnly(cursor_);
+        anchor_ = cursor_;
+    }
+    ShowRow(cursor_, false);
+    update();
+    emit selectionChanged();
+}
+
+void EventListView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (cursor_ < 0 || cursor_ >= events_.Count()) cursor_ = std::max(0, events_.FirstSelected());
+    update();
+}
+
+void EventListView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void EventListView::mousePressEvent(QMouseEvent* event) {
@@ -198,6 +262,7 @@ void EventListView::mousePressEvent(QMouseEvent* event) {
         events_.SelectOnly(row);
         anchor_ = row;
     }
+    if (row >= 0) cursor_ = row;
     update();
     emit selectionChanged();
 }

@@ -2,7 +2,9 @@
 // EventListView: the drawn, multi-select list of a macro's events. Its geometry comes from the
 // macro manager page's list elements (the list area and its four columns, the row height from
 // the number column); each row shows the background of the list area's second row, the 1-based
-// number, the device and action icons and the event's text, and a selected row is tinted.
+// number, the device and action icons and the event's text, and a selected row is tinted. Tab
+// reaches it: the arrows, Home, End and the page keys move a dotted row mark and select that row
+// (with Shift, the rows from the anchor to it).
 
 #include <QImage>
 #include <QWidget>
@@ -52,6 +54,9 @@ class EventListView : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -73,6 +78,7 @@ class EventListView : public QWidget {
     int rowHeight_ = 16;
     std::array<Column, 4> columns_{};  // number, device, action, key
     int anchor_ = -1;
+    int cursor_ = -1;  // the row the keys move from
 };
 
 }  // namespace vt

@@ -227,6 +227,8 @@ void MacroManagerWindow::BuildControls() {
             skin::CreateSkinPage(skinsFolder_, QStringLiteral("skin_macro_insert_delay.ini"),
                                  insertDelayHolder_, nullptr, 0, 0);
         if (insertSkin_) {
+            // Enter and Escape inside the insert page answer it, not the window
+            skin::UseDialogKeys(*insertSkin_);
             // the mode's text stays left of the dropdown's arrow
             if (const skin::SkinButton* select = insertSkin_->FindElement(kInsertModeSelect)) {
                 skin::Rect text = select->fullRect;
@@ -413,8 +415,8 @@ void MacroManagerWindow::MainClick(skin::SkinButton* element) {
         if (recorder_.Recording()) {
             StopRecording();
         } else if (store_.Selection() < 0) {
-            Services().MessageBox(QStringLiteral("skin_message.ini"), LangText(155), QString(),
-                                  QString());
+            Services().MessageBox(QStringLiteral("skin_message_notice.ini"), LangText(155),
+                                  QString(), QString());
         } else {
             StartRecording(-1, false);
         }

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "skin/skin_dialog.h"
 #include "ui/lang/lang_text.h"
 
 namespace vt {
@@ -50,6 +51,7 @@ int MessageBoxWindow::MessageBox(const QString& skinsFolder, const QString& skin
         [this](skin::SkinPage*, skin::SkinButton* element) { SkinClick(element); }, 0, 0);
     if (!skin_) return 2;
     resize(skin_->PageSize());
+    skin::UseDialogKeys(*skin_);
     skin_->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
                        kMaskKey);
 

@@ -36,6 +36,8 @@ std::unique_ptr<UpdateListPage> UpdateListPage::Create(const QString& skinsFolde
     if (!list->page_) return nullptr;
     list->onClick_ = std::move(onClick);
     list->page_->MakeToggleGroup(kRowNames, -1);
+    const std::string_view cancel[] = {"Cancel"};
+    list->page_->SetDialogKeys({}, cancel);
     list->page_->SetElementVisible(kRowNames, false);
     list->ApplyTexts();
     list->RefreshButtons();

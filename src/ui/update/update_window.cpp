@@ -134,6 +134,8 @@ bool UpdateWindow::BuildPages() {
         return false;
     }
     progressPage_->MakeLevelBar("ProgressBar", 0, 100, 0, -1, true, false);
+    const std::string_view close[] = {"Close"};
+    progressPage_->SetDialogKeys({}, close);
     localFileName_ = new QLineEdit(this);
     localFileName_->setReadOnly(true);
     localFileName_->setContextMenuPolicy(Qt::NoContextMenu);

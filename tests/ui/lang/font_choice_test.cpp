@@ -99,7 +99,7 @@ TEST(ChooseFont, FacesAndCharsetsByLanguageAndSystem) {
         {"en_US.UTF-8", 2, kDebianFaces, "Noto Sans CJK SC", FontCharset::GB2312},
         {"en_US.UTF-8", 3, kDebianFaces, "Noto Sans CJK TC", FontCharset::ChineseBig5},
         {"zh_TW.UTF-8", 0, kDebianFaces, "Noto Sans CJK TC", FontCharset::ChineseBig5},
-        {"ko_KR.UTF-8", -1, kDebianFaces, "Noto Sans CJK KR", FontCharset::Ansi},
+        {"ko_KR.UTF-8", -1, kDebianFaces, "Noto Sans CJK KR", FontCharset::Hangeul},
         {"en_US.UTF-8", -1, kDebianFaces, "Arial Unicode MS", FontCharset::Ansi},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,7 @@ TEST(LangTables, EveryTableHasAllRowsAndItsHeader) {
         {LangId::French,
          "FR",
          FontCharset::EastEurope,
-         false,
+         true,
          {"法文", "FRANÇAIS", "", "Arial", "Arial"}},
         {LangId::SimplifiedChinese,
          "ZH-CN",
@@ -43,7 +43,7 @@ TEST(LangTables, EveryTableHasAllRowsAndItsHeader) {
         {LangId::Korean,
          "KO",
          FontCharset::Hangeul,
-         false,
+         true,
          {"韓文", "한국의", "", "바탕체", "Batang"}},
     };
     for (const Header& h : headers) {
@@ -127,15 +127,14 @@ TEST(LangTables, ParsingHandlesEscapesEmptyRowsAndLineEnds) {
     EXPECT_TRUE(ParseLangRows("").isEmpty());
 }
 
-TEST(LangTables, LanguageMenuOffersThreeTablesWithTheirTags) {
-    const std::vector<LanguageMenuEntry> menu = LanguageMenu();
-    ASSERT_EQ(menu.size(), 3u);
-    EXPECT_EQ(Utf8(menu[0].caption), "ENGLISH");
-    EXPECT_EQ(menu[0].tag, 0);
-    EXPECT_EQ(Utf8(menu[1].caption), "中文(简体)");
-    EXPECT_EQ(menu[1].tag, 2);
-    EXPECT_EQ(Utf8(menu[2].caption), "中文(繁體)");
-    EXPECT_EQ(menu[2].tag, 3);
+TEST(LangTables, LanguageMenuOffersEveryTableWithItsTag) {
+    std::vector<std::pair<std::string, int>> menu;
+    for (const LanguageMenuEntry& entry : LanguageMenu())
+        menu.emplace_back(Utf8(entry.caption), entry.tag);
+    EXPECT_EQ(
+        menu,
+        (std::vector<std::pair<std::string, int>>{
+            {"ENGLISH", 0}, {"FRANÇAIS", 1}, {"中文(简体)", 2}, {"中文(繁體)", 3}, {"한국의", 4}}));
 }
 
 }  // namespace

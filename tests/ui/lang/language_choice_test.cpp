@@ -51,20 +51,20 @@ TEST(LanguageChoice, CurrentAndSystemTables) {
         const char* system;
     };
     const Case cases[] = {
-        // French and Korean tables are not in the menu: they never become current.
-        {"fr_FR.UTF-8", -1, "EN", "FR"},
-        {"ko_KR.UTF-8", -1, "EN", "KO"},
+        // Unset: the system's language.
+        {"fr_FR.UTF-8", -1, "FR", "FR"},
+        {"ko_KR.UTF-8", -1, "KO", "KO"},
         {"zh_TW.UTF-8", -1, "ZH-TW", "ZH-TW"},
         {"zh_CN.UTF-8", -1, "ZH-CN", "ZH-CN"},
         {"en_GB.UTF-8", -1, "EN", "EN"},
         // Values without a menu entry follow the system language.
-        {"zh_CN.UTF-8", 1, "ZH-CN", "ZH-CN"},
-        {"zh_CN.UTF-8", 4, "ZH-CN", "ZH-CN"},
-        {"fr_FR.UTF-8", 1, "EN", "FR"},
-        {"ko_KR.UTF-8", 4, "EN", "KO"},
+        {"zh_CN.UTF-8", 5, "ZH-CN", "ZH-CN"},
+        {"fr_FR.UTF-8", -2, "FR", "FR"},
         {"zh_TW.UTF-8", 7, "ZH-TW", "ZH-TW"},
         // A chosen language wins over the system's.
         {"zh_CN.UTF-8", 0, "EN", "ZH-CN"},
+        {"zh_CN.UTF-8", 1, "FR", "ZH-CN"},
+        {"en_GB.UTF-8", 4, "KO", "EN"},
         {"fr_FR.UTF-8", 3, "ZH-TW", "FR"},
         {"en_US.UTF-8", 2, "ZH-CN", "EN"},
     };
@@ -80,15 +80,27 @@ TEST(LanguageChoice, CurrentAndSystemTables) {
     }
 }
 
-TEST(LanguageChoice, FirstStartOnFrenchOrKoreanSystemUsesEnglishAndArial) {
-    for (const char* locale : {"fr_FR.UTF-8", "ko_KR.UTF-8"}) {
-        SCOPED_TRACE(locale);
-        Localisation lang(SetupFor(locale));
+TEST(LanguageChoice, FirstStartOnAFrenchOrKoreanSystemSpeaksItsLanguage) {
+    struct Case {
+        const char* locale;
+        const char* exitText;
+        QStringList families;
+        const char* font;
+        FontCharset charset;
+    };
+    const Case cases[] = {
+        {"fr_FR.UTF-8", "Quitter", kWindowsFaces, "Arial", FontCharset::EastEurope},
+        {"ko_KR.UTF-8", "종료", kWindowsFaces + QStringList{"Noto Sans CJK KR"}, "Noto Sans CJK KR",
+         FontCharset::Hangeul},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Localisation lang(SetupFor(c.locale, c.families));
         lang.ChooseLanguageTables(-1);
         lang.ChooseFont();
-        EXPECT_EQ(lang.LangText(5).toStdString(), "Configuration");
-        EXPECT_EQ(lang.MainFontName().toStdString(), "Arial");
-        EXPECT_EQ(lang.MainFontCharset(), FontCharset::Ansi);
+        EXPECT_EQ(lang.LangText(6).toStdString(), c.exitText);
+        EXPECT_EQ(lang.MainFontName().toStdString(), c.font);
+        EXPECT_EQ(lang.MainFontCharset(), c.charset);
     }
 }
 

@@ -141,5 +141,58 @@ TEST_F(MacroManagerTest, TheListPopupAndDelayEditorAreDrawnInTheSkinsLook) {
     });
 }
 
+TEST_F(MacroManagerTest, EscapeCancelsAndEnterIsOkUnlessTheNameEditTakesThem) {
+    const struct {
+        unsigned keysym;
+        int result;
+    } cases[] = {{XK_Escape, 2}, {XK_Return, 1}};
+    for (const auto& c : cases) {
+        macros::KeyFunctionRecord key = Macro(u"Fire", {});
+        const int result = Open(key, [&] {
+            // In the name edit both keys act on the name, and the window stays.
+            QLineEdit* edit = window.NameEdit();
+            edit->setFocus();
+            edit->setText(QStringLiteral("Typed"));
+            Key(XK_Escape, true);
+            Key(XK_Escape, false);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == u"Fire"; }, 30000));
+            EXPECT_TRUE(window.isVisible());
+            window.Skin()->Surface()->setFocus();
+            Key(c.keysym, true);
+            Key(c.keysym, false);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 30000));
+        });
+        EXPECT_EQ(result, c.result) << c.keysym;
+    }
+}
+
+TEST_F(MacroManagerTest, TheEventListMovesItsSelectionWithTheKeys) {
+    macros::KeyFunctionRecord key = Macro(u"Fire", {});
+    Open(key, [&] {
+        EventListView* list = window.EventView();
+        list->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 30000));
+        // Each key, then the rows selected after it.
+        const struct {
+            unsigned keysym;
+            bool shift;
+            std::vector<int> selected;
+        } steps[] = {{XK_Down, false, {1}},
+                     {XK_Down, true, {1, 2}},
+                     {XK_Home, false, {0}},
+                     {XK_Up, false, {0}},
+                     {XK_End, false, {2}}};
+        for (const auto& step : steps) {
+            if (step.shift) Key(XK_Shift_L, true);
+            Key(step.keysym, true);
+            Key(step.keysym, false);
+            if (step.shift) Key(XK_Shift_L, false);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return window.Events().Selected() == step.selected; }, 30000))
+                << step.keysym;
+        }
+    });
+}
+
 }  // namespace
 }  // namespace vt

@@ -22,6 +22,7 @@ using keyboard_page::CaptionStyle;
 using keyboard_page::kLightGrey;
 using keyboard_page::kWhite;
 using keyboard_page::SetCaption;
+using keyboard_page::SetCheckCaption;
 
 constexpr int kPageIndex = 0;
 constexpr int kKeyCount = 5;
@@ -85,8 +86,10 @@ void KeyboardButtonPage::ApplyLanguage() {
     SetCaption(page, "Keyboard Mode Caption", LangText(146), kHeading);
     SetCaption(page, "Std Keyboard Caption", LangText(147), kOptionText);
     SetCaption(page, "Bmp Keyboard Caption", LangText(148), kOptionText);
-    SetCaption(page, "Keyboard Option Win Lock Caption", LangText(149), kOptionText);
-    SetCaption(page, "Keyboard Option WASD Change Caption", LangText(ExchangeRow()), kOptionText);
+    SetCheckCaption(page, "Keyboard Option Win Lock Caption", "Keyboard Option Win Lock",
+                    LangText(149), kOptionText);
+    SetCheckCaption(page, "Keyboard Option WASD Change Caption", "Keyboard Option WASD Change",
+                    LangText(ExchangeRow()), kOptionText);
     RefreshButtonPage();
     RefreshKeyCaptions(-1);
 }
@@ -137,7 +140,8 @@ void KeyboardButtonPage::SetLayout(int layout) {
     layout_ = layout;
     skin::SkinPage* page = Page();
     keyboard_page::ShowLayoutPictures(page, skinsFolder_, QStringLiteral("button_img"), layout);
-    SetCaption(page, "Keyboard Option WASD Change Caption", LangText(ExchangeRow()), kOptionText);
+    SetCheckCaption(page, "Keyboard Option WASD Change Caption", "Keyboard Option WASD Change",
+                    LangText(ExchangeRow()), kOptionText);
     RefreshButtonPage();
 }
 

@@ -55,6 +55,9 @@ inline constexpr std::array<std::string_view, 9> kCustomColours = {
 inline constexpr std::array<std::string_view, 3> kTrackBars = {"Track Bar R", "Track Bar G",
                                                                "Track Bar B"};
 inline constexpr std::array<std::string_view, 3> kEdits = {"Edit R", "Edit G", "Edit B"};
+// The letters left of the three colour track bars (in every language).
+inline constexpr std::array<std::string_view, 3> kTrackBarCaptions = {"Caption R", "Caption G",
+                                                                      "Caption B"};
 inline constexpr std::string_view kColourPanel = "Color Panel";
 inline constexpr std::string_view kColourPanelTrackBar = "Color Panel TrackBar";
 

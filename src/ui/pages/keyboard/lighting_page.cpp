@@ -121,6 +121,9 @@ void KeyboardLightingPage::StyleCaptions(skin::SkinPage& page) {
         page.SetElementCaption(name, QString(), -1, 9, kWhite, 0, true, false, false);
     for (std::string_view name : kBrightnessCaptions)
         page.SetElementCaption(name, QString(), -1, 9, kWhite, 0, true, false, false);
+    for (std::size_t i = 0; i < kTrackBarCaptions.size(); ++i)
+        page.SetElementCaption(kTrackBarCaptions[i], QString(QChar(u"RGB"[i])), -1, 10, kWhite,
+                               skin::kBold, true, false, false);
 }
 
 void KeyboardLightingPage::ApplyLanguage() {

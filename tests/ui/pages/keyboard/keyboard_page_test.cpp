@@ -222,5 +222,28 @@ TEST_F(KeyboardPages, MissingPageSkinFailsTheBuild) {
     EXPECT_EQ(keyboard->BuildPages(empty.path().string() + "/", &services.owner, 0, 0), 0);
 }
 
+TEST_F(KeyboardPages, ACheckBoxTextOnOneLineSitsLevelWithItsBox) {
+    AttachAndBuild();
+    const auto middle = [&](std::string_view name) {
+        const skin::SkinButton* e = Page(0).FindElement(name);
+        const skin::Rect& r = e->textRect.Empty() ? e->main.rect : e->textRect;
+        return r.CentreY();
+    };
+    // Chinese fits both texts on one line; English needs two for the second, which then takes
+    // its element's whole height.
+    for (LangId language : {LangId::SimplifiedChinese, LangId::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        localisation.ChooseLanguageTables(static_cast<int>(language));
+        keyboard->ApplyLanguage();
+        for (const char* box : {"Keyboard Option Win Lock", "Keyboard Option WASD Change"}) {
+            const std::string caption = std::string(box) + " Caption";
+            const skin::SkinButton* e = Page(0).FindElement(caption);
+            const bool oneLine =
+                Page(0).CaptionSizeToFit(caption, e->caption, -1, 11, skin::kBold, false, 11) == 11;
+            EXPECT_EQ(middle(caption), oneLine ? middle(box) : e->main.rect.CentreY()) << box;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vt

@@ -382,5 +382,10 @@ TEST_F(LightingPage, EveryLayoutSkinHasEveryKeyElement) {
     }
 }
 
+TEST_F(LightingPage, TheColourTrackBarsAreLabelled) {
+    for (std::size_t i = 0; i < lighting::kTrackBarCaptions.size(); ++i)
+        EXPECT_EQ(Page().GetElementText(lighting::kTrackBarCaptions[i]), QString(QChar(u"RGB"[i])));
+}
+
 }  // namespace
 }  // namespace vt

@@ -333,8 +333,7 @@ void AppController::FinishStartup() {
     if (registry_->AnyDevicePresent(false)) RunUpdateCheck();
     tray_->EnableInput();
     StartSdkServer();
-    if (showWhenStarted_)
-        HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
+    if (showWhenStarted_) HandleInstanceMessage({kShowRequest, kRequestCode, kRequestGuard});
 }
 
 void AppController::Shutdown() {

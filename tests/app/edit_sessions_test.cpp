@@ -58,10 +58,10 @@ enum class Session {
 enum class Change { GameSwitch, Unplug, VtctlKey, VtctlMacro, VtctlProfile };
 
 const char* Name(Session s) {
-    constexpr const char* names[] = {
-        "no session",      "unapplied page edits",        "light-sync page", "colour dialog",
-        "profile manager", "profile manager after APPLY", "macro manager",
-        "macro manager while it records"};
+    constexpr const char* names[] = {"no session",      "unapplied page edits",
+                                     "light-sync page", "colour dialog",
+                                     "profile manager", "profile manager after APPLY",
+                                     "macro manager",   "macro manager while it records"};
     return names[static_cast<int>(s)];
 }
 const char* Name(Change c) {

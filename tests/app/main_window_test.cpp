@@ -515,7 +515,8 @@ TEST_F(MainWindowTest, AWindowOfABoundGameSwitchesTheProfileWithoutMakingItTheSa
     Profiles().ShellWindowEvent("/opt/Games/Bound Game", false);
     Profiles().ShellWindowEvent("/opt/Games/Other", true);
     bool drained = false;  // what the events posted meanwhile have done
-    QMetaObject::invokeMethod(&Profiles(), [&drained] { drained = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &Profiles(), [&drained] { drained = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(WaitFor([&] { return drained; }));
     EXPECT_EQ(Current().CurrentProfile(), 1);
 }

@@ -10,11 +10,11 @@
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
-#include "support/qt_app.h"
 #include "app/main_window.h"
 #include "app/no_device_window.h"
 #include "app/tray_controller.h"
 #include "sim/bus/sim_setup.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/lang/lang_text.h"
 

@@ -140,7 +140,6 @@ class MainWindow : public QWidget {
     void ShowLanguageMenu(skin::SkinButton* element);
     void CommitAll(bool close);
     void ResetDefault();
-    void OpenSupportAddress();
     void OpenUpdateWindow(bool hint);
     void TimerAutoUpdateHintTimer();
     void BuildLightSyncSkin();

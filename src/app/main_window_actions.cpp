@@ -21,6 +21,18 @@
 #include "ui/lang/localisation.h"
 
 namespace vt {
+namespace {
+
+void OpenSupportAddress() {
+    const QUrl url(QString::fromStdString(App().supportAddress), QUrl::StrictMode);
+    // The address comes from a file the user can edit: only web pages are opened.
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
+        url.host().isEmpty())
+        return;
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace
 
 void MainWindow::MainSkinClick(skin::SkinPage* page, skin::SkinButton* element) {
     if (!element || page != mainSkin_.get()) return;
@@ -120,15 +132,6 @@ void MainWindow::ResetDefault() {
     if (Device* device = registry_->CurrentDevice()) device->ResetToDefault();
 }
 
-void MainWindow::OpenSupportAddress() {
-    const QUrl url(QString::fromStdString(App().supportAddress), QUrl::StrictMode);
-    // The address comes from a file the user can edit: only web pages are opened.
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
-        url.host().isEmpty())
-        return;
-    QDesktopServices::openUrl(url);
-}
-
 void MainWindow::ShowDeviceMenu(skin::SkinButton* element) {
     deviceMenu_->clear();
     for (int i = 0; i < registry_->DeviceCount(); ++i) {
@@ -167,6 +170,7 @@ void MainWindow::ShowLanguageMenu(skin::SkinButton* element) {
         false);
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): a service of the window
 void MainWindow::ShowSkinPopup(QMenu* menu, skin::SkinPage* page, skin::SkinButton* element,
                                const std::function<void(int)>& onClick, bool toTheRight) {
     if (!menu || !page || !element || !page->Parent()) return;

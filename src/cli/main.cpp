@@ -133,7 +133,7 @@ control::Reply Confirm(const cli::Options& options, control::Request request,
         (downgrade && !cli::AskYes("This firmware is OLDER than the one on the " + device +
                                    ". Really go back to the older version?")))
         return Failure("firmware update cancelled");
-    request.words.push_back("--yes");
+    request.words.emplace_back("--yes");
     return Carry(options, request);
 }
 
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
         ::sigaction(SIGTERM, &action, nullptr);
         watchAsJson = json;
     } else if (json) {
-        words.push_back("--json");
+        words.emplace_back("--json");
     }
     const control::Request request{words};
     control::Reply reply = Carry(*options, request);

@@ -32,8 +32,8 @@ control::Reply Refusal(const std::string& why) {
 }  // namespace
 
 void InstanceGuard::ServeRequest(QLocalSocket* socket) {
-    const QByteArray buffered =
-        socket->peek(static_cast<qint64>(control::kHeaderSize + control::kMaxPayload));
+    const QByteArray buffered = socket->peek(static_cast<qint64>(control::kHeaderSize) +
+                                             static_cast<qint64>(control::kMaxPayload));
     control::FrameResult frame = control::ReadFrame(View(buffered), control::kRequestTag);
     if (frame.state == control::FrameResult::State::NeedMore) return;
     // One request per connection: nothing more is read from it.
@@ -85,8 +85,8 @@ void InstanceGuard::EndRequests(const control::Reply& reply) {
         if (socket->state() != QLocalSocket::ConnectedState) continue;
         disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
         socket->waitForReadyRead(0);
-        const QByteArray buffered =
-            socket->peek(static_cast<qint64>(control::kHeaderSize + control::kMaxPayload));
+        const QByteArray buffered = socket->peek(static_cast<qint64>(control::kHeaderSize) +
+                                                 static_cast<qint64>(control::kMaxPayload));
         if (control::ReadFrame(View(buffered), control::kRequestTag).state ==
             control::FrameResult::State::Complete)
             ControlChannel(socket, false).Finish(reply);

@@ -10,7 +10,7 @@ namespace vt {
 
 namespace {
 
-std::string WithSlash(std::filesystem::path p) {
+std::string WithSlash(const std::filesystem::path& p) {
     std::string s = p.lexically_normal().string();
     if (s.empty() || s.back() != '/') s += '/';
     return s;

@@ -181,7 +181,7 @@ void SkinPage::DrawTrackBar(SkinButton& e) {
     CopyRect(Bitmap(), SheetFor(SheetId::kDown), Dev(fill));
     MarkDirty(fill);
     if (picture && !thumb.Empty()) {
-        const ArrowPicture& arrow = arrows_[static_cast<std::size_t>(e.thumbDirection * 2)];
+        const ArrowPicture& arrow = arrows_[static_cast<std::size_t>(e.thumbDirection) * 2];
         if (!arrow.picture.isNull())
             CopyKeyed(Bitmap(), Dev(thumb), arrow.picture, arrow.keyColour);
     }

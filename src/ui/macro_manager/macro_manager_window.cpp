@@ -109,7 +109,7 @@ MacroManagerWindow::MacroManagerWindow(macros::MacroStore& store, QWidget* paren
         [this](const std::u16string& name) { nameEdit_->setText(FromU16(name)); },
         [this] { RefreshFromStore(); },
     });
-    confirm = [this](const QString& text, const QString& detail) {
+    confirm = [](const QString& text, const QString& detail) {
         return Services().MessageBox(QStringLiteral("skin_message.ini"), text, QString(), detail) ==
                1;
     };

@@ -70,7 +70,7 @@ QString ComposeCaption(CaptionMode mode, const macros::KeyFunctionRecord& record
 }
 
 QString LaunchFileName(const BoundAppPath& path) {
-    const auto end = std::find(path.begin(), path.end(), u'\0');
+    const auto* const end = std::find(path.begin(), path.end(), u'\0');
     const QString text =
         QString::fromUtf16(path.data(), static_cast<qsizetype>(end - path.begin()));
     const qsizetype slash =

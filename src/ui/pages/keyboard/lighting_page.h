@@ -50,7 +50,7 @@ class KeyboardLightingPage {
     skin::SkinPage* PageSkin() const;
     profiles::KeyboardProfile& Profile();
     int CurrentMode();
-    void StyleCaptions(skin::SkinPage& page);
+    static void StyleCaptions(skin::SkinPage& page);
     // Track bars, colour panel and edits from the selected custom colour (the panel only when
     // asked: it is left alone while the user moves in it).
     void RefreshColourControls(skin::SkinPage& page, bool panel);

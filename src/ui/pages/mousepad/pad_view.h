@@ -39,7 +39,7 @@ class PadView : public DeviceView {
   private:
     bool CreateControls(QWidget* owner);
     void SetUpElements(skin::SkinPage& page);
-    void SetCaptions(skin::SkinPage& page);
+    static void SetCaptions(skin::SkinPage& page);
     void SetColourControlsEnabled(skin::SkinPage& page, bool enabled);
     void ShowColourControls(skin::SkinPage& page, std::uint32_t colour, bool moveColourPanel);
 

@@ -18,7 +18,6 @@ namespace vt {
 
 class RuntimeControls;
 struct ColourDialogSettings;
-struct KeyFunctionRecord;
 
 class PageServices {
   public:

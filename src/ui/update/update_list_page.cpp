@@ -1,5 +1,6 @@
 #include "ui/update/update_list_page.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -89,9 +90,7 @@ void UpdateListPage::SetRows(std::vector<Row> rows) {
 }
 
 bool UpdateListPage::AnyTicked() const {
-    for (const Row& row : rows_)
-        if (row.ticked) return true;
-    return false;
+    return std::ranges::any_of(rows_, [](const Row& row) { return row.ticked; });
 }
 
 void UpdateListPage::ApplyTexts() {

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "app/light_sync_file.h"
@@ -55,7 +54,10 @@ std::string ReadText(const fs::path& file) {
 // memory a device keeps. A live upload writes memory inside its own commands and is not one.
 bool WritesTo(const std::string& trace, const std::string& device) {
     const std::string report = device == "keyboard" ? "9" : "4";
-    return std::regex_search(trace, std::regex(device + " out " + report + " 0[27]"));
+    const std::string prefix = device + " out " + report + " 0";
+    for (const char command : {'2', '7'})
+        if (trace.find(prefix + command) != std::string::npos) return true;
+    return false;
 }
 
 class SessionTest : public test::SimulatedApp {

@@ -110,7 +110,8 @@ TEST_F(SdkServerTest, ClientsSetTheLightsLiveAndWaitForAWindowsSession) {
     const std::size_t leds = keyboard->leds.size();
     client.Send({0, sdk::kUpdateLeds, sdk::EncodeLeds(std::vector<std::uint32_t>(leds, 0x0000FF))});
     client.Send({0, sdk::kUpdateLeds, sdk::EncodeLeds(std::vector<std::uint32_t>(leds, 0xFF0000))});
-    EXPECT_FALSE(test::WaitFor([&] { return shows(0x00, 0xFF); }, 500));
+    ASSERT_TRUE(test::WaitFor([&] { return Registry().Sessions().Waiting(&Keyboard()); }));
+    EXPECT_FALSE(shows(0x00, 0xFF));
     lease.reset();
     EXPECT_TRUE(test::WaitFor([&] { return shows(0x00, 0xFF); }));
     EXPECT_EQ(sim->LiveHeader()[keyboard::ModeRecordOffset(mode) + 3], keyboard::kCustomiseEffect);

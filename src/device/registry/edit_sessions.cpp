@@ -34,6 +34,11 @@ bool EditSessions::Held(const Device* device) const {
                        [device](const Session& s) { return s.device == device; });
 }
 
+bool EditSessions::Waiting(const Device* device) const {
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [device](const Job& j) { return j.device == device; });
+}
+
 void EditSessions::WhenFree(const Device* device, std::function<void()> job,
                             const std::string& slot) {
     if (!Held(device)) {

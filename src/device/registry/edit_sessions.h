@@ -44,6 +44,8 @@ class EditSessions : public QObject {
     [[nodiscard]] std::unique_ptr<Lease> Open(const EditTarget& target,
                                               std::function<void()> cancel);
     bool Held(const Device* device) const;
+    // Some job for `device` waits for its sessions to end.
+    bool Waiting(const Device* device) const;
     // Runs `job` now when no session holds `device`, otherwise from the event loop once the last
     // one has ended (never inside a device transfer's wait). A job with a `slot` replaces the one
     // waiting in the same slot for the same device: the latest wins.

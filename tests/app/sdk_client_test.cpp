@@ -25,6 +25,7 @@
 #include "support/program_folder.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
+#include "support/trace_lines.h"
 
 namespace vt {
 namespace {
@@ -66,31 +67,8 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
     return files;
 }
 
-// A line of the program's HID trace: `<ms> <device> <out|in|fget|fset> <report-id> <hex>`.
-struct TraceLine {
-    std::string device;
-    std::string kind;
-    int reportId = -1;
-    std::vector<std::uint8_t> bytes;
-};
-
-std::vector<TraceLine> ParseTrace(const std::string& text) {
-    std::vector<TraceLine> lines;
-    std::istringstream input(text);
-    std::string row;
-    while (std::getline(input, row)) {
-        std::istringstream fields(row);
-        TraceLine line;
-        std::string ms;
-        std::string hex;
-        fields >> ms >> line.device >> line.kind >> line.reportId >> hex;
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-            line.bytes.push_back(
-                static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
+using test::ParseTrace;
+using test::TraceLine;
 
 // The live lighting reports: the keyboard's colour maps (32 + mode) and the pad's settings (32).
 bool IsLightingWrite(const TraceLine& line) {

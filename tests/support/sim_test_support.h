@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/hid/hid_trace.h"
+#include "support/trace_lines.h"
 
 namespace vt::test {
 
@@ -16,16 +17,6 @@ namespace vt::test {
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 2000);
 // Processes events for `ms` milliseconds.
 void PumpFor(int ms);
-
-struct TraceLine {
-    std::int64_t ms = 0;
-    std::string device;
-    std::string kind;  // out, in, fget, fset
-    int reportId = 0;
-    std::vector<std::uint8_t> bytes;  // after the report id
-    bool failed = false;
-};
-std::vector<TraceLine> ParseTrace(const std::string& text);
 
 // The lines a trace file would get, kept in memory for the tests to read back.
 class MemoryTrace : public hid::HidTraceSink {
